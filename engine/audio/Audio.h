@@ -1,0 +1,37 @@
+#pragma once
+// Music loop and one-shot effects. The SDL_mixer backend plays through the sound card; the silent
+// backend records what it was asked to play (tests read it). Paths are resource paths ("Audio/coin").
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class IAudio {
+public:
+    virtual ~IAudio() = default;
+    virtual void PlayMusic(std::string_view path, bool loop) = 0;
+    virtual void StopMusic() = 0;
+    virtual void PlayEffect(std::string_view path) = 0;
+    virtual void SetMusicVolume(float volume01) = 0;
+    virtual void SetEffectsVolume(float volume01) = 0;
+    virtual void PauseAll(bool paused) = 0;
+};
+
+// The process-wide audio backend (silent until the app installs another).
+IAudio& Audio();
+void SetAudio(std::unique_ptr<IAudio> backend);
+// Opens the SDL_mixer backend; falls back to the silent one (and logs) when no device can be opened.
+std::unique_ptr<IAudio> CreateSdlAudio();
+std::unique_ptr<IAudio> CreateSilentAudio();
+
+// The silent backend's record, for tests.
+struct SilentAudioLog {
+    std::vector<std::string> effects;
+    std::string music;
+    bool musicPlaying = false;
+};
+const SilentAudioLog* GetSilentAudioLog();  // null when the current backend is not the silent one
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+// Everything the game loads by path relative to the asset folder ("CSV/building", "Sprites/Buildings/10001",
+// "Audio/coin"). Paths are given without extension; the loader tries the known ones. A missing resource
+// returns none and logs one line naming the path. Loaded pictures are cached by path.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Image.h"
+
+namespace eng {
+
+class Resources {
+public:
+    // Asset root folder; defaults to $FINMERRY_ASSETS, else the build-time asset folder.
+    static void SetRoot(std::string root);
+    static const std::string& Root();
+
+    // Tries ".png" then ".svg" (SVG rasterised at its own size times svgScale).
+    static SpritePtr LoadSprite(std::string_view path);
+    // Text file (tries ".csv", ".txt", ".json", then the bare path). Returns none when missing.
+    static std::optional<std::string> LoadText(std::string_view path);
+    // Full file-system path of an audio resource (".ogg", ".wav"), or none.
+    static std::optional<std::string> FindAudio(std::string_view path);
+    // True when some file for the path exists (any known extension).
+    static bool Exists(std::string_view path);
+
+    static void SetSvgScale(float scale);
+    static void ClearCache();
+};
+
+}  // namespace eng
