@@ -1,0 +1,31 @@
+#include "engine/base/Log.h"
+#include "engine/prefs/PrefStore.h"
+
+namespace eng {
+
+const char* PrefTypeName(PrefType type) {
+    switch (type) {
+        case PrefType::Int: return "int";
+        case PrefType::Float: return "float";
+        case PrefType::String: return "string";
+    }
+    return "?";
+}
+
+template <typename V>
+std::optional<V> ReadTyped(const char* tag, std::string_view key, const PrefValue* stored) {
+    if (!stored) return std::nullopt;
+    if (const V* v = std::get_if<V>(stored)) return *v;
+    constexpr PrefType wanted = std::is_same_v<V, int32_t> ? PrefType::Int
+                                : std::is_same_v<V, float> ? PrefType::Float
+                                                           : PrefType::String;
+    Log::Warn(tag, "key \"" + std::string(key) + "\" holds a " + PrefTypeName(TypeOf(*stored)) + ", read as " +
+                       PrefTypeName(wanted) + ": no value");
+    return std::nullopt;
+}
+
+template std::optional<int32_t> ReadTyped<int32_t>(const char*, std::string_view, const PrefValue*);
+template std::optional<float> ReadTyped<float>(const char*, std::string_view, const PrefValue*);
+template std::optional<std::string> ReadTyped<std::string>(const char*, std::string_view, const PrefValue*);
+
+}  // namespace eng
