@@ -31,6 +31,10 @@ struct SilentAudioLog {
     std::vector<std::string> effects;
     std::string music;
     bool musicPlaying = false;
+    bool musicLoop = false;
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
+    bool paused = false;
 };
 const SilentAudioLog* GetSilentAudioLog();  // null when the current backend is not the silent one
 
