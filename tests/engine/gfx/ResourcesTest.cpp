@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/render/ImageFile.h"
+#include "engine/resources/Resources.h"
+
+using namespace eng;
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::string(FINMERRY_TEST_OUTPUT) + "/res-root";
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ + "/Sprites");
+        std::filesystem::create_directories(root_ + "/CSV");
+        std::filesystem::create_directories(root_ + "/Audio");
+        Resources::SetRoot(root_ + "/");
+        sink_ = Log::AddSink([this](LogLevel, std::string_view tag, std::string_view msg) {
+            if (tag == "Resources") lines_.emplace_back(msg);
+        });
+    }
+    void TearDown() override {
+        Log::RemoveSink(sink_);
+        Resources::SetSvgScale(1.0f);
+        Resources::SetRoot(FINMERRY_ASSET_DIR);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root_ + "/" + rel, std::ios::binary) << text;
+    }
+    std::string root_;
+    std::vector<std::string> lines_;
+    int sink_ = 0;
+};
+
+const char* kSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+    "<rect x='0' y='0' width='20' height='10' fill='#ff0000'/></svg>";
+
+}  // namespace
+
+TEST_F(ResourcesTest, LoadsPngBeforeSvgAndCachesByPath) {
+    Image img;
+    img.width = 3;
+    img.height = 2;
+    img.rgba.assign(3 * 2 * 4, 0);
+    img.rgba[0] = 10, img.rgba[1] = 20, img.rgba[2] = 30, img.rgba[3] = 40;
+    ASSERT_TRUE(WritePng(img, root_ + "/Sprites/fish.png"));
+    Write("Sprites/fish.svg", kSvg);
+    SpritePtr s = Resources::LoadSprite("Sprites/fish");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->name, "Sprites/fish");
+    EXPECT_EQ(s->image->width, 3);
+    EXPECT_EQ(s->region, (Rect{0, 0, 3, 2}));
+    EXPECT_EQ(std::vector<uint8_t>(s->image->rgba.begin(), s->image->rgba.begin() + 4),
+              (std::vector<uint8_t>{10, 20, 30, 40}));
+    EXPECT_NE(s->image->id, 0u);
+    EXPECT_EQ(Resources::LoadSprite("Sprites/fish"), s);
+}
+
+TEST_F(ResourcesTest, RasterisesSvgAtScale) {
+    Write("Sprites/box.svg", kSvg);
+    SpritePtr s = Resources::LoadSprite("Sprites/box");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->image->width, 20);
+    EXPECT_EQ(s->image->height, 10);
+    EXPECT_EQ(s->image->rgba[0], 255);
+    EXPECT_EQ(s->image->rgba[3], 255);
+    Resources::SetSvgScale(2.0f);
+    SpritePtr big = Resources::LoadSprite("Sprites/box");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->image->width, 40);
+    EXPECT_EQ(big->image->height, 20);
+}
+
+TEST_F(ResourcesTest, TextAndAudioLookups) {
+    Write("CSV/building.csv", "id,name\n1,fish\n");
+    Write("CSV/notes.txt", "plain");
+    Write("Audio/coin.wav", "RIFF");
+    EXPECT_EQ(Resources::LoadText("CSV/building"), "id,name\n1,fish\n");
+    EXPECT_EQ(Resources::LoadText("CSV/notes"), "plain");
+    EXPECT_EQ(Resources::FindAudio("Audio/coin"), root_ + "/Audio/coin.wav");
+    EXPECT_TRUE(Resources::Exists("CSV/building"));
+    EXPECT_TRUE(Resources::Exists("Audio/coin"));
+    EXPECT_FALSE(Resources::Exists("CSV/nothing"));
+    EXPECT_TRUE(lines_.empty());  // probing with Exists does not log
+}
+
+TEST_F(ResourcesTest, MissingResourceLogsOncePerPath) {
+    EXPECT_EQ(Resources::LoadSprite("Sprites/none"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("Sprites/none"), nullptr);
+    EXPECT_EQ(Resources::LoadText("CSV/none"), std::nullopt);
+    EXPECT_EQ(Resources::LoadText("CSV/none"), std::nullopt);
+    EXPECT_EQ(Resources::FindAudio("Audio/none"), std::nullopt);
+    ASSERT_EQ(lines_.size(), 3u);
+    EXPECT_NE(lines_[0].find(root_ + "/Sprites/none"), std::string::npos);
+    EXPECT_NE(lines_[1].find("CSV/none"), std::string::npos);
+}
+
+TEST_F(ResourcesTest, UndecodableSpriteIsNoneAndLogged) {
+    Write("Sprites/broken.png", "not a png at all");
+    EXPECT_EQ(Resources::LoadSprite("Sprites/broken"), nullptr);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("broken.png"), std::string::npos);
+}
+
+TEST_F(ResourcesTest, PathsEscapingTheRootAreRejected) {
+    // A file right next to the root that a ".." path would reach.
+    std::ofstream(root_ + "/../secret.csv") << "do not read";
+    const char* bad[] = {"../secret", "CSV/../../secret", "/etc/passwd", "..", "CSV\\..\\..\\secret", ""};
+    for (const char* p : bad) {
+        lines_.clear();
+        EXPECT_EQ(Resources::LoadText(p), std::nullopt) << p;
+        EXPECT_EQ(Resources::LoadSprite(p), nullptr) << p;
+        EXPECT_EQ(Resources::FindAudio(p), std::nullopt) << p;
+        EXPECT_FALSE(Resources::Exists(p)) << p;
+        ASSERT_EQ(lines_.size(), 1u) << p;
+        EXPECT_NE(lines_[0].find("rejected"), std::string::npos);
+    }
+    Write("CSV/a..b.csv", "dots inside a name are fine");
+    EXPECT_TRUE(Resources::LoadText("CSV/a..b").has_value());
+}
+
+TEST(Audio, SilentBackendRecordsCalls) {
+    SetAudio(CreateSilentAudio());
+    IAudio& a = Audio();
+    a.PlayMusic("Audio/bgm", true);
+    a.PlayEffect("Audio/coin");
+    a.PlayEffect("Audio/merge");
+    a.SetMusicVolume(0.25f);
+    a.SetEffectsVolume(2.0f);
+    a.PauseAll(true);
+    const SilentAudioLog* log = GetSilentAudioLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->music, "Audio/bgm");
+    EXPECT_TRUE(log->musicPlaying);
+    EXPECT_TRUE(log->musicLoop);
+    EXPECT_EQ(log->effects, (std::vector<std::string>{"Audio/coin", "Audio/merge"}));
+    EXPECT_FLOAT_EQ(log->musicVolume, 0.25f);
+    EXPECT_FLOAT_EQ(log->effectsVolume, 1.0f);
+    EXPECT_TRUE(log->paused);
+    a.StopMusic();
+    EXPECT_FALSE(GetSilentAudioLog()->musicPlaying);
+}
+
+TEST(Audio, SdlBackendOpensOrFallsBackWithoutCrashing) {
+    // Tests run with the dummy audio driver; either way the backend must take calls for missing files.
+    SetAudio(CreateSdlAudio());
+    Audio().PlayEffect("Audio/does-not-exist");
+    Audio().PlayMusic("Audio/does-not-exist", true);
+    Audio().PauseAll(true);
+    Audio().PauseAll(false);
+    SetAudio(nullptr);
+    EXPECT_NE(GetSilentAudioLog(), nullptr);  // null installs the silent backend
+}
