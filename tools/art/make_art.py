@@ -10,8 +10,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True
 
 import fish  # noqa: E402
+import props  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -20,6 +22,9 @@ ASSETS = os.path.join(ROOT, "assets")
 def collect():
     pictures = []
     pictures += fish.all_fish()
+    pictures += props.chests()
+    pictures += props.tanks()
+    pictures += props.backgrounds()
     return pictures
 
 
