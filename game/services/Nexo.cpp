@@ -167,6 +167,8 @@ void Usage::sendSSPClick(int32_t a, int32_t s, std::string_view id, std::string_
     Put("sendSSPClick", "sendSSPClick", Json::object(), Ssp(a, s, id, p));
 }
 
+void Usage::recordActive() { Put("active", "active", Json::object()); }
+
 std::string Usage::getToken() const { return "not support this platform."; }
 
 // ---- ABTest ----

@@ -73,6 +73,8 @@ public:
     void sendSSPEd(int32_t ad_space, int32_t ssp_id, std::string_view searchId, std::string_view placement_id);
     void sendSSPClick(int32_t ad_space, int32_t ssp_id, std::string_view searchId, std::string_view placement_id);
     std::string getToken() const;
+    // Desktop only: the activity heartbeat, kept as an "active" row.
+    void recordActive();
 
     // Desktop: where the records go. By default "<data folder>/events.sqlite3", opened on the first record.
     void OpenStore(const std::string& path);

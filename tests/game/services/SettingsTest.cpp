@@ -1,0 +1,107 @@
+#include "game/services/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "TestSupport.h"
+
+namespace {
+
+struct CapturedLog {
+    CapturedLog() {
+        id = eng::Log::AddSink([this](eng::LogLevel, std::string_view tag, std::string_view message) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(std::string(tag) + ": " + std::string(message));
+        });
+    }
+    ~CapturedLog() { eng::Log::RemoveSink(id); }
+    std::string All() {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::string out;
+        for (auto& l : lines) out += l + "\n";
+        return out;
+    }
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    int id = 0;
+};
+
+std::string WriteFile(const std::string& dir, const std::string& text) {
+    std::string path = dir + "/settings.ini";
+    std::ofstream(path) << text;
+    return path;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void TearDown() override { Settings::ResetToDefaults(); }
+};
+
+TEST_F(SettingsTest, ReadsValuesAndKeepsDefaultsForBadLinesWithoutLoggingSecrets) {
+    const std::string secretKey = std::string(40, 'K') + "-_" + std::string(44, 'z');
+    std::string dir = FreshTestDir("settings_bad_lines");
+    std::string path = WriteFile(dir,
+                                 "# deployment values\n"
+                                 "sdk_key = " + secretKey + "\n"
+                                 "aes_key=0123456789abcdef\n"
+                                 "\n"
+                                 "ad_unit_reward_1 = NOT-HEX\n"          // line 5: bad value
+                                 "this line has no equals sign\n"        // line 6
+                                 "no_such_key = 1\n"                     // line 7
+                                 "backend_url = http://plain.example\n"  // line 8: must be https
+                                 "ad_space_base = 2000000\n"
+                                 "feedback_address = help@example.com?cc=x\n");  // line 10: would add headers
+    CapturedLog log;
+    EXPECT_FALSE(Settings::LoadFile(path));
+
+    EXPECT_EQ(Settings::Get(SettingsKey::SdkKey), secretKey);
+    EXPECT_EQ(Settings::Get(SettingsKey::AesKey), "0123456789abcdef");
+    EXPECT_EQ(Settings::Get(SettingsKey::AdSpaceBase), "2000000");
+    EXPECT_EQ(Settings::Get(SettingsKey::AdUnitReward1), "00000000000000a1");  // default kept
+    EXPECT_EQ(Settings::Get(SettingsKey::BackendUrl), "");
+    EXPECT_EQ(Settings::Get(SettingsKey::FeedbackAddress), "");
+
+    const std::string text = log.All();
+    for (const char* where : {"line 5:", "line 6:", "line 7:", "line 8:", "line 10:"}) {
+        EXPECT_NE(text.find(where), std::string::npos) << where << "\n" << text;
+    }
+    EXPECT_EQ(text.find(secretKey), std::string::npos);
+    EXPECT_EQ(text.find("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(text.find("sdk_key (length 86)"), std::string::npos) << text;
+}
+
+TEST_F(SettingsTest, MissingFileGivesDefaultsAndReloadForgetsEarlierValues) {
+    std::string dir = FreshTestDir("settings_missing");
+    ASSERT_TRUE(Settings::Set(SettingsKey::AesIv, "fedcba9876543210"));
+    EXPECT_TRUE(Settings::LoadFile(dir + "/absent.ini"));
+    EXPECT_EQ(Settings::Get(SettingsKey::AesIv), "");
+    EXPECT_TRUE(Settings::GetBool(SettingsKey::TestAdAvailable));
+    EXPECT_EQ(Settings::GetInt(SettingsKey::TestAdCountdownSeconds), 5);
+    EXPECT_EQ(Settings::Get("unknown"), "");
+    EXPECT_FALSE(Settings::Set("unknown", "x"));
+    EXPECT_FALSE(Settings::Set(SettingsKey::AesIv, "short"));
+}
+
+TEST_F(SettingsTest, PathComesFromTheFlagThenTheEnvironment) {
+    char prog[] = "finmerry";
+    char flag[] = "--settings";
+    char file[] = "/tmp/a.ini";
+    char joined[] = "--settings=/tmp/b.ini";
+    char* withFlag[] = {prog, flag, file};
+    char* withJoined[] = {prog, joined};
+    char* bare[] = {prog};
+
+    setenv("FINMERRY_SETTINGS", "/tmp/env.ini", 1);
+    EXPECT_EQ(Settings::ResolvePath(3, withFlag), "/tmp/a.ini");
+    EXPECT_EQ(Settings::ResolvePath(2, withJoined), "/tmp/b.ini");
+    EXPECT_EQ(Settings::ResolvePath(1, bare), "/tmp/env.ini");
+    unsetenv("FINMERRY_SETTINGS");
+    EXPECT_EQ(Settings::ResolvePath(1, bare), eng::ConfigDir() + "/settings.ini");
+}
+
+}  // namespace
