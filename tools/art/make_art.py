@@ -13,7 +13,9 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
 import fish  # noqa: E402
+import items  # noqa: E402
 import props  # noqa: E402
+import ui  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -25,7 +27,34 @@ def collect():
     pictures += props.chests()
     pictures += props.tanks()
     pictures += props.backgrounds()
+    pictures += ui.ui_kit()
+    pictures += items.all_items()
+    drawn = {p for p, _ in pictures}
+    for path in listed_by_tables():
+        if path not in drawn:
+            pictures.append((path, items.extra(path)))
+            drawn.add(path)
     return pictures
+
+
+def listed_by_tables():
+    """Resource paths the data tables refer to (assets/CSV/SPRITES.txt), if that list exists."""
+    listing = os.path.join(ASSETS, "CSV", "SPRITES.txt")
+    if not os.path.exists(listing):
+        print("no %s yet: task icons and postcards not drawn" % listing)
+        return []
+    out = []
+    with open(listing, encoding="utf-8") as fh:
+        for line in fh:
+            path = line.strip()
+            if not path or path.startswith("#"):
+                continue
+            path = os.path.splitext(path)[0] if path.endswith((".svg", ".png")) else path
+            if not path.startswith("Sprites/") or ".." in path.split("/"):
+                print("skipped odd sprite path: " + path)
+                continue
+            out.append(path)
+    return out
 
 
 def main():
