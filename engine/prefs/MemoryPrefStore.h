@@ -6,7 +6,7 @@
 
 namespace eng {
 
-class MemoryPrefStore final : public IPrefStore {
+class MemoryPrefStore : public IPrefStore {
 public:
     std::optional<int32_t> GetInt(std::string_view key) const override;
     std::optional<float> GetFloat(std::string_view key) const override;
