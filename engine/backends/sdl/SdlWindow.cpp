@@ -1,0 +1,193 @@
+#include "engine/backends/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kTag = "Window";
+
+PlatformEvent Pointer(PlatformEvent::Type type, int x, int y) {
+    PlatformEvent e;
+    e.type = type;
+    e.position = {float(x), float(y)};
+    return e;
+}
+
+PlatformEvent Simple(PlatformEvent::Type type) {
+    PlatformEvent e;
+    e.type = type;
+    return e;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Create() {
+    // Keep SDL from presenting the window surface through GL: on machines without a GPU that path costs
+    // many times the CPU of our own rasteriser.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(kTag, std::string("no display available (") + SDL_GetError() + "); run with --headless");
+        return nullptr;
+    }
+    int h = 720;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        h = int(std::lround(usable.h * 0.85));
+        if (usable.w > 0 && h * 9 / 16 > usable.w) h = usable.w * 16 / 9;
+    }
+    h = std::max(h, 320);
+    int w = h * 9 / 16;
+    SDL_Window* win = SDL_CreateWindow("Finmerry", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE);
+    if (win == nullptr) {
+        Log::Error(kTag, std::string("cannot create the window (") + SDL_GetError() + "); run with --headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(win, 180, 320);
+    Log::Info(kTag, "renderer: software rasteriser blitted to the window surface (" + std::to_string(w) + "x" +
+                        std::to_string(h) + ", driver " + SDL_GetCurrentVideoDriver() + ")");
+    return std::unique_ptr<SdlWindow>(new SdlWindow(win));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window) : window_(window) {
+    startCounter_ = SDL_GetPerformanceCounter();
+    counterPeriod_ = 1.0 / double(SDL_GetPerformanceFrequency());
+}
+
+SdlWindow::~SdlWindow() {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+double SdlWindow::Now() const { return double(SDL_GetPerformanceCounter() - startCounter_) * counterPeriod_; }
+
+Vec2 SdlWindow::Size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {float(w), float(h)};
+}
+
+Rect SdlWindow::SafeArea() const {
+    Vec2 s = Size();
+    return {0, 0, s.x, s.y};
+}
+
+void SdlWindow::PollEvents(std::vector<PlatformEvent>& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) Translate(e, out);
+}
+
+void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
+    using T = PlatformEvent::Type;
+    auto cancelPointer = [&] {
+        if (!pointerDown_) return;
+        pointerDown_ = false;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        out.push_back(Pointer(T::PointerCancel, x, y));
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            out.push_back(Simple(T::Quit));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || pointerDown_) break;  // one pointer
+            pointerDown_ = true;
+            out.push_back(Pointer(T::PointerDown, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !pointerDown_) break;
+            pointerDown_ = false;
+            out.push_back(Pointer(T::PointerUp, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            out.push_back(Pointer(T::PointerMove, e.motion.x, e.motion.y));
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0) {
+                PlatformEvent k = Simple(T::Key);
+                k.key = SDL_GetKeyName(e.key.keysym.sym);
+                if (!k.key.empty()) out.push_back(std::move(k));
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!minimised_) {
+                        cancelPointer();
+                        minimised_ = true;
+                        out.push_back(Simple(T::Pause));
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (minimised_) {
+                        minimised_ = false;
+                        out.push_back(Simple(T::Resume));
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    cancelPointer();
+                    out.push_back(Simple(T::FocusLost));
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out.push_back(Simple(T::FocusGained));
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    PlatformEvent r = Simple(T::Resized);
+                    r.size = {float(e.window.data1), float(e.window.data2)};
+                    out.push_back(std::move(r));
+                    break;
+                }
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlWindow::Present(const DrawList& list) {
+    if (minimised_) return;
+    SDL_Surface* surf = SDL_GetWindowSurface(window_);  // re-fetched: a resize replaces it
+    if (surf == nullptr) {
+        Log::Warn(kTag, std::string("no window surface: ") + SDL_GetError());
+        return;
+    }
+    if (frame_.width != surf->w || frame_.height != surf->h) {
+        frame_.width = surf->w;
+        frame_.height = surf->h;
+        frame_.rgba.assign(size_t(surf->w) * size_t(surf->h) * 4, 0);
+    }
+    SoftwareRenderer::Clear(frame_, list.clearColor);
+    for (const DrawCmd& cmd : list.cmds) SoftwareRenderer::Draw(cmd, frame_);
+    if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
+    SDL_ConvertPixels(surf->w, surf->h, SDL_PIXELFORMAT_RGBA32, frame_.rgba.data(), surf->w * 4, surf->format->format,
+                      surf->pixels, surf->pitch);
+    if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlWindow::WaitUntil(double deadline) {
+    if (!std::isfinite(deadline)) return;
+    for (;;) {
+        double remaining = deadline - Now();
+        if (remaining <= 0) return;
+        int ms = std::max(1, int(std::ceil(remaining * 1000.0)));
+        // Returns at once when an event is pending; the loop polls it next frame.
+        if (SDL_WaitEventTimeout(nullptr, std::min(ms, 1000)) != 0) return;
+    }
+}
+
+}  // namespace eng

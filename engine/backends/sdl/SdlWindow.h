@@ -1,0 +1,43 @@
+#pragma once
+// The desktop window: portrait 9:16, about 85 % of the usable display height, resizable, titled "Finmerry".
+// Frames are drawn by our own software renderer into the window surface (these machines have no GPU, and
+// SDL's GL-backed paths cost far more CPU than the blit). Frame pacing is a deadline wait on the event queue.
+#include <memory>
+
+#include "engine/platform/Window.h"
+#include "engine/render/SoftwareRenderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+class SdlWindow final : public IWindow {
+public:
+    // Null (and one log line pointing to --headless) when there is no display.
+    static std::unique_ptr<SdlWindow> Create();
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void PollEvents(std::vector<PlatformEvent>& out) override;
+    void Present(const DrawList& list) override;
+    Vec2 Size() const override;
+    Rect SafeArea() const override;
+    void WaitUntil(double monotonicSeconds) override;
+    double Now() const override;
+    bool IsMinimised() const override { return minimised_; }
+
+private:
+    explicit SdlWindow(SDL_Window* window);
+    void Translate(const SDL_Event& e, std::vector<PlatformEvent>& out);
+
+    SDL_Window* window_ = nullptr;
+    Image frame_;
+    bool minimised_ = false;
+    bool pointerDown_ = false;
+    unsigned long long startCounter_ = 0;
+    double counterPeriod_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,205 @@
+#include "engine/platform/Http.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kTag = "Http";
+
+bool AllowedScheme(const std::string& url) {
+    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    return starts("https://") || starts("http://");
+}
+
+size_t Append(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+class CurlHttpClient final : public IHttpClient {
+public:
+    CurlHttpClient() {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = curl_multi_init();
+    }
+    ~CurlHttpClient() override {
+        for (auto& [easy, t] : transfers_) {
+            curl_multi_remove_handle(multi_, easy);
+            curl_slist_free_all(t.headers);
+            curl_easy_cleanup(easy);
+        }
+        curl_multi_cleanup(multi_);
+    }
+
+    int Get(const HttpRequest& request, HttpCallback done) override {
+        int id = nextId_++;
+        Transfer t;
+        t.id = id;
+        t.done = std::move(done);
+        if (!AllowedScheme(request.url) || multi_ == nullptr) {
+            t.failure = multi_ == nullptr ? "http client unavailable" : "only http and https addresses are allowed";
+            failed_.push_back(std::move(t));
+            return id;
+        }
+        CURL* easy = curl_easy_init();
+        if (easy == nullptr) {
+            t.failure = "cannot create request";
+            failed_.push_back(std::move(t));
+            return id;
+        }
+        transfers_[easy] = std::move(t);
+        Transfer& tr = transfers_[easy];
+        for (const auto& [name, value] : request.headers)
+            tr.headers = curl_slist_append(tr.headers, (name + ": " + value).c_str());
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs > 0 ? request.connectTimeoutMs : 10000L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs > 0 ? request.totalTimeoutMs : 30000L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &tr.body);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, tr.errorBuffer);
+        if (tr.headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, tr.headers);
+        curl_multi_add_handle(multi_, easy);
+        return id;
+    }
+
+    void Cancel(int id) override {
+        for (auto it = failed_.begin(); it != failed_.end(); ++it)
+            if (it->id == id) {
+                failed_.erase(it);
+                return;
+            }
+        for (auto it = transfers_.begin(); it != transfers_.end(); ++it)
+            if (it->second.id == id) {
+                curl_multi_remove_handle(multi_, it->first);
+                curl_slist_free_all(it->second.headers);
+                curl_easy_cleanup(it->first);
+                transfers_.erase(it);
+                return;
+            }
+    }
+
+    void Poll() override {
+        // Callbacks may start or cancel requests, so collect first and call afterwards.
+        std::vector<std::pair<HttpCallback, HttpResponse>> ready;
+        while (!failed_.empty()) {
+            Transfer t = std::move(failed_.front());
+            failed_.pop_front();
+            Log::Warn(kTag, "request #" + std::to_string(t.id) + " refused: " + t.failure);
+            HttpResponse r;
+            r.error = t.failure;
+            ready.emplace_back(std::move(t.done), std::move(r));
+        }
+        if (!transfers_.empty()) {
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                CURL* easy = msg->easy_handle;
+                auto it = transfers_.find(easy);
+                if (it == transfers_.end()) continue;
+                HttpResponse r;
+                if (msg->data.result == CURLE_OK) {
+                    long code = 0;
+                    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+                    r.status = int(code);
+                    r.body = std::move(it->second.body);
+                } else {
+                    r.error = it->second.errorBuffer[0] != '\0' ? it->second.errorBuffer : curl_easy_strerror(msg->data.result);
+                    // The address may carry deployment values or query data, so it is not logged.
+                    Log::Warn(kTag, "request #" + std::to_string(it->second.id) + " failed: " + r.error);
+                }
+                ready.emplace_back(std::move(it->second.done), std::move(r));
+                curl_multi_remove_handle(multi_, easy);
+                curl_slist_free_all(it->second.headers);
+                curl_easy_cleanup(easy);
+                transfers_.erase(it);
+            }
+        }
+        for (auto& [done, response] : ready)
+            if (done) done(response);
+    }
+
+    size_t Pending() const override { return transfers_.size() + failed_.size(); }
+
+private:
+    struct Transfer {
+        int id = 0;
+        HttpCallback done;
+        std::string body;
+        std::string failure;
+        curl_slist* headers = nullptr;
+        char errorBuffer[CURL_ERROR_SIZE] = {};
+    };
+    CURLM* multi_ = nullptr;
+    std::map<CURL*, Transfer> transfers_;  // node-based: the body and error buffer addresses stay put
+    std::deque<Transfer> failed_;
+    int nextId_ = 1;
+};
+
+std::unique_ptr<IHttpClient>& Slot() {
+    static std::unique_ptr<IHttpClient> client;
+    return client;
+}
+
+}  // namespace
+
+std::unique_ptr<IHttpClient> CreateCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+
+IHttpClient& Http() {
+    if (!Slot()) Slot() = CreateCurlHttpClient();
+    return *Slot();
+}
+
+void SetHttp(std::unique_ptr<IHttpClient> client) { Slot() = std::move(client); }
+
+int FakeHttpClient::Get(const HttpRequest& request, HttpCallback done) {
+    requests_.push_back(request);
+    int id = nextId_++;
+    pending_.push_back({id, request, std::move(done)});
+    return id;
+}
+
+void FakeHttpClient::Cancel(int id) {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        if (it->id == id) {
+            pending_.erase(it);
+            return;
+        }
+}
+
+HttpResponse FakeHttpClient::Lookup(const std::string& url) const {
+    if (auto it = exact_.find(url); it != exact_.end()) return it->second;
+    for (const auto& [prefix, response] : prefix_)
+        if (url.rfind(prefix, 0) == 0) return response;
+    HttpResponse none;
+    none.error = "no canned reply";
+    return none;
+}
+
+void FakeHttpClient::Poll() {
+    if (hold_) return;
+    std::deque<Item> batch;
+    batch.swap(pending_);  // requests made by callbacks wait for the next Poll
+    for (Item& item : batch) {
+        HttpResponse r = Lookup(item.request.url);
+        if (item.done) item.done(r);
+    }
+}
+
+}  // namespace eng
