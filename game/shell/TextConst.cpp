@@ -1,0 +1,56 @@
+#include "game/shell/TextConst.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/base/WallClock.h"
+#include "game/data/StaticDataManager.h"
+
+namespace {
+
+// Replaces "{i}" with args[i]; other braces stay as they are.
+std::string FillPlaceholders(std::string_view format, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(format.size() + 32);
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+            format[i + 1] <= '9') {
+            const size_t index = static_cast<size_t>(format[i + 1] - '0');
+            if (index < args.size()) {
+                out += *(args.begin() + index);
+                i += 2;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string TextConst::GetFeedbackSubject() { return std::string(FEED_BACK_SUBJECT); }
+
+std::string TextConst::GetFeedbackBody(std::string_view version) {
+    return GetFeedbackBody(version, eng::WallClock::NowMs());
+}
+
+std::string TextConst::GetFeedbackBody(std::string_view version, int64_t epochMs) {
+    const std::string body = StaticDataManager::TranslateTitle(std::string(FEED_BACK_BODY));
+    const std::string stamp = FormatLocalTimestamp(epochMs);
+    return FillPlaceholders(body, {FEED_BACK_TOKEN, version, stamp}) + "\n";
+}
+
+std::string TextConst::FormatLocalTimestamp(int64_t epochMs) {
+    const std::time_t seconds = static_cast<std::time_t>(epochMs >= 0 ? epochMs / 1000 : (epochMs - 999) / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const long offset = local.tm_gmtoff;  // seconds east of UTC
+    const long absOffset = std::labs(offset);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  offset < 0 ? '-' : '+', absOffset / 3600, (absOffset % 3600) / 60);
+    return buf;
+}

@@ -1,0 +1,246 @@
+// The shipped language table, the choice of language and the shared texts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/WallClock.h"
+#include "game/core/PersistenDataHelper.h"
+#include "game/data/BuildingSData.h"
+#include "game/data/LanguageSData.h"
+#include "game/data/StaticDataManager.h"
+#include "game/shell/LanguageSelect.h"
+#include "game/shell/TextConst.h"
+
+namespace {
+
+// Sets the locale variables for one test and puts the old values back afterwards.
+class LocaleEnv {
+public:
+    LocaleEnv(const char* lcAll, const char* lcMessages, const char* lang) {
+        for (const char* var : kVars) {
+            const char* old = std::getenv(var);
+            saved_[var] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        Set("LC_ALL", lcAll);
+        Set("LC_MESSAGES", lcMessages);
+        Set("LANG", lang);
+    }
+    ~LocaleEnv() {
+        for (auto& [var, value] : saved_) Set(var.c_str(), value ? value->c_str() : nullptr);
+    }
+
+private:
+    static void Set(const char* var, const char* value) {
+        if (value) {
+            setenv(var, value, 1);
+        } else {
+            unsetenv(var);
+        }
+    }
+    static constexpr const char* kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// Clears the force and the setting around each test so the order of tests does not matter.
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        PersistenDataHelper::DeleteKey(LanguageSelect::PREF_KEY);
+        LanguageSelect::SetForcedLanguage("");
+        LanguageSData::SetSystemLanguage("English");
+    }
+};
+
+std::multiset<std::string> Placeholders(const std::string& text) {
+    static const std::regex kPlaceholder(R"(\{\d+(:[^}]*)?\})");
+    std::multiset<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceholder); it != std::sregex_iterator(); ++it) {
+        found.insert(it->str());
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(LanguageTable, EveryRowHasAllTwelveLanguagesAndKeepsThePlaceholders) {
+    StaticDataManager registry;
+    const DataDict<LanguageSData>& table = registry.LoadCSV<LanguageSData>("Launguage");
+    ASSERT_GT(table.Count(), 0u);
+
+    std::set<std::string> seen;
+    for (int32_t key = 0; key < static_cast<int32_t>(table.Count()); ++key) {
+        const LanguageSData* row = table.Find(key);
+        ASSERT_NE(row, nullptr) << "row " << key;
+        const std::pair<const char*, const std::string*> cells[] = {
+            {"de", &row->de}, {"es", &row->es}, {"fr", &row->fr}, {"id", &row->id},
+            {"jp", &row->jp}, {"kr", &row->kr}, {"pt", &row->pt}, {"ru", &row->ru},
+            {"th", &row->th}, {"twhk", &row->twhk}, {"vi", &row->vi},
+        };
+        ASSERT_FALSE(row->en.empty()) << "row " << key;
+        EXPECT_TRUE(seen.insert(row->en).second) << "the English text appears twice: " << row->en;
+        const auto expected = Placeholders(row->en);
+        for (const auto& [column, text] : cells) {
+            EXPECT_FALSE(text->empty()) << column << " is empty for: " << row->en;
+            EXPECT_EQ(Placeholders(*text), expected) << column << " changes the placeholders of: " << row->en;
+            // The reader keeps quotes inside a cell, so a stray one means a cell was split wrongly.
+            EXPECT_EQ(text->find('"'), std::string::npos) << column << " holds a quote: " << row->en;
+        }
+    }
+}
+
+TEST(LanguageTable, EveryFishTitleHasARow) {
+    StaticDataManager registry;
+    const DataDict<LanguageSData>& table = registry.LoadCSV<LanguageSData>("Launguage");
+    std::set<std::string> english;
+    for (int32_t key = 0; key < static_cast<int32_t>(table.Count()); ++key) english.insert(table.Find(key)->en);
+
+    const DataDict<BuildingSData>& buildings = registry.LoadCSV<BuildingSData>("building");
+    for (const BuildingSData* row : buildings.Rows()) {
+        EXPECT_TRUE(english.count(row->title)) << "no translation for the fish " << row->title;
+    }
+}
+
+TEST_F(LanguageTest, ShippedTableTranslatesSharedTextsAndKeepsLineBreaks) {
+    StaticDataManager registry;
+    registry.LoadCSV<LanguageSData>("Launguage");
+
+    LanguageSData::SetSystemLanguage("German");
+    EXPECT_EQ(registry.getDictDataByStr("Level: {0}"), "Stufe: {0}");
+    EXPECT_EQ(registry.getDictDataByStr("Free"), "Gratis");
+    // A quoted cell with a comma and one with a line break come through whole.
+    EXPECT_EQ(registry.getDictDataByStr(std::string(TextConst::VIDEO_NOT_READY)),
+              "Das Video ist leider noch nicht bereit. Bitte versuche es später noch einmal.");
+    EXPECT_EQ(registry.getDictDataByStr("Oops, this item is temporarily out of \nstock. Please check back for updates."),
+              "Hoppla, dieser Artikel ist vorübergehend \nnicht vorrätig. Schau später wieder vorbei.");
+    EXPECT_EQ(registry.getDictDataByStr("not in the table"), "not in the table");
+
+    // A device set to Chinese reads the English column.
+    LanguageSData::SetSystemLanguage("Chinese");
+    EXPECT_EQ(registry.getDictDataByStr("Free"), "Free");
+}
+
+TEST(LanguageChoice, LocaleToColumn) {
+    struct Case {
+        const char* locale;
+        SystemLanguage language;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"fr_FR.UTF-8", SystemLanguage::French, "fr"},
+        {"de_AT", SystemLanguage::German, "de"},
+        {"id_ID.UTF-8", SystemLanguage::Indonesian, "id"},
+        {"in_ID", SystemLanguage::Indonesian, "id"},
+        {"ja_JP.UTF-8", SystemLanguage::Japanese, "jp"},
+        {"ko_KR.eucKR", SystemLanguage::Korean, "kr"},
+        {"pt_BR", SystemLanguage::Portuguese, "pt"},
+        {"ru_RU.KOI8-R", SystemLanguage::Russian, "ru"},
+        {"es-MX", SystemLanguage::Spanish, "es"},
+        {"th_TH", SystemLanguage::Thai, "th"},
+        {"vi_VN", SystemLanguage::Vietnamese, "vi"},
+        {"en_GB.UTF-8", SystemLanguage::English, "en"},
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified, "en"},
+        {"zh", SystemLanguage::Chinese, "en"},
+        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional, "twhk"},
+        {"zh_HK", SystemLanguage::ChineseTraditional, "twhk"},
+        {"zh-Hant-MO", SystemLanguage::ChineseTraditional, "twhk"},
+        {"sr_RS@latin", SystemLanguage::Unknown, "en"},
+        {"it_IT", SystemLanguage::Unknown, "en"},
+        {"C", SystemLanguage::Unknown, "en"},
+        {"", SystemLanguage::Unknown, "en"},
+    };
+    for (const Case& c : cases) {
+        const SystemLanguage language = LanguageSelect::FromLocale(c.locale);
+        EXPECT_EQ(language, c.language) << c.locale;
+        EXPECT_EQ(LanguageSelect::ColumnOf(language), c.column) << c.locale;
+    }
+}
+
+TEST_F(LanguageTest, DeviceLanguageFollowsPosixPrecedence) {
+    {
+        LocaleEnv env("ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8");
+        EXPECT_EQ(LanguageSelect::DeviceLanguage(), SystemLanguage::Russian);
+    }
+    {
+        LocaleEnv env(nullptr, "de_DE.UTF-8", "fr_FR.UTF-8");
+        EXPECT_EQ(LanguageSelect::DeviceLanguage(), SystemLanguage::German);
+    }
+    {
+        // An empty or C value does not hide the next variable.
+        LocaleEnv env("", "C.UTF-8", "ja_JP.UTF-8");
+        EXPECT_EQ(LanguageSelect::DeviceLanguage(), SystemLanguage::Japanese);
+        EXPECT_EQ(LanguageSelect::Apply(), "jp");
+    }
+    {
+        LocaleEnv env(nullptr, nullptr, nullptr);
+        EXPECT_EQ(LanguageSelect::DeviceLanguage(), SystemLanguage::Unknown);
+        EXPECT_EQ(LanguageSelect::Apply(), "en");
+    }
+}
+
+TEST_F(LanguageTest, CommandLineBeatsSettingBeatsDevice) {
+    LocaleEnv env(nullptr, nullptr, "fr_FR.UTF-8");
+    EXPECT_EQ(LanguageSelect::Apply(), "fr");
+
+    EXPECT_TRUE(LanguageSelect::SetPreferredLanguage("kr"));
+    EXPECT_EQ(LanguageSelect::PreferredLanguage(), "kr");
+    EXPECT_EQ(LanguageSData::CurrentColumn(), "kr");
+
+    EXPECT_TRUE(LanguageSelect::SetForcedLanguage("vi"));
+    EXPECT_EQ(LanguageSData::CurrentColumn(), "vi");
+    EXPECT_EQ(LanguageSelect::Current(), SystemLanguage::Vietnamese);
+
+    // A bad code changes nothing.
+    EXPECT_FALSE(LanguageSelect::SetForcedLanguage("klingon"));
+    EXPECT_EQ(LanguageSData::CurrentColumn(), "vi");
+    EXPECT_FALSE(LanguageSelect::SetPreferredLanguage("xx"));
+    EXPECT_EQ(LanguageSelect::PreferredLanguage(), "kr");
+
+    LanguageSelect::SetForcedLanguage("");
+    EXPECT_EQ(LanguageSData::CurrentColumn(), "kr");
+    LanguageSelect::SetPreferredLanguage("");
+    EXPECT_FALSE(PersistenDataHelper::HasKey(LanguageSelect::PREF_KEY));
+    EXPECT_EQ(LanguageSData::CurrentColumn(), "fr");
+}
+
+TEST_F(LanguageTest, StoredGarbageFallsBackToTheDevice) {
+    LocaleEnv env(nullptr, nullptr, "th_TH.UTF-8");
+    PersistenDataHelper::SetString(LanguageSelect::PREF_KEY, "not a language");
+    EXPECT_EQ(LanguageSelect::Apply(), "th");
+}
+
+TEST(LanguageChoice, FindsTheLangArgument) {
+    const char* spaced[] = {"finmerry", "--headless", "--lang", "de"};
+    EXPECT_EQ(LanguageSelect::FindLangArgument(4, spaced), "de");
+    const char* joined[] = {"finmerry", "--lang=pt_BR"};
+    EXPECT_EQ(LanguageSelect::FindLangArgument(2, joined), "pt_BR");
+    const char* dangling[] = {"finmerry", "--lang"};
+    EXPECT_EQ(LanguageSelect::FindLangArgument(2, dangling), std::nullopt);
+    const char* none[] = {"finmerry", "--data-dir", "/tmp/x"};
+    EXPECT_EQ(LanguageSelect::FindLangArgument(3, none), std::nullopt);
+}
+
+TEST_F(LanguageTest, FeedbackMail) {
+    EXPECT_EQ(TextConst::GetFeedbackSubject(), "【Finmerry Android】Feedback");
+
+    setenv("TZ", "Asia/Shanghai", 1);
+    tzset();
+    const int64_t ms = 1591925405000;  // 2020-06-12 01:30:05 UTC
+    EXPECT_EQ(TextConst::FormatLocalTimestamp(ms), "2020-06-12T09:30:05+08:00");
+    // Without a registry the English body is used.
+    EXPECT_EQ(TextConst::GetFeedbackBody("1.2.3", ms),
+              "You can describe your issues or share your ideas with us. And we collect the following data to help "
+              "us solve the issue for you more quickly（Token: not support this platform.，Version: 1.2.3, "
+              "Timestamp: 2020-06-12T09:30:05+08:00).\n");
+    setenv("TZ", "America/Sao_Paulo", 1);
+    tzset();
+    EXPECT_EQ(TextConst::FormatLocalTimestamp(ms), "2020-06-11T22:30:05-03:00");
+    unsetenv("TZ");
+    tzset();
+}
