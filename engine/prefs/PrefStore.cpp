@@ -19,7 +19,7 @@ std::optional<V> ReadTyped(const char* tag, std::string_view key, const PrefValu
     constexpr PrefType wanted = std::is_same_v<V, int32_t> ? PrefType::Int
                                 : std::is_same_v<V, float> ? PrefType::Float
                                                            : PrefType::String;
-    Log::Warn(tag, "key \"" + std::string(key) + "\" is a " + PrefTypeName(TypeOf(*stored)) + ", read as " +
+    Log::Warn(tag, "key \"" + std::string(key) + "\" has type " + PrefTypeName(TypeOf(*stored)) + ", read as " +
                        PrefTypeName(wanted) + ": no value");
     return std::nullopt;
 }

@@ -83,7 +83,7 @@ TEST_F(SqlitePrefStoreTest, WrongTypeReadsNoneAndLogsAndSettingChangesType) {
     store.SetString("level", "7");
     EXPECT_EQ(store.GetInt("level"), std::nullopt);
     EXPECT_EQ(store.GetFloat("level"), std::nullopt);
-    EXPECT_NE(log.find("\"level\" is a string, read as int"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"level\" has type string, read as int"), std::string::npos) << log;
     EXPECT_TRUE(store.HasKey("level"));
     store.SetInt("level", 7);
     store.Flush();
