@@ -1,9 +1,9 @@
 #include "game/shell/LanguageSelect.h"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/data/LanguageSData.h"
 
@@ -108,16 +108,7 @@ std::string_view LanguageSelect::NameOf(SystemLanguage language) {
     return info == nullptr ? std::string_view("Unknown") : info->name;
 }
 
-SystemLanguage LanguageSelect::DeviceLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value == nullptr || *value == '\0') continue;
-        const std::string_view v(value);
-        if (v == "C" || v == "POSIX" || v.starts_with("C.")) continue;
-        return FromLocale(v);
-    }
-    return SystemLanguage::Unknown;
-}
+SystemLanguage LanguageSelect::DeviceLanguage() { return FromLocale(eng::Device().Language()); }
 
 bool LanguageSelect::SetForcedLanguage(std::string_view code) {
     if (code.empty()) {

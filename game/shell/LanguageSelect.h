@@ -3,8 +3,8 @@
 //   1. the command line (`--lang xx`, handed over by the app through SetForcedLanguage),
 //   2. the player's setting, the string preference "GAME_LANGUAGE" (a column code such as "de" or a
 //      locale such as "pt_BR"; absent or empty = follow the device),
-//   3. the device's system language: on Linux the first of LC_ALL, LC_MESSAGES, LANG that is set and
-//      not the plain C/POSIX locale.
+//   3. the device's system language (eng::Device(); on Linux the locale variables LC_ALL, LC_MESSAGES,
+//      LANG).
 // Languages without a column of their own read the English column. Simplified (or unspecified) Chinese
 // reads English too; Traditional Chinese locales (zh_TW, zh_HK, zh_MO, zh_Hant) read the `twhk` column.
 #include <optional>
@@ -42,7 +42,7 @@ public:
     // English name ("French", "ChineseTraditional"; "Unknown").
     static std::string_view NameOf(SystemLanguage language);
 
-    // The device's language from the locale environment.
+    // The device's language.
     static SystemLanguage DeviceLanguage();
 
     // Forces a language for this run. An empty code lifts the force; a code naming no shipped language

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/base/WallClock.h"
+#include "engine/platform/Device.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/data/BuildingSData.h"
 #include "game/data/LanguageSData.h"
@@ -18,32 +18,15 @@
 
 namespace {
 
-// Sets the locale variables for one test and puts the old values back afterwards.
-class LocaleEnv {
+// Puts a scripted device in place for one test and the desktop device back afterwards.
+class DeviceLocale {
 public:
-    LocaleEnv(const char* lcAll, const char* lcMessages, const char* lang) {
-        for (const char* var : kVars) {
-            const char* old = std::getenv(var);
-            saved_[var] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        Set("LC_ALL", lcAll);
-        Set("LC_MESSAGES", lcMessages);
-        Set("LANG", lang);
+    explicit DeviceLocale(const char* language) {
+        auto device = std::make_unique<eng::FakeDevice>();
+        device->language = language;
+        eng::SetDevice(std::move(device));
     }
-    ~LocaleEnv() {
-        for (auto& [var, value] : saved_) Set(var.c_str(), value ? value->c_str() : nullptr);
-    }
-
-private:
-    static void Set(const char* var, const char* value) {
-        if (value) {
-            setenv(var, value, 1);
-        } else {
-            unsetenv(var);
-        }
-    }
-    static constexpr const char* kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    std::map<std::string, std::optional<std::string>> saved_;
+    ~DeviceLocale() { eng::SetDevice(nullptr); }
 };
 
 // Clears the force and the setting around each test so the order of tests does not matter.
@@ -162,30 +145,24 @@ TEST(LanguageChoice, LocaleToColumn) {
     }
 }
 
-TEST_F(LanguageTest, DeviceLanguageFollowsPosixPrecedence) {
+TEST_F(LanguageTest, DeviceLanguageChoosesTheColumn) {
     {
-        LocaleEnv env("ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8");
-        EXPECT_EQ(LanguageSelect::DeviceLanguage(), SystemLanguage::Russian);
-    }
-    {
-        LocaleEnv env(nullptr, "de_DE.UTF-8", "fr_FR.UTF-8");
-        EXPECT_EQ(LanguageSelect::DeviceLanguage(), SystemLanguage::German);
-    }
-    {
-        // An empty or C value does not hide the next variable.
-        LocaleEnv env("", "C.UTF-8", "ja_JP.UTF-8");
+        DeviceLocale device("ja_JP");
         EXPECT_EQ(LanguageSelect::DeviceLanguage(), SystemLanguage::Japanese);
         EXPECT_EQ(LanguageSelect::Apply(), "jp");
     }
     {
-        LocaleEnv env(nullptr, nullptr, nullptr);
-        EXPECT_EQ(LanguageSelect::DeviceLanguage(), SystemLanguage::Unknown);
+        DeviceLocale device("zh_CN");
+        EXPECT_EQ(LanguageSelect::Apply(), "en");
+    }
+    {
+        DeviceLocale device("it_IT");
         EXPECT_EQ(LanguageSelect::Apply(), "en");
     }
 }
 
 TEST_F(LanguageTest, CommandLineBeatsSettingBeatsDevice) {
-    LocaleEnv env(nullptr, nullptr, "fr_FR.UTF-8");
+    DeviceLocale device("fr_FR");
     EXPECT_EQ(LanguageSelect::Apply(), "fr");
 
     EXPECT_TRUE(LanguageSelect::SetPreferredLanguage("kr"));
@@ -210,7 +187,7 @@ TEST_F(LanguageTest, CommandLineBeatsSettingBeatsDevice) {
 }
 
 TEST_F(LanguageTest, StoredGarbageFallsBackToTheDevice) {
-    LocaleEnv env(nullptr, nullptr, "th_TH.UTF-8");
+    DeviceLocale device("th_TH");
     PersistenDataHelper::SetString(LanguageSelect::PREF_KEY, "not a language");
     EXPECT_EQ(LanguageSelect::Apply(), "th");
 }
