@@ -222,7 +222,7 @@ bool SqlitePrefStore::Flush() {
     if (!HasPendingWrites()) return true;
     if (!db_) return true;  // memory only, already logged at open
     if (!WritePending()) {
-        Exec(db_, "ROLLBACK");
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
         Log::Error(kTag, "flush failed, " + std::to_string(pending_.size()) + " changes kept for the next flush");
         return false;
     }

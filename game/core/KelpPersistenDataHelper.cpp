@@ -30,9 +30,7 @@ bool ParseUsage(const std::string& text, KelpPersistenDataHelper::UsageMap& out)
 }  // namespace
 
 void KelpPersistenDataHelper::Init() {
-    if (!PersistenDataHelper::HasKey(Key_VideoUsage)) {
-        PersistenDataHelper::SetString(Key_VideoUsage, GetVideoUsageStr());
-    }
+    if (!PersistenDataHelper::HasKey(Key_VideoUsage)) PersistenDataHelper::SetString(Key_VideoUsage, "{}");
     std::string text = PersistenDataHelper::GetString(Key_VideoUsage, "{}");
     UsageMap loaded;
     if (ParseUsage(text, loaded)) {

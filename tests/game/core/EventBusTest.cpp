@@ -129,6 +129,18 @@ TEST_F(EventBusTest, ChangesDuringDispatchApplyFromTheNextDispatch) {
     EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
 }
 
+TEST_F(EventBusTest, DisposeDuringADispatchFinishesItAndDropsEverything) {
+    struct Disposer {
+        void On(void*, EventArgs*) { EventManager::Instance().Dispose(); }
+    } disposer;
+    Listener after{"after"};
+    bus().AddEventListener(EventDefine::CityChange, &disposer, &Disposer::On);
+    bus().AddEventListener(EventDefine::CityChange, &after, &Listener::OnEvent);
+    bus().DispatchEvent(EventDefine::CityChange);
+    EXPECT_EQ(calls, (std::vector<std::string>{"after"}));
+    EXPECT_FALSE(bus().Dispatcher().HasEntry(EventDefine::CityChange));
+}
+
 TEST_F(EventBusTest, ExceptionStopsTheDispatchAndReachesThePublisher) {
     struct Thrower {
         void On(void*, EventArgs*) { throw std::runtime_error("boom"); }
