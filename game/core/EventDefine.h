@@ -53,6 +53,14 @@ struct EventDefine {
 
     // Every name above, in declaration order.
     static constexpr std::array<std::string_view, 45> All() {
-        return {ReOpenGame, CityChange, SpawnLevelChange, IncreaseChange, MergeHouse, OpenHouse, MergeDiscover, MergeRebuildDiscover, BuyHouse, BeginDrag, EndDrag, SellBuilding, CollectionBoxClick, GetCollection, GridAdd, GridUpgradeClick, ShopItemBuy, OpenGoldenGift, GoldenGiftDestory, Turntable, MysterLvUp, ADVideoComplete, ShopClose, AchievementVideoItemUpdate, DailyCheckPopShow, LaunchPageFinish, PromotionUpdate, ShareStateChange, PromotionGoToGame, GetDrawChanceAfter7Days, PromotionCheckInFailed, StartClodTime, EndClodTime, DailyCheckAwardChance, LuckyMoneyTips, RequestConfigSuccess, RequsetActionStatusSuccess, AutoStartToDraw, AutoShowAdVideo, RefreshPhoneRedDot, RequestLuckyDrawInfoDone, GoToDoTask, RequestApiVesionDone, ADShow, ADClose};
+        return {
+            ReOpenGame, CityChange, SpawnLevelChange, IncreaseChange, MergeHouse, OpenHouse, MergeDiscover,
+            MergeRebuildDiscover, BuyHouse, BeginDrag, EndDrag, SellBuilding, CollectionBoxClick, GetCollection,
+            GridAdd, GridUpgradeClick, ShopItemBuy, OpenGoldenGift, GoldenGiftDestory, Turntable, MysterLvUp,
+            ADVideoComplete, ShopClose, AchievementVideoItemUpdate, DailyCheckPopShow, LaunchPageFinish,
+            PromotionUpdate, ShareStateChange, PromotionGoToGame, GetDrawChanceAfter7Days,
+            PromotionCheckInFailed, StartClodTime, EndClodTime, DailyCheckAwardChance, LuckyMoneyTips,
+            RequestConfigSuccess, RequsetActionStatusSuccess, AutoStartToDraw, AutoShowAdVideo,
+            RefreshPhoneRedDot, RequestLuckyDrawInfoDone, GoToDoTask, RequestApiVesionDone, ADShow, ADClose};
     }
 };

@@ -56,7 +56,8 @@ Digits ToDigits(const FormatArg::Value& v, int decimals) {
 }
 
 bool AllZero(const Digits& d) {
-    return d.integer.find_first_not_of('0') == std::string::npos && d.fraction.find_first_not_of('0') == std::string::npos;
+    return d.integer.find_first_not_of('0') == std::string::npos &&
+           d.fraction.find_first_not_of('0') == std::string::npos;
 }
 
 std::string Grouped(const std::string& integer) {

@@ -40,4 +40,6 @@ size_t TEventDispatcher::ListenerCount(std::string_view eventID) const {
     return it == m_dicEvents.end() ? 0 : it->second->size();
 }
 
-bool TEventDispatcher::HasEntry(std::string_view eventID) const { return m_dicEvents.find(eventID) != m_dicEvents.end(); }
+bool TEventDispatcher::HasEntry(std::string_view eventID) const {
+    return m_dicEvents.find(eventID) != m_dicEvents.end();
+}

@@ -56,7 +56,9 @@ int64_t TimeUtils::GetTimeIntervalOfTomorrow(int hour, int min, int sec) {
     return LocalClockTime(now, 1, hour, min, sec) - now;
 }
 
-bool TimeUtils::IsToday(int64_t dateTime) { return DayKey(LocalTm(dateTime)) == DayKey(LocalTm(eng::WallClock::NowMs())); }
+bool TimeUtils::IsToday(int64_t dateTime) {
+    return DayKey(LocalTm(dateTime)) == DayKey(LocalTm(eng::WallClock::NowMs()));
+}
 
 bool TimeUtils::IsYestodayOrLast(int64_t dateTime) {
     return DayKey(LocalTm(dateTime)) < DayKey(LocalTm(eng::WallClock::NowMs()));

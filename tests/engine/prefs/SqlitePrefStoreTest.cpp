@@ -116,7 +116,8 @@ TEST_F(SqlitePrefStoreTest, KillDuringFlushesNeverTearsAFlush) {
     if (pid == 0) {
         auto* store = new SqlitePrefStore(path);
         for (int gen = 1;; ++gen) {
-            for (int k = 0; k < 20; ++k) store->SetString("rec" + std::to_string(k), std::string(4000, char('a' + gen % 26)) + std::to_string(gen));
+            const std::string record = std::string(4000, char('a' + gen % 26)) + std::to_string(gen);
+            for (int k = 0; k < 20; ++k) store->SetString("rec" + std::to_string(k), record);
             store->SetInt("gen", gen);
             store->Flush();
         }

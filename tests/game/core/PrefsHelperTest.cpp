@@ -91,7 +91,8 @@ TEST_F(VideoUsageTest, CountsAreStoredAsJsonAndFlushed) {
     EXPECT_EQ(store.flushes, 3);
 
     KelpPersistenDataHelper::ResetLevel();
-    EXPECT_EQ(KelpPersistenDataHelper::GetVideoUsageStr(), R"({"ShopFree":{"all":2,"lv":0},"Turntable":{"all":1,"lv":0}})");
+    EXPECT_EQ(KelpPersistenDataHelper::GetVideoUsageStr(),
+              R"({"ShopFree":{"all":2,"lv":0},"Turntable":{"all":1,"lv":0}})");
     // ResetLevel alone does not write.
     EXPECT_EQ(store.GetString("Key_VideoUsage"), R"({"ShopFree":{"all":2,"lv":2},"Turntable":{"all":1,"lv":1}})");
 

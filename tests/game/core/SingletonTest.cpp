@@ -22,8 +22,12 @@ class SlowManager : public TSingleton<SlowManager> {
 // Reaches another singleton while being built, as CityManager does with the bus.
 class DependentManager : public TSingleton<DependentManager> {
     friend class TSingleton<DependentManager>;
-    DependentManager() { EventManager::Instance().AddEventListener("Test::Dependent", this, &DependentManager::On); }
-    ~DependentManager() { EventManager::Instance().RemoveEventListener("Test::Dependent", this, &DependentManager::On); }
+    DependentManager() {
+        EventManager::Instance().AddEventListener("Test::Dependent", this, &DependentManager::On);
+    }
+    ~DependentManager() {
+        EventManager::Instance().RemoveEventListener("Test::Dependent", this, &DependentManager::On);
+    }
 
 public:
     void On(void*, EventArgs*) { ++heard; }
