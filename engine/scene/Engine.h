@@ -1,0 +1,200 @@
+#pragma once
+// The engine: owns the scenes, the routines, the tweens and the input system, and runs frames.
+//
+// One frame (Step) does, in this order:
+//   1. input events    platform events (pointer, pause/resume, focus, quit, resize, keys)
+//   2. pending starts  Start() of components enabled since the last frame
+//   3. updates         Update(dt) of every active and enabled component, in tree order
+//   4. routines        resume the routines whose wait is over
+//   5. tweens          advance every playing tween
+//   6. end of frame    WaitEndOfFrame routines, AtEndOfFrame actions, scene loads, deferred frees
+//   7. draw            layout pass, then the draw list in screen pixels (and Present on the window)
+//
+// Nodes and components live as long as their scene or until Destroy(); Destroy detaches at once, runs
+// the disable and destroy hooks, stops routines and tweens without their callbacks and frees the memory
+// in step 6. There is one current engine per process (the last one created), reachable through
+// Engine::Current() for code that has no node at hand.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Templates.h"
+
+namespace eng {
+
+class TweenManager;
+class InputSystem;
+
+struct EngineConfig {
+    Vec2 screenSize{720, 1280};
+    Rect safeArea{0, 0, 720, 1280};
+    float fixedStep = 1.0f / 60.0f;  // headless frame time
+    float targetFps = 60;            // real-time loop pacing
+    uint64_t seed = 1;
+};
+
+// Completes at the end of the frame in which the scene was loaded.
+struct SceneLoadOp {
+    std::string scene;
+    bool isDone = false;
+    bool failed = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+    const EngineConfig& config() const { return config_; }
+
+    // Scenes.
+    using SceneBuilder = std::function<void(Engine&, Scene&)>;
+    void RegisterScene(std::string name, SceneBuilder builder);
+    // Replaces the main scene (and unloads additive ones). Applied at the end of the frame, or at once
+    // when called outside a frame. False for an unknown name.
+    bool LoadScene(const std::string& name);
+    std::shared_ptr<SceneLoadOp> LoadSceneAdditive(const std::string& name);
+    bool UnloadScene(const std::string& name);
+    bool IsSceneLoaded(std::string_view name) const;
+    Scene& mainScene() { return *main_; }
+    Scene& persistentScene() { return *persistent_; }
+    Scene* FindScene(std::string_view name);
+
+    // Nodes. A null parent makes a root of the main scene.
+    Node* CreateNode(std::string name, Node* parent = nullptr);
+    Node* CreateRoot(std::string name, Scene& scene);
+    void Destroy(Node* node);
+    void Destroy(Component* component);
+    // Keeps the node's root (and so the node) across LoadScene.
+    void DontDestroyOnLoad(Node* node);
+    // "/Canvas/Board/Slot3" by path from a root; a plain name finds the first node of that name.
+    Node* Find(std::string_view pathOrName) const;
+    Node* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const;
+
+    Templates& templates() { return templates_; }
+    Node* Instantiate(std::string_view templateName, Node* parent = nullptr) {
+        return templates_.Instantiate(*this, templateName, parent);
+    }
+
+    TweenManager& tweens() { return *tweens_; }
+    InputSystem& input() { return *input_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // Frames.
+    void Step(float unscaledDt);
+    void StepFixed(int frames = 1);
+    void PushEvent(PlatformEvent event);
+    void AtEndOfFrame(std::function<void()> action);
+    // Real-time loop until quit: paced by deadline sleeps, sleeps while minimised. Returns 0.
+    int Run(IWindow& window);
+    void SetWindow(IWindow* window) { window_ = window; }
+    IWindow* window() const { return window_; }
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool inFrame() const { return inFrame_; }
+    uint64_t frame() const { return frame_; }
+
+    // Life-cycle broadcast to every awake component, shown or hidden.
+    void SendPause(bool paused);
+    void SendFocus(bool focused);
+    void SendQuit();
+    bool paused() const { return paused_; }
+
+    // Screen.
+    void SetScreen(Vec2 size, Rect safeArea);
+    Vec2 screenSize() const { return screen_; }
+    Rect safeArea() const { return safeArea_; }
+    // Screen pixels per reference unit of the first (lowest sort order) root canvas; 1 without one.
+    float referenceScale() const;
+    Vec2 ScreenToReference(Vec2 screen) const;
+    Vec2 ReferenceToScreen(Vec2 reference) const;
+
+    // Draw list of the last frame (BuildDrawList rebuilds it without running a frame).
+    const DrawList& drawList() const { return drawList_; }
+    void BuildDrawList();
+    void RunLayout();
+    Color clearColor = Color::Black();
+
+    // Roots in drawing order (main, additive, persistent; then by canvas sort order).
+    const std::vector<Node*>& DrawOrderRoots();
+    Affine RootToScreen(const Node* root) const;
+
+    // Template and scene building: OnEnable calls wait until the outermost EndBuild.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+    // Used by Node and Component.
+    void RefreshComponent(Component* c);
+    void RefreshSubtree(Node* n, bool stopRoutinesIfInactive);
+    void ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive);
+
+private:
+    void DispatchEvents();
+    void HandleEvent(const PlatformEvent& e);
+    void RunStarts();
+    void RunUpdates();
+    void EndOfFrame();
+    void ApplySceneOps();
+    void DestroyScene(Scene& scene, bool keepPersistent);
+    bool BuildScene(Scene& scene, const std::string& name);
+    std::unique_ptr<Node> Detach(Node* n);
+    void CollectSubtree(Node* n, std::vector<Node*>& out) const;
+    void LayoutNode(Node* n);
+    void DrawNode(Node* n, const NodeFrame& f, const Affine& rootToScreen, float alpha, bool clip, Rect clipRect);
+
+    EngineConfig config_;
+    Engine* previous_ = nullptr;
+    std::unique_ptr<Scene> main_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<std::unique_ptr<Scene>> additive_;
+    std::vector<std::pair<std::string, SceneBuilder>> sceneBuilders_;
+    struct SceneOp {
+        enum class Kind { Load, LoadAdditive, Unload } kind;
+        std::string name;
+        std::shared_ptr<SceneLoadOp> op;
+    };
+    std::vector<SceneOp> sceneOps_;
+
+    Templates templates_;
+    RoutineScheduler routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<InputSystem> input_;
+
+    IWindow* window_ = nullptr;
+    std::vector<PlatformEvent> events_;
+    std::vector<PlatformEvent> pushed_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> pendingEnables_;
+    std::vector<Component*> updateList_;
+    std::vector<std::function<void()>> endOfFrame_;
+    std::vector<std::function<void()>> endOfFrameRunning_;
+    std::vector<std::unique_ptr<Node>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<std::unique_ptr<Node>> freeingNodes_;
+    std::vector<std::unique_ptr<Component>> freeingComponents_;
+    std::vector<Node*> drawRoots_;
+    DrawList drawList_;
+
+    Vec2 screen_;
+    Rect safeArea_;
+    int buildDepth_ = 0;
+    uint64_t frame_ = 0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool paused_ = false;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace eng
