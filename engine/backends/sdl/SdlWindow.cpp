@@ -81,8 +81,11 @@ Rect SdlWindow::SafeArea() const {
 }
 
 void SdlWindow::PollEvents(std::vector<PlatformEvent>& out) {
+    // Pump once, then drain the whole queue. (SDL_PollEvent stops at the marker a previous wait left in the
+    // queue, which would hold events back for a frame.)
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) Translate(e, out);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, out);
 }
 
 void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
