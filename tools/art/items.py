@@ -1,6 +1,7 @@
 """Item, reward and buff pictures, task icons and postcards."""
 
 import math
+import re
 import zlib
 
 import fish
@@ -123,40 +124,59 @@ def buff(kind):
 
 # ------------------------------------------------------------------------------- tasks and postcards
 
-TASK_ICONS = [
-    (("merge", "combine"), lambda d: ui.merge_arrows(d, 64, 64, 46)),
-    (("coin", "gold", "earn", "income"), lambda d: shapes.coin(d, 64, 64, 50)),
-    (("open", "box", "chest"), lambda d: shapes.chest(d, "normal", 64, 72, 100)),
-    (("mystery",), lambda d: shapes.chest(d, "mystery", 64, 72, 100)),
-    (("video", "ad", "watch"), lambda d: shapes.play_mark(d, 64, 64, 46)),
-    (("egg",), lambda d: shapes.egg(d, 64, 74, 40)),
-    (("spin", "wheel", "turntable", "lucky"), None),
-    (("buy", "shop", "purchase"), None),
-    (("level", "upgrade"), lambda d: d.poly([(64, 12), (112, 62), (84, 62), (84, 114), (44, 114), (44, 62),
-                                              (16, 62)], fill="#5ad08a", stroke=OUTLINE, sw=5)),
-    (("sell", "trash"), None),
-    (("fish", "house", "build", "discover"), None),
-]
+def _calendar(d):
+    d.rect(20, 26, 88, 86, rx=12, fill="#fff8ec", stroke=OUTLINE, sw=5)
+    d.path("M20 38 Q20 26 32 26 H96 Q108 26 108 38 V52 H20 Z", fill="#ff5a5a", stroke=OUTLINE, sw=5)
+    for x in (42, 86):
+        d.rect(x - 5, 14, 10, 24, rx=5, fill="#8a9ab8", stroke=OUTLINE, sw=4)
+    d.path("M44 80 L58 94 L86 64", stroke="#3ab06a", sw=9)
+
+
+def _level_arrow(d, x=64, y=64, s=1.0, colour="#5ad08a"):
+    d.poly([(x, y - 52 * s), (x + 48 * s, y - 2 * s), (x + 20 * s, y - 2 * s), (x + 20 * s, y + 50 * s),
+            (x - 20 * s, y + 50 * s), (x - 20 * s, y - 2 * s), (x - 48 * s, y - 2 * s)], fill=colour, stroke=OUTLINE,
+           sw=5)
+
+
+def _buy_fish(d):
+    draw_fish(d, fish.river_spec(8), (8, 14, 112, 80), 4)
+    shapes.coin(d, 96, 96, 24)
+
+
+def _mystery_up(d):
+    shapes.chest(d, "mystery", 58, 76, 92)
+    _level_arrow(d, 102, 36, 0.42)
+
+
+# the first word of the icon name that matches picks the drawing ("task_merge" -> merge)
+TASK_ICONS = {
+    "merge": lambda d: ui.merge_arrows(d, 64, 64, 46),
+    "coin": lambda d: shapes.coin(d, 64, 64, 50),
+    "open": lambda d: shapes.chest(d, "normal", 64, 72, 100),
+    "chest": lambda d: shapes.chest(d, "normal", 64, 72, 100),
+    "mystery": lambda d: shapes.chest(d, "mystery", 64, 72, 100),
+    "mysterylv": _mystery_up,
+    "ad": lambda d: shapes.play_mark(d, 64, 64, 46),
+    "video": lambda d: shapes.play_mark(d, 64, 64, 46),
+    "egg": lambda d: shapes.egg(d, 64, 74, 40),
+    "login": _calendar,
+    "daily": _calendar,
+    "level": _level_arrow,
+    "buy": _buy_fish,
+}
+TASK_PICTURES = {"turntable": ui.wheel, "spin": ui.wheel, "shop": ui.cart, "sell": lambda: ui.trash(False)}
 
 
 def task_icon(name):
-    d = _doc(128)
-    low = name.lower()
-    d.circle(64, 64, 60, fill="#fff4e0", stroke=OUTLINE, sw=4)
-    for keys, draw in TASK_ICONS:
-        if any(k in low for k in keys):
-            if draw is not None:
-                draw(d)
-                return d.text()
-            if "spin" in keys:
-                return ui.wheel()
-            if "buy" in keys:
-                return ui.cart()
-            if "sell" in keys:
-                return ui.trash(False)
-            draw_fish(d, fish.river_spec(8), (12, 20, 104, 88), 4)
+    for word in re.split(r"[^a-z0-9]+", name.lower()):
+        if word in TASK_PICTURES:
+            return TASK_PICTURES[word]()
+        if word in TASK_ICONS:
+            d = _doc(128)
+            d.circle(64, 64, 60, fill="#fff4e0", stroke=OUTLINE, sw=4)
+            TASK_ICONS[word](d)
             return d.text()
-    # anything else: a clipboard with a star
+    # anything else: a clipboard with ticks
     return ui.clipboard()
 
 
