@@ -1,37 +1,14 @@
 #include "game/data/StaticDataManager.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
+#include "engine/resources/Resources.h"
 #include "game/data/LanguageSData.h"
 
 namespace {
 
 constexpr std::string_view kTag = "StaticDataManager";
-
-// Reads the table straight from the asset folder ($FINMERRY_ASSETS, else the build-time folder).
-std::optional<std::string> ReadAssetText(std::string_view path) {
-    std::string root;
-    if (const char* env = std::getenv("FINMERRY_ASSETS"); env != nullptr && *env != '\0') {
-        root = env;
-    } else {
-#ifdef FINMERRY_ASSET_DIR
-        root = FINMERRY_ASSET_DIR;
-#endif
-    }
-    if (!root.empty() && root.back() != '/') root += '/';
-    for (const char* ext : {".csv", ".txt", ""}) {
-        std::ifstream in(root + std::string(path) + ext, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    return std::nullopt;
-}
 
 std::mutex& LoaderMutex() {
     static std::mutex m;
@@ -57,7 +34,7 @@ std::optional<std::string> StaticDataManager::LoadText(std::string_view path) {
         loader = Loader();
     }
     if (loader) return loader(path);
-    return ReadAssetText(path);
+    return eng::Resources::LoadText(path);
 }
 
 namespace {

@@ -1,0 +1,44 @@
+// fm_datacheck: loads every shipped table and checks the rules the game relies on.
+//   fm_datacheck [--assets DIR] [--require-art] [--sprites FILE]
+// Exit code 0 when there are no errors; warnings are printed but do not fail.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/data/DataChecker.h"
+#include "game/data/KelpStaticDataManager.h"
+
+int main(int argc, char** argv) {
+    DataCheckOptions options;
+    std::string spritesFile;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--require-art") == 0) {
+            options.requireArt = true;
+        } else if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
+            eng::Resources::SetRoot(argv[++i]);
+        } else if (std::strcmp(argv[i], "--sprites") == 0 && i + 1 < argc) {
+            spritesFile = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--assets DIR] [--require-art] [--sprites FILE]\n", argv[0]);
+            return 2;
+        }
+    }
+    eng::Log::SetStderrLevel(eng::LogLevel::Error);
+    DataCheckResult result = DataChecker::Run(options);
+    for (const std::string& w : result.warnings) std::printf("warning: %s\n", w.c_str());
+    for (const std::string& e : result.errors) std::printf("error: %s\n", e.c_str());
+    if (!spritesFile.empty()) {
+        try {
+            KelpStaticDataManager data;
+            std::ofstream out(spritesFile);
+            for (const std::string& p : DataChecker::SpritePaths(data)) out << p << "\n";
+        } catch (const CSV::TableLoadError&) {
+            // already reported above
+        }
+    }
+    std::printf("%zu errors, %zu warnings\n", result.errors.size(), result.warnings.size());
+    return result.Ok() ? 0 : 1;
+}
