@@ -143,6 +143,13 @@ def _buy_fish(d):
     shapes.coin(d, 96, 96, 24)
 
 
+def _discover(d):
+    draw_fish(d, fish.river_spec(20), (8, 24, 104, 80), 4)
+    d.circle(88, 80, 22, fill="#e8f6ff", stroke=OUTLINE, sw=5, opacity=0.85)
+    d.path("M104 96 L118 112", stroke=OUTLINE, sw=10)
+    shapes.sparkle(d, 30, 26, 10, "#fff27a")
+
+
 def _mystery_up(d):
     shapes.chest(d, "mystery", 58, 76, 92)
     _level_arrow(d, 102, 36, 0.42)
@@ -163,17 +170,24 @@ TASK_ICONS = {
     "daily": _calendar,
     "level": _level_arrow,
     "buy": _buy_fish,
+    "fish": lambda d: draw_fish(d, fish.sea_spec(3), (10, 20, 108, 88), 4),
+    "discover": _discover,
 }
+# the family of a goal icon shows in its ring: daily tasks, achievements, quests
+RINGS = {"task": ("#fff4e0", "#f0dcc0"), "ach": ("#fff2c0", "#ffc93a"), "quest": ("#e0f0ff", "#6ab0ff")}
 TASK_PICTURES = {"turntable": ui.wheel, "spin": ui.wheel, "shop": ui.cart, "sell": lambda: ui.trash(False)}
 
 
 def task_icon(name):
-    for word in re.split(r"[^a-z0-9]+", name.lower()):
+    words = re.split(r"[^a-z0-9]+", name.lower())
+    fill, ring = RINGS.get(words[0], RINGS["task"])
+    for word in words:
         if word in TASK_PICTURES:
             return TASK_PICTURES[word]()
         if word in TASK_ICONS:
             d = _doc(128)
-            d.circle(64, 64, 60, fill="#fff4e0", stroke=OUTLINE, sw=4)
+            d.circle(64, 64, 60, fill=fill, stroke=OUTLINE, sw=4)
+            d.circle(64, 64, 54, stroke=ring, sw=5)
             TASK_ICONS[word](d)
             return d.text()
     # anything else: a clipboard with ticks
@@ -205,11 +219,18 @@ def postcard(name):
     return d.text()
 
 
+# wheel sectors show the item they pay
+WHEEL_ITEMS = {"wheel_mystery": 2, "wheel_crazy": 3, "wheel_auto": 4, "wheel_double": 5, "wheel_produce": 6,
+               "wheel_lottery": 7}
+
+
 def extra(path):
     """Picture for a path listed by the data tables that is not drawn elsewhere."""
     name = path.rsplit("/", 1)[-1]
     if path.startswith("Sprites/Collections/"):
         return postcard(name)
+    if path.startswith("Sprites/Items/") and name in WHEEL_ITEMS:
+        return item(WHEEL_ITEMS[name])
     return task_icon(name)
 
 
