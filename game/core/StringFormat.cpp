@@ -84,7 +84,7 @@ std::string Plain(const FormatArg::Value& v) {
         std::string operator()(double x) const { return DoubleToText(x); }
         std::string operator()(float f) const { return FloatToText(f); }
         std::string operator()(bool b) const { return b ? "True" : "False"; }
-        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(std::string_view s) const { return std::string(s); }
     };
     return std::visit(Visitor{}, v);
 }

@@ -15,9 +15,10 @@
 #include <type_traits>
 #include <variant>
 
+// One argument of StringFormat. Texts are viewed, not copied: a FormatArg lives only as long as the call.
 class FormatArg {
 public:
-    using Value = std::variant<int64_t, uint64_t, double, float, bool, std::string>;
+    using Value = std::variant<int64_t, uint64_t, double, float, bool, std::string_view>;
 
     template <typename T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
@@ -28,9 +29,9 @@ public:
     FormatArg(bool v) : value_(v) {}
     FormatArg(float v) : value_(v) {}
     FormatArg(double v) : value_(v) {}
-    FormatArg(const char* v) : value_(std::string(v ? v : "")) {}
-    FormatArg(std::string_view v) : value_(std::string(v)) {}
-    FormatArg(const std::string& v) : value_(v) {}
+    FormatArg(const char* v) : value_(std::string_view(v ? v : "")) {}
+    FormatArg(std::string_view v) : value_(v) {}
+    FormatArg(const std::string& v) : value_(std::string_view(v)) {}
 
     const Value& value() const { return value_; }
 
