@@ -1,6 +1,7 @@
 // The shipped language table, the choice of language and the shared texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -10,7 +11,6 @@
 
 #include "engine/platform/Device.h"
 #include "game/core/PersistenDataHelper.h"
-#include "game/data/BuildingSData.h"
 #include "game/data/LanguageSData.h"
 #include "game/data/StaticDataManager.h"
 #include "game/shell/LanguageSelect.h"
@@ -78,15 +78,31 @@ TEST(LanguageTable, EveryRowHasAllTwelveLanguagesAndKeepsThePlaceholders) {
     }
 }
 
-TEST(LanguageTable, EveryFishTitleHasARow) {
+// Every text the other tables hand to the translation lookup, or show as a title, has a row.
+TEST(LanguageTable, EveryShownTitleOfTheShippedTablesHasARow) {
     StaticDataManager registry;
     const DataDict<LanguageSData>& table = registry.LoadCSV<LanguageSData>("Launguage");
     std::set<std::string> english;
-    for (int32_t key = 0; key < static_cast<int32_t>(table.Count()); ++key) english.insert(table.Find(key)->en);
+    for (const LanguageSData* row : table.Rows()) english.insert(row->en);
 
-    const DataDict<BuildingSData>& buildings = registry.LoadCSV<BuildingSData>("building");
-    for (const BuildingSData* row : buildings.Rows()) {
-        EXPECT_TRUE(english.count(row->title)) << "no translation for the fish " << row->title;
+    const std::pair<const char*, const char*> columns[] = {
+        {"building", "title"},         {"task", "title"},       {"achievement", "title"},
+        {"quest", "title"},            {"buff", "title"},       {"item", "name"},
+        {"postcard", "title"},         {"postcardGroup", "title"}, {"level_turntable", "reward_text"},
+        {"guardshusi_turntable", "reward_text"},
+    };
+    for (const auto& [tableName, column] : columns) {
+        const CSV::Content content = registry.LoadCSV(std::string("CSV/") + tableName);
+        ASSERT_GT(content.Length(), 0u) << tableName;
+        const std::vector<std::string> headers = content.Item(0).GetHeaders();
+        const auto at = std::find(headers.begin(), headers.end(), column);
+        ASSERT_NE(at, headers.end()) << tableName << " has no column " << column;
+        const size_t index = static_cast<size_t>(at - headers.begin());
+        for (size_t r = 0; r < content.Length(); ++r) {
+            const std::string* text = content.Item(r).Item(index).As<std::string>();
+            ASSERT_NE(text, nullptr) << tableName << " row " << r;
+            EXPECT_TRUE(english.count(*text)) << tableName << "." << column << " has no translation: " << *text;
+        }
     }
 }
 
