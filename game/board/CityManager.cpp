@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "game/board/BuildingTable.h"
-#include "game/board/CityIncome.h"
 #include "game/board/CityRecord.h"
 #include "game/core/EventArgs.h"
 #include "game/core/EventManager.h"
@@ -16,6 +15,8 @@
 #include "game/core/PrefsDefine.h"
 #include "game/core/TimeUtils.h"
 #include "game/data/BuildingSData.h"
+#include "game/data/GameDataHooks.h"
+#include "game/data/StaticDataExtensions.h"
 
 namespace {
 
@@ -23,7 +24,27 @@ constexpr std::string_view kTag = "CityManager";
 constexpr int32_t kDefaultMysteryLimitLevel = 12;
 constexpr int32_t kDefaultMysteryLessThan = 3;
 
+constexpr float kProductionCycleSeconds = 2.5f;
+
 bool ValidIndex(int index) { return index >= 0 && index < City::SLOT_COUNT; }
+
+// Coins per second of one house: its production per cycle over the cycle, in float32, truncated.
+int64_t PerSecondOfLevel(int32_t level) {
+    const float production = static_cast<float>(StaticDataExtensions::ProductionOfLevel(level));
+    return SaturatingFloatToInt64(production / kProductionCycleSeconds);
+}
+
+// The income is read many times a second (labels, rewards); the table's levels are worked out once.
+int64_t PerSecond(const BuildingSData& row) {
+    constexpr int32_t kCachedLevels = 64;
+    static const auto cache = [] {
+        std::array<int64_t, kCachedLevels + 1> values{};
+        for (int32_t l = 0; l <= kCachedLevels; ++l) values[static_cast<size_t>(l)] = PerSecondOfLevel(l);
+        return values;
+    }();
+    if (row.level >= 0 && row.level <= kCachedLevels) return cache[static_cast<size_t>(row.level)];
+    return PerSecondOfLevel(row.level);
+}
 
 }  // namespace
 
@@ -31,6 +52,12 @@ CityManager::CityManager() {
     spawnIdChange_ = true;
     EventManager::Instance().AddEventListener(EventDefine::ADVideoComplete, this, &CityManager::OnADVideoComplete);
     subscribed_ = true;
+    // The data lookups (quest rewards, item texts) read the city through these.
+    GameDataHooks& hooks = GameDataHooks::Get();
+    hooks.currentCityName = [] {
+        return CityManager::HasInstance() ? CityManager::Instance().currentCityName() : std::string("Shanghai");
+    };
+    hooks.income = [] { return CityManager::HasInstance() ? CityManager::Instance().GetIncrease() : int64_t{0}; };
     Init();
 }
 
@@ -69,7 +96,6 @@ void CityManager::Init() {
 }
 
 void CityManager::GetCurrentCity() {
-    currentCity_ = nullptr;
     City& city = GetCity(currentCityName_);
     currentCity_ = cityDict_[currentCityName_];
     eng::Log::Info(kTag, "GetCity return " + CityRecord::ToJson(city));
@@ -319,7 +345,7 @@ int64_t CityManager::GetIncrease() const {
         if (!b || !b->IsOpenHouse()) continue;
         const BuildingSData* row = b->staticData();
         if (row == nullptr) continue;
-        sum = SaturatingAdd(sum, CityIncome::PerSecond(CityIncome::GetProduction(*row)));
+        sum = SaturatingAdd(sum, PerSecond(*row));
     }
     return sum;
 }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/board/BuildingStackManager.h"
-#include "game/board/CityIncome.h"
 #include "game/board/CityRecord.h"
 #include "game/core/EventArgs.h"
 #include "game/core/EventDefine.h"
+#include "game/data/GameDataHooks.h"
 #include "tests/game/board/CityTestFixture.h"
 
 namespace {
@@ -164,13 +164,6 @@ TEST_F(CityFixture, OlderRecordIsCompletedPaddedAndCleaned) {
     EXPECT_EQ(m.GetMaxBuildingLevel(), 4);
 }
 
-TEST(CityIncome, ProductionFollowsTheLevelCurve) {
-    EXPECT_EQ(CityIncome::ProductionOfLevel(1), 5);
-    EXPECT_EQ(CityIncome::ProductionOfLevel(2), 10);
-    EXPECT_EQ(CityIncome::ProductionOfLevel(30), 2723548416);  // 5 x 2.001^29 in float32
-    EXPECT_EQ(CityIncome::ProductionOfLevel(31), 5449820160);
-}
-
 TEST_F(CityFixture, IncreaseSumsTheOpenHousesPerSecond) {
     struct Case {
         std::vector<BuildingPtr> board;
@@ -179,7 +172,8 @@ TEST_F(CityFixture, IncreaseSumsTheOpenHousesPerSecond) {
     const Case cases[] = {
         {{House(10001)}, 2},
         {{House(10002)}, 4},
-        {{House(10031)}, 2179928064},
+        {{House(10030)}, 1089419392},  // 2723548416 per cycle, over 2.5 in float32
+        {{House(10031)}, 2179928064},  // 5449820160 per cycle
         {{House(10001), House(10002), House(10001)}, 8},
         {{House(10005, false), House(10001, true, ChestType::mystery), House(0, true)}, 2},
     };
@@ -188,6 +182,7 @@ TEST_F(CityFixture, IncreaseSumsTheOpenHousesPerSecond) {
         for (int i = 0; i < City::SLOT_COUNT; ++i) m.SetBuilding(i, nullptr);
         for (size_t i = 0; i < c.board.size(); ++i) m.SetBuilding(static_cast<int>(i), c.board[i]);
         EXPECT_EQ(m.GetIncrease(), c.expected) << c.board.size();
+        EXPECT_EQ(GameDataHooks::Get().Income(), c.expected);  // what the data lookups see
     }
 }
 
