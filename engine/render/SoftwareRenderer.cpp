@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -36,7 +37,8 @@ Rgba Sample(const Image& img, float x, float y, int rx0, int ry0, int rx1, int r
         a += wa;
     }
     if (a <= 0.0f) return {0, 0, 0, 0};
-    return {r / (a * 255.0f), g / (a * 255.0f), b / (a * 255.0f), a / 255.0f};
+    const float inv = 1.0f / (a * 255.0f);
+    return {r * inv, g * inv, b * inv, a * (1.0f / 255.0f)};
 }
 
 bool FillVisible(const DrawCmd& cmd, float u, float v) {
@@ -64,13 +66,18 @@ bool FillVisible(const DrawCmd& cmd, float u, float v) {
 
 void SoftwareRenderer::Clear(Image& target, Color c) {
     const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    uint32_t word = 0;
+    std::memcpy(&word, px, 4);
+    const size_t n = target.rgba.size() / 4;
     uint8_t* d = target.rgba.data();
-    const size_t n = target.rgba.size();
-    for (size_t i = 0; i < n; i += 4) {
-        d[i] = px[0];
-        d[i + 1] = px[1];
-        d[i + 2] = px[2];
-        d[i + 3] = px[3];
+    if (n == 0) return;
+    // Write one pixel, then double the filled span until the buffer is full.
+    std::memcpy(d, &word, 4);
+    size_t done = 1;
+    while (done < n) {
+        size_t chunk = std::min(done, n - done);
+        std::memcpy(d + done * 4, d, chunk * 4);
+        done += chunk;
     }
 }
 
