@@ -16,6 +16,7 @@
 #include "game/core/TimeUtils.h"
 #include "game/data/BuildingSData.h"
 #include "game/data/GameDataHooks.h"
+#include "game/data/KelpStaticDataManager.h"
 #include "game/data/StaticDataExtensions.h"
 
 namespace {
@@ -96,6 +97,10 @@ void CityManager::Init() {
 }
 
 void CityManager::GetCurrentCity() {
+    if (BuildingTable::Get() == nullptr) {
+        // The city can be reached before start-up loaded the tables: load them now, as on any first use.
+        if (std::optional<std::string> error = KelpStaticDataManager::Load()) eng::Log::Error(kTag, *error);
+    }
     City& city = GetCity(currentCityName_);
     currentCity_ = cityDict_[currentCityName_];
     eng::Log::Info(kTag, "GetCity return " + CityRecord::ToJson(city));
@@ -187,6 +192,8 @@ void CityManager::ChangeCity(const std::string& cityName) {
     PersistenDataHelper::SetInt(FreeSlotKey(oldName), FreeSlotCount());
 
     PersistenDataHelper::SetString(PrefsDefine::CURRENT_CITY, cityName);
+    // The new city may stay unchanged (and so unsaved) for a while; make the switch itself durable.
+    PersistenDataHelper::Save();
     currentCityName_ = cityName;
     GetCurrentCity();
 

@@ -309,7 +309,7 @@ TEST_F(CityFixture, ChangingCitySavesLeavesATraceAndReportsTimeAway) {
     EXPECT_EQ(store.GetString("CURRENT_CITY"), "Guangzhou");
     ASSERT_TRUE(store.HasKey(kShanghaiKey));
     EXPECT_NE(store.GetString(kShanghaiKey)->find(R"({"id":10004,"isUnpacked":true,"type":0})"), std::string::npos);
-    EXPECT_GE(store.flushes, 1);
+    EXPECT_EQ(store.flushes, 2);  // the old city's record, then the switch itself
     EXPECT_TRUE(store.HasKey("LAST_STOP_TIMEShanghai"));
     EXPECT_EQ(store.GetInt("FREE_ITEM_SLOT_BEFORE_CITY_CHANGEShanghai"), 7);
     EXPECT_EQ(m.currentCity().buildings[1]->id, 20001);
