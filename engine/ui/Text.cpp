@@ -1,0 +1,51 @@
+#include "engine/ui/Text.h"
+
+#include "engine/scene/DrawContext.h"
+
+namespace eng {
+namespace {
+Text::Rasterizer g_rasterizer = &RasterizeText;
+
+bool SameStyle(const TextStyle& a, const TextStyle& b) {
+    return a.size == b.size && a.align == b.align && a.wrap == b.wrap && a.bold == b.bold && a.lineSpacing == b.lineSpacing;
+}
+}  // namespace
+
+void Text::SetRasterizer(Rasterizer r) { g_rasterizer = r ? r : &RasterizeText; }
+
+void Text::OnDraw(DrawContext& ctx) {
+    const float a = color.a * ctx.alpha;
+    if (text_.empty() || a <= 0) return;
+    const Vec2 s = ctx.toScreen.ScaleXY();
+    const float scale = s.y > 0 ? s.y : 1;
+    const float width = style.wrap ? ctx.rect.w * s.x : 0;
+    if (!cached_ || cachedText_ != text_ || !SameStyle(cachedStyle_, style) || cachedWidth_ != width || cachedScale_ != scale) {
+        TextStyle px = style;
+        px.size = style.size * scale;
+        cache_ = g_rasterizer(text_, px, width);
+        cachedText_ = text_;
+        cachedStyle_ = style;
+        cachedWidth_ = width;
+        cachedScale_ = scale;
+        cached_ = true;
+        ++rasterCount_;
+    }
+    if (!cache_.image) return;
+    // Place the picture (screen pixels) inside the rect (local units).
+    const float w = cache_.width / (s.x > 0 ? s.x : 1), h = cache_.height / scale;
+    const Rect& r = ctx.rect;
+    float x = r.x;
+    if (style.align == TextAlign::Center) x = r.x + (r.w - w) * 0.5f;
+    if (style.align == TextAlign::Right) x = r.x + r.w - w;
+    float y = r.y;
+    if (verticalAlign == VAlign::Middle) y = r.y + (r.h - h) * 0.5f;
+    if (verticalAlign == VAlign::Bottom) y = r.y + r.h - h;
+    DrawCmd& c = ctx.Push({x, y, w, h});
+    c.kind = DrawCmd::Kind::Image;
+    c.image = cache_.image.get();
+    c.src = {0, 0, static_cast<float>(cache_.image->width), static_cast<float>(cache_.image->height)};
+    c.color = {color.r, color.g, color.b, a};
+    c.grey = grey;
+}
+
+}  // namespace eng
