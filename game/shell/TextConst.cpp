@@ -5,30 +5,8 @@
 #include <ctime>
 
 #include "engine/base/WallClock.h"
+#include "game/core/StringFormat.h"
 #include "game/data/StaticDataManager.h"
-
-namespace {
-
-// Replaces "{i}" with args[i]; other braces stay as they are.
-std::string FillPlaceholders(std::string_view format, std::initializer_list<std::string_view> args) {
-    std::string out;
-    out.reserve(format.size() + 32);
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
-            format[i + 1] <= '9') {
-            const size_t index = static_cast<size_t>(format[i + 1] - '0');
-            if (index < args.size()) {
-                out += *(args.begin() + index);
-                i += 2;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string TextConst::GetFeedbackSubject() { return std::string(FEED_BACK_SUBJECT); }
 
@@ -39,7 +17,7 @@ std::string TextConst::GetFeedbackBody(std::string_view version) {
 std::string TextConst::GetFeedbackBody(std::string_view version, int64_t epochMs) {
     const std::string body = StaticDataManager::TranslateTitle(std::string(FEED_BACK_BODY));
     const std::string stamp = FormatLocalTimestamp(epochMs);
-    return FillPlaceholders(body, {FEED_BACK_TOKEN, version, stamp}) + "\n";
+    return StringFormat(body, FEED_BACK_TOKEN, version, stamp) + "\n";
 }
 
 std::string TextConst::FormatLocalTimestamp(int64_t epochMs) {

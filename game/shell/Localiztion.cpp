@@ -1,0 +1,21 @@
+#include "game/shell/Localiztion.h"
+
+#include <string>
+
+#include "engine/scene/Node.h"
+#include "game/data/StaticDataManager.h"
+
+void Localiztion::Awake() { Translate(); }
+
+// A builder that adds the Text after this component still gets its label translated before it shows.
+void Localiztion::Start() {
+    if (!done_) Translate();
+}
+
+void Localiztion::Translate() {
+    if (!text) text = node()->GetComponent<eng::Text>();
+    if (!text) return;
+    text->SetText(StaticDataManager::TranslateTitle(text->text()));
+    done_ = true;
+    if (eng::Component* group = layout.Get()) group->OnLayout();
+}
