@@ -1,3 +1,5 @@
+#include "game/core/NumberUtils.h"
+#include "game/core/StringFormat.h"
 #include "game/data/ItemManager.h"
 
 #include "engine/base/Log.h"
@@ -39,10 +41,10 @@ std::string ItemManager::GetItemDesc(int32_t id, int64_t count) const {
         eng::Log::Error("ItemManager", "找不到表：item中的key：" + std::to_string(id));
         return std::to_string(count);
     }
-    std::string text = StaticDataExtensions::Format(item->name, std::to_string(count));
+    std::string text = StringFormat(item->name, count);
     if (id == static_cast<int32_t>(ItemID::produceReward)) {
         const GameDataHooks& hooks = GameDataHooks::Get();
-        const int64_t coins = StaticDataExtensions::SaturatingMul(StaticDataExtensions::SaturatingMul(hooks.Income(), count), 60);
+        const int64_t coins = SaturatingMul(SaturatingMul(hooks.Income(), count), 60);
         text += "\n" + hooks.FormatCoins(coins) + "金钱";
     }
     return text;

@@ -4,23 +4,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "game/core/NumberUtils.h"
+#include "game/core/StringFormat.h"
 #include "game/data/GameDataHooks.h"
-
-int64_t StaticDataExtensions::SaturatingFloatToInt64(float value) {
-    if (std::isnan(value)) return 0;
-    // 2^63 is exactly representable as a float; anything at or above it saturates.
-    if (value >= 9223372036854775808.0f) return std::numeric_limits<int64_t>::max();
-    if (value <= -9223372036854775808.0f) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(value);  // truncates toward zero
-}
-
-int64_t StaticDataExtensions::SaturatingMul(int64_t a, int64_t b) {
-    int64_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r)) {
-        return ((a < 0) != (b < 0)) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    }
-    return r;
-}
 
 int64_t StaticDataExtensions::ProductionOfLevel(int32_t level) {
     float v;
@@ -50,29 +36,8 @@ int64_t StaticDataExtensions::BasePriceOfLevel(int32_t level) {
 int64_t StaticDataExtensions::GetProduction(const BuildingSData& row) { return ProductionOfLevel(row.level); }
 int64_t StaticDataExtensions::GetBasePrice(const BuildingSData& row) { return BasePriceOfLevel(row.level); }
 
-std::string StaticDataExtensions::Format(std::string_view format, std::string_view arg0) {
-    std::string out;
-    out.reserve(format.size() + arg0.size());
-    size_t i = 0;
-    while (i < format.size()) {
-        if (format.compare(i, 3, "{0}") == 0) {
-            out += arg0;
-            i += 3;
-        } else {
-            out += format[i++];
-        }
-    }
-    return out;
-}
-
-std::string StaticDataExtensions::FloatText(float value) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return buf;
-}
-
 std::string StaticDataExtensions::GetTitle(const AchievementSData& row) {
-    return Format(row.translatedTitle(), std::to_string(row.target));
+    return StringFormat(row.translatedTitle(), std::to_string(row.target));
 }
 
 std::optional<AchievementType> StaticDataExtensions::GetAchiType(const AchievementSData& row) {
@@ -80,7 +45,7 @@ std::optional<AchievementType> StaticDataExtensions::GetAchiType(const Achieveme
 }
 
 std::string StaticDataExtensions::GetTitle(const TaskSData& row) {
-    return Format(row.translatedTitle(), std::to_string(row.target));
+    return StringFormat(row.translatedTitle(), std::to_string(row.target));
 }
 
 std::optional<TaskType> StaticDataExtensions::GetTaskType(const TaskSData& row) {
@@ -92,7 +57,7 @@ int64_t StaticDataExtensions::GetReward(const TaskSData& row, int64_t incomeMult
 }
 
 std::string StaticDataExtensions::GetQuestTitle(const QuestSData& row) {
-    return Format(row.title, std::to_string(row.target));
+    return StringFormat(row.title, std::to_string(row.target));
 }
 
 std::optional<QuestType> StaticDataExtensions::GetQuestType(const QuestSData& row) {
@@ -105,7 +70,7 @@ int64_t StaticDataExtensions::GetQuestReward(const QuestSData& row, int64_t scre
 }
 
 std::string StaticDataExtensions::GetBuffDescription(const BuffSData& row) {
-    return Format(row.title, FloatText(row.effect * 100.0f));
+    return StringFormat(row.title, FloatToText(row.effect * 100.0f));
 }
 
 std::optional<BuffType> StaticDataExtensions::GetBuffType(const BuffSData& row) {

@@ -53,11 +53,4 @@ public:
     static std::string GetBuffDescription(const BuffSData& row);  // {0} = effect x 100
     static std::optional<BuffType> GetBuffType(const BuffSData& row);
 
-    // Helpers shared with the item lookups.
-    static int64_t SaturatingFloatToInt64(float value);
-    static int64_t SaturatingMul(int64_t a, int64_t b);
-    // Replaces every "{0}" with the argument.
-    static std::string Format(std::string_view format, std::string_view arg0);
-    // A float as text, the short way: 7 significant digits, no trailing zeros (15.000001f -> "15").
-    static std::string FloatText(float value);
 };

@@ -1,3 +1,4 @@
+#include "game/core/NumberUtils.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,10 +172,10 @@ TEST(StaticDataExtensionsTest, ProductionAndPriceFollowTheFloatFormulas) {
         EXPECT_EQ(StaticDataExtensions::ProductionOfLevel(c.level), c.production) << c.level;
         EXPECT_EQ(StaticDataExtensions::BasePriceOfLevel(c.level), c.price) << c.level;
     }
-    EXPECT_EQ(StaticDataExtensions::ProductionOfLevel(31), StaticDataExtensions::SaturatingFloatToInt64(5.0f * 1089964032.0f));
+    EXPECT_EQ(StaticDataExtensions::ProductionOfLevel(31), SaturatingFloatToInt64(5.0f * 1089964032.0f));
     EXPECT_NEAR(static_cast<double>(StaticDataExtensions::BasePriceOfLevel(31)), 1.577e16, 1e13);
     EXPECT_EQ(StaticDataExtensions::BasePriceOfLevel(1000), INT64_MAX) << "saturates instead of wrapping";
-    EXPECT_EQ(StaticDataExtensions::SaturatingFloatToInt64(-2.9f), -2);
+    EXPECT_EQ(SaturatingFloatToInt64(-2.9f), -2);
 }
 
 TEST(StaticDataExtensionsTest, TitlesAndDescriptions) {
