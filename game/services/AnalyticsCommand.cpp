@@ -1,0 +1,144 @@
+#include "game/services/AnalyticsCommand.h"
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/base/DataDir.h"
+#include "game/services/UsageEventStore.h"
+
+namespace {
+
+std::string LocalText(int64_t ms) {
+    std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void Usage(std::ostream& err) {
+    err << "usage: finmerry analytics [--event NAME] [--since DATE] [--format csv|json] [--data-dir DIR] "
+           "[--store FILE]\n";
+}
+
+}  // namespace
+
+std::optional<int64_t> ParseAnalyticsSince(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    if (text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 15 && text.size() > 10) {
+        return std::stoll(text);
+    }
+    for (const char* format : {"%Y-%m-%d %H:%M:%S", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d"}) {
+        std::tm tm{};
+        const char* end = strptime(text.c_str(), format, &tm);
+        if (end == nullptr || *end != '\0') continue;
+        tm.tm_isdst = -1;
+        std::time_t secs = std::mktime(&tm);
+        if (secs == static_cast<std::time_t>(-1)) return std::nullopt;
+        return static_cast<int64_t>(secs) * 1000;
+    }
+    return std::nullopt;
+}
+
+int RunAnalyticsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    UsageEventFilter filter;
+    std::string format = "json";
+    std::string store;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--event") {
+            if (!value(v) || v.empty()) return Usage(err), 2;
+            filter.event = v;
+        } else if (a == "--since") {
+            if (!value(v)) return Usage(err), 2;
+            filter.sinceMs = ParseAnalyticsSince(v);
+            if (!filter.sinceMs) {
+                err << "analytics: --since wants yyyy-MM-dd, yyyy-MM-dd HH:mm:ss or milliseconds\n";
+                return 2;
+            }
+        } else if (a == "--format") {
+            if (!value(format) || (format != "csv" && format != "json")) return Usage(err), 2;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return Usage(err), 2;
+            eng::SetDataDir(v);
+        } else if (a == "--store") {
+            if (!value(store) || store.empty()) return Usage(err), 2;
+        } else if (a == "--help" || a == "-h") {
+            Usage(out);
+            return 0;
+        } else {
+            err << "analytics: unknown argument " << a << "\n";
+            Usage(err);
+            return 2;
+        }
+    }
+    if (store.empty()) store = eng::DataDir() + "/events.sqlite3";
+
+    std::vector<UsageEventRow> rows;
+    std::error_code ec;
+    if (std::filesystem::exists(store, ec)) {
+        UsageEventStore db;
+        if (!db.Open(store, true)) {
+            err << "analytics: cannot read " << store << "\n";
+            return 1;
+        }
+        rows = db.Query(filter);
+    } else {
+        err << "analytics: no event store at " << store << " yet\n";
+    }
+
+    if (format == "csv") {
+        out << "id,time,op,path,params,detail\n";
+        for (const UsageEventRow& r : rows) {
+            out << r.id << ',' << CsvField(LocalText(r.timeMs)) << ',' << CsvField(r.op) << ',' << CsvField(r.path)
+                << ',' << CsvField(r.params.dump()) << ',' << CsvField(r.detail.dump()) << '\n';
+        }
+    } else {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const UsageEventRow& r : rows) {
+            nlohmann::ordered_json row;
+            row["id"] = r.id;
+            row["time_ms"] = r.timeMs;
+            row["time"] = LocalText(r.timeMs);
+            row["op"] = r.op;
+            row["path"] = r.path;
+            row["params"] = r.params;
+            row["detail"] = r.detail;
+            list.push_back(std::move(row));
+        }
+        out << list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    }
+    return 0;
+}
+
+int RunAnalyticsCommand(int argc, char** argv) {
+    std::vector<std::string> args;
+    int start = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] != nullptr && std::string(argv[i]) == "analytics") {
+            start = i + 1;
+            break;
+        }
+    }
+    for (int i = start; i < argc; ++i) args.emplace_back(argv[i] == nullptr ? "" : argv[i]);
+    return RunAnalyticsCommand(args, std::cout, std::cerr);
+}
