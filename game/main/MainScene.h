@@ -1,0 +1,49 @@
+#pragma once
+// The main scene: the board screen every player sees.
+//
+// Node list (absolute paths; features find them with engine.Find("/Canvas/TopBar/Coins") or from the
+// hook argument, which is the "/Canvas" root, with root->Find("TopBar/Coins")):
+//
+//   /Canvas                      UI root, 720 x 1280 reference canvas (Expand), sort order 0.
+//                                Carries GameLifeCycle, GameInit and InstanceManage.
+//   /Canvas/Background           full-screen backdrop picture
+//   /Canvas/TopBar               top strip, full width, 170 units high (inside the safe area)
+//   /Canvas/TopBar/Coins         empty container (left part of the bar) for the coin counter
+//   /Canvas/TopBar/Income        empty container (under the coin counter) for the income per second
+//   /Canvas/TopBar/LevelBar      empty container (right part of the bar) for the level and experience
+//   /Canvas/Board                the grid of tanks; carries MergeManager
+//   /Canvas/Board/Slot0..Slot24  the 25 tanks, 5 x 5, row by row from the top-left, 130 x 130 units;
+//                                each carries ItemSlot (index = the number in its name); its house
+//                                view, when there is one, is its first child
+//   /Canvas/BottomBar            bottom strip, full width, 240 units high
+//   /Canvas/BottomBar/ChestButton  empty container (centre) for the chest button
+//   /Canvas/BottomBar/Trash      the trash (BuildingTrash, TrashMove), lower left
+//   /Canvas/DragLayer            full-screen layer above the board holding the house being dragged
+//                                (MergeManager::dragParent)
+//   /Canvas/LaunchPage           the launch screen (LaunchPage, LaunchProgress); last child of the canvas
+//   /DialogCanvas                second 720 x 1280 canvas, sort order 100, above everything: dialogs
+//
+// The house view template is registered as "MergeHouse".
+#include <string>
+
+namespace eng {
+class Engine;
+class Node;
+class Scene;
+}  // namespace eng
+
+class MainScene {
+public:
+    static constexpr const char* kSceneName = "MainScene";
+    static constexpr const char* kHouseTemplate = "MergeHouse";
+    static constexpr int kSlotCount = 25;
+    static constexpr int kColumns = 5;
+
+    // Registers the scene and the house view template with the engine; also runs the feature
+    // registration list once per process.
+    static void Register(eng::Engine& engine);
+    // Builds the scene's nodes and components into a scene, then runs the feature hooks.
+    static void Build(eng::Engine& engine, eng::Scene& scene);
+    // Level from which slot `index` is usable: six tanks at level 1, then one more per level to 20.
+    static int LevelToUnlock(int index);
+};
