@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,11 +41,16 @@ protected:
     }
 };
 
+// The "{0}"-style holes of a text ("{1:00}" included), as a multiset so order does not matter.
 std::multiset<std::string> Placeholders(const std::string& text) {
-    static const std::regex kPlaceholder(R"(\{\d+(:[^}]*)?\})");
     std::multiset<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceholder); it != std::sregex_iterator(); ++it) {
-        found.insert(it->str());
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        size_t i = open + 1;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        if (i == open + 1) continue;
+        const size_t close = text.find('}', i);
+        if (close == std::string::npos || (text[i] != '}' && text[i] != ':')) continue;
+        found.insert(text.substr(open, close - open + 1));
     }
     return found;
 }
