@@ -90,6 +90,16 @@ TEST(CityRecord, TextThatIsNotARecordIsReportedAndGivesTheFallback) {
     }
 }
 
+TEST(CityRecord, EveryCutOffRecordIsRejectedWithoutHarm) {
+    // A write torn at any byte must never load as a half board.
+    const std::string full = CityRecord::ToJson(SmallCity());
+    for (size_t len = 0; len < full.size(); ++len) {
+        CityRecordResult r = CityRecord::FromJson(full.substr(0, len), City{});
+        ASSERT_FALSE(r.parsed) << len;
+    }
+    EXPECT_TRUE(CityRecord::FromJson(full, City{}).parsed);
+}
+
 TEST(CityRecord, OlderRecordTakesFallbackValuesForMissingMembers) {
     City fallback;
     fallback.buildings[1] = std::make_shared<Building>(10001, false, ChestType::normal);
