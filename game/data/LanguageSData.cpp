@@ -21,6 +21,8 @@ const LanguageColumn kColumns[] = {
     {"Indonesian", "id", &L::id},  {"Japanese", "jp", &L::jp}, {"Korean", "kr", &L::kr},
     {"Portuguese", "pt", &L::pt},  {"Russian", "ru", &L::ru},  {"Spanish", "es", &L::es},
     {"Thai", "th", &L::th},        {"Vietnamese", "vi", &L::vi},
+    // Traditional Chinese reads its own column; simplified or unspecified Chinese stays on English.
+    {"ChineseTraditional", "twhk", &L::twhk},
 };
 
 std::atomic<int> g_column{0};
