@@ -131,7 +131,7 @@ void Sequence::Adopt(const std::shared_ptr<TweenBase>& t) {
 }
 
 void Sequence::Recompute() {
-    double end = 0;
+    double end = minDuration_;
     for (auto& it : items_) end = std::max(end, it.at + (it.tween ? it.tween->TimelineDuration() : 0.0));
     duration = static_cast<float>(end);
 }
@@ -160,15 +160,16 @@ void Sequence::Insert(double at, std::shared_ptr<TweenBase> t) {
 
 void Sequence::AppendInterval(double seconds) {
     lastStart_ = duration;
-    duration = static_cast<float>(duration + std::max(0.0, seconds));
+    minDuration_ = static_cast<double>(duration) + std::max(0.0, seconds);
+    Recompute();
 }
 
 void Sequence::AppendCallback(std::function<void()> fn) { items_.push_back({duration, nullptr, std::move(fn)}); }
 
 void Sequence::InsertCallback(double at, std::function<void()> fn) {
     items_.push_back({std::max(0.0, at), nullptr, std::move(fn)});
+    minDuration_ = std::max(minDuration_, at);
     Recompute();
-    duration = std::max(duration, static_cast<float>(at));
 }
 
 bool Sequence::TargetsAlive() const {
@@ -276,7 +277,11 @@ bool MakeFrom(TweenBase* t) {
     if (auto* v = dynamic_cast<ValueTween<T>*>(t)) {
         if (v->started || v->isFrom) return true;
         v->isFrom = true;
-        if (v->TargetsAlive()) v->setter(v->relative ? v->getter() : v->endValue);
+        if (v->TargetsAlive()) {
+            v->fromTarget = v->getter();
+            v->fromApplied = true;
+            v->setter(v->relative ? ValueTween<T>::Sum(v->fromTarget, v->endValue) : v->endValue);
+        }
         return true;
     }
     return false;

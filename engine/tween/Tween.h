@@ -79,13 +79,16 @@ public:
     T change{};
     bool isFrom = false;
     bool relative = false;
+    bool fromApplied = false;
+    T fromTarget{};  // the value the node had when From() was called: where a From tween ends
 
 protected:
     void OnFirstStart() override {
         const T cur = getter();
         if (isFrom) {
-            startValue = relative ? Add(cur, endValue) : endValue;
-            endValue = cur;
+            const T target = fromApplied ? fromTarget : cur;
+            startValue = relative ? Add(target, endValue) : endValue;
+            endValue = target;
         } else {
             startValue = cur;
             if (relative) endValue = Add(cur, endValue);
@@ -98,6 +101,9 @@ protected:
         if (loopType == LoopType::Incremental) base = Add(base, Mul(change, static_cast<float>(loopIndex)));
         setter(Add(base, Mul(change, e)));
     }
+
+public:
+    static T Sum(const T& a, const T& b) { return Add(a, b); }
 
 private:
     static float Add(float a, float b) { return a + b; }
@@ -140,6 +146,7 @@ private:
     void RenderAt(double local, bool callbacks);
     std::vector<Item> items_;
     double lastStart_ = 0;
+    double minDuration_ = 0;  // intervals and callbacks count toward the length too
     int renderedLoop_ = -1;
     double prevLocal_ = -1;
 };
