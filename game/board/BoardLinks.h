@@ -1,0 +1,56 @@
+#pragma once
+// The board's narrow calls into features that live elsewhere (coins, levels, buffs, tutorial, sound,
+// dialogs). Each call has a sound answer of its own until the owning feature installs its handler, so
+// the board runs and is testable on its own; the start-up list in game/main installs the real ones.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class BoardLinks {
+public:
+    // Credits raw coins (the coin manager applies its income multiplier). Default: the plain balance
+    // under city + "COINS", saturating.
+    static void AddCoins(int64_t coins);
+    // The balance as the default handler keeps it.
+    static int64_t Coins();
+    // Experience for a merge or a chest. Default: the city record's experience.
+    static void AddXP(int32_t exp);
+    // Level that decides which tanks are usable. Default: the city's level.
+    static int32_t GetGridLevel();
+    // Double income running.
+    static bool IsDoubleCoin();
+    // Chance (0..1) that one production tick pays double.
+    static float CritChance();
+    // Short number text ("1.00K"). Default: the plain number.
+    static std::string GetSuffix(int64_t num);
+    // First-run tutorial pending, and its current step index (-1 when none).
+    static bool ShouldTutorial();
+    static int32_t TutorialStep();
+    static void TutorialNext();
+    // One-shot effects: "coin", "prize", "box", "merge", "click".
+    static void PlaySound(std::string_view name);
+    static void OpenEggDialog();
+
+    struct Handlers {
+        std::function<void(int64_t)> addCoins;
+        std::function<int64_t()> coins;
+        std::function<void(int32_t)> addXP;
+        std::function<int32_t()> gridLevel;
+        std::function<bool()> isDoubleCoin;
+        std::function<float()> critChance;
+        std::function<std::string(int64_t)> getSuffix;
+        std::function<bool()> shouldTutorial;
+        std::function<int32_t()> tutorialStep;
+        std::function<void()> tutorialNext;
+        std::function<void(std::string_view)> playSound;
+        std::function<void()> openEggDialog;
+    };
+    // Install the handlers a feature owns (an empty function keeps the current one).
+    static void Install(const Handlers& h);
+    // Back to the built-in answers (tests).
+    static void Reset();
+    static Handlers& Current();
+
+    static std::string CoinsKey();
+};
