@@ -69,6 +69,7 @@ public:
     bool IsSceneLoaded(std::string_view name) const;
     Scene& mainScene() { return *main_; }
     Scene& persistentScene() { return *persistent_; }
+    const std::vector<std::unique_ptr<Scene>>& additiveScenes() const { return additive_; }
     Scene* FindScene(std::string_view name);
 
     // Nodes. A null parent makes a root of the main scene.

@@ -1,0 +1,390 @@
+#include "engine/automation/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/platform/Window.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Time.h"
+
+namespace eng {
+namespace {
+
+bool ParseFloat(const std::string& s, float& v) {
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, v);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
+}
+
+bool ParseInt(const std::string& s, long long& v) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool IsNumber(const std::string& s) {
+    float f;
+    return ParseFloat(s, f);
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+// A point is a node path (one token) or two numbers; checks syntax only.
+bool SkipPoint(const std::vector<std::string>& a, size_t& i) {
+    if (i >= a.size()) return false;
+    if (IsNumber(a[i])) {
+        if (i + 1 >= a.size() || !IsNumber(a[i + 1])) return false;
+        i += 2;
+        return true;
+    }
+    ++i;
+    return true;
+}
+
+std::string Err(int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine), out_(&std::cout) {}
+
+void ScriptRunner::AddStateProvider(StateProvider provider) { providers_.push_back(std::move(provider)); }
+void ScriptRunner::SetScreenshotHandler(std::function<bool(const std::string&)> handler) { screenshot_ = std::move(handler); }
+void ScriptRunner::SetPrefsDumper(std::function<std::string()> dumper) { prefs_ = std::move(dumper); }
+
+bool ScriptRunner::ParseTime(std::string_view text, int64_t& epochMs) {
+    std::string t(text);
+    if (t.empty()) return false;
+    long long ms;
+    if (t.find_first_not_of("0123456789") == std::string::npos) {
+        if (!ParseInt(t, ms)) return false;
+        epochMs = ms;
+        return true;
+    }
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, frac = 0, n = 0;
+    if (std::sscanf(t.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &n) != 3 || n != 10) return false;
+    size_t p = 10;
+    if (p < t.size() && (t[p] == 'T' || t[p] == ' ')) {
+        int used = 0;
+        if (std::sscanf(t.c_str() + p + 1, "%2d:%2d%n", &h, &mi, &used) != 2 || used != 5) return false;
+        p += 1 + 5;
+        if (p < t.size() && t[p] == ':') {
+            if (std::sscanf(t.c_str() + p + 1, "%2d%n", &s, &used) != 1 || used != 2) return false;
+            p += 3;
+            if (p < t.size() && t[p] == '.') {
+                size_t q = p + 1;
+                int digits = 0;
+                while (q < t.size() && std::isdigit(static_cast<unsigned char>(t[q]))) {
+                    if (digits < 3) frac = frac * 10 + (t[q] - '0');
+                    ++digits;
+                    ++q;
+                }
+                if (digits == 0) return false;
+                for (int k = digits; k < 3; ++k) frac *= 10;
+                p = q;
+            }
+        }
+    }
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return false;
+    const std::string zone = t.substr(p);
+    int64_t offsetMin = 0;
+    bool utc = false;
+    if (zone == "Z" || zone == "z") {
+        utc = true;
+    } else if (!zone.empty()) {
+        int zh = 0, zm = 0, used = 0;
+        if ((zone[0] != '+' && zone[0] != '-') || std::sscanf(zone.c_str() + 1, "%2d:%2d%n", &zh, &zm, &used) != 2 ||
+            used != 5 || zh > 23 || zm > 59)
+            return false;
+        utc = true;
+        offsetMin = (zone[0] == '-' ? -1 : 1) * (zh * 60 + zm);
+    }
+    if (utc) {
+        const int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+        epochMs = ((days * 24 + h) * 60 + mi - offsetMin) * 60000 + static_cast<int64_t>(s) * 1000 + frac;
+        return true;
+    }
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    const std::time_t secs = std::mktime(&tm);
+    if (secs == static_cast<std::time_t>(-1)) return false;
+    epochMs = static_cast<int64_t>(secs) * 1000 + frac;
+    return true;
+}
+
+ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::vector<Command>& out) {
+    Result r;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= script.size()) {
+        const size_t nl = script.find('\n', pos);
+        std::string_view raw = script.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? script.size() + 1 : nl + 1;
+        ++lineNo;
+        std::istringstream is{std::string(raw)};
+        Command c;
+        c.line = lineNo;
+        if (!(is >> c.verb) || c.verb[0] == '#') continue;
+        for (std::string a; is >> a;) c.args.push_back(a);
+        auto fail = [&](const std::string& what) {
+            r.code = 2;
+            r.line = lineNo;
+            r.error = Err(lineNo, what);
+            return r;
+        };
+        const auto& a = c.args;
+        const std::string& v = c.verb;
+        float f;
+        long long n;
+        if (v == "advance" || v == "timescale") {
+            if (a.size() != 1 || !ParseFloat(a[0], f) || f < 0) return fail(v + " needs one number of 0 or more");
+        } else if (v == "frames") {
+            if (a.size() != 1 || !ParseInt(a[0], n) || n < 0) return fail("frames needs a whole number of 0 or more");
+        } else if (v == "tap") {
+            size_t i = 0;
+            if (!SkipPoint(a, i) || i != a.size()) return fail("tap needs a node path or x y");
+        } else if (v == "drag") {
+            size_t i = 0;
+            if (!SkipPoint(a, i) || !SkipPoint(a, i)) return fail("drag needs two points (node path or x y)");
+            if (i + 1 == a.size()) {
+                if (!ParseInt(a[i], n) || n < 1) return fail("drag steps must be a whole number of 1 or more");
+            } else if (i != a.size()) {
+                return fail("too many arguments for drag");
+            }
+        } else if (v == "pause" || v == "resume" || v == "quit" || v == "tree") {
+            if (!a.empty()) return fail(v + " takes no arguments");
+        } else if (v == "focus") {
+            if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return fail("focus needs on or off");
+        } else if (v == "clock") {
+            if (a.size() >= 2 && a[0] == "set") {
+                std::string t = a[1];
+                for (size_t k = 2; k < a.size(); ++k) t += " " + a[k];
+                int64_t ms;
+                if (!ParseTime(t, ms)) return fail("bad time \"" + t + "\"");
+            } else if (a.size() == 2 && a[0] == "advance") {
+                if (!ParseFloat(a[1], f)) return fail("clock advance needs seconds");
+            } else {
+                return fail("clock needs set <time> or advance <seconds>");
+            }
+        } else if (v == "seed") {
+            if (a.size() != 1 || !ParseInt(a[0], n)) return fail("seed needs a whole number");
+        } else if (v == "screenshot") {
+            if (a.size() != 1) return fail("screenshot needs one file name");
+        } else if (v == "key") {
+            if (a.size() != 1) return fail("key needs one key name");
+        } else if (v == "dump") {
+            if (a.size() != 1 || (a[0] != "state" && a[0] != "prefs")) return fail("dump needs state or prefs");
+        } else {
+            return fail("unknown command \"" + v + "\"");
+        }
+        out.push_back(std::move(c));
+    }
+    return r;
+}
+
+void ScriptRunner::Frame() {
+    const float step = engine_.config().fixedStep;
+    engine_.Step(step);
+    if (wallClockFollowsFrames && WallClock::IsManual()) {
+        wallRemainderMs_ += static_cast<double>(step) * 1000.0;
+        const double whole = std::floor(wallRemainderMs_);
+        wallRemainderMs_ -= whole;
+        if (whole > 0) WallClock::Advance(static_cast<int64_t>(whole));
+    }
+}
+
+void ScriptRunner::Pointer(int type, float sx, float sy) {
+    PlatformEvent e;
+    e.type = static_cast<PlatformEvent::Type>(type);
+    e.position = {sx, sy};
+    engine_.PushEvent(e);
+    Frame();
+}
+
+bool ScriptRunner::ResolvePoint(const std::vector<std::string>& a, size_t& i, float& x, float& y, std::string& err) {
+    if (IsNumber(a[i])) {
+        float rx, ry;
+        ParseFloat(a[i], rx);
+        ParseFloat(a[i + 1], ry);
+        i += 2;
+        const Vec2 s = engine_.ReferenceToScreen({rx, ry});
+        x = s.x;
+        y = s.y;
+        return true;
+    }
+    Node* n = engine_.Find(a[i]);
+    if (!n || !n->activeInHierarchy()) {
+        err = n ? "node \"" + a[i] + "\" is not active" : "no node \"" + a[i] + "\"";
+        return false;
+    }
+    const Rect r = n->ScreenRect();
+    x = r.x + r.w * 0.5f;
+    y = r.y + r.h * 0.5f;
+    ++i;
+    return true;
+}
+
+std::string ScriptRunner::StateJson() {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["frame"] = engine_.frame();
+    j["time"] = Time::time();
+    j["wallClockMs"] = WallClock::NowMs();
+    for (auto& p : providers_) p(j);
+    return j.dump();
+}
+
+static void TreeLines(const Node* n, int depth, std::ostream& os) {
+    os << std::string(static_cast<size_t>(depth) * 2, ' ') << n->name << (n->activeSelf() ? "" : " [inactive]") << '\n';
+    for (auto& c : n->children()) TreeLines(c.get(), depth + 1, os);
+}
+
+void ScriptRunner::PrintTree(std::ostream& os) {
+    auto scene = [&](Scene& s) {
+        os << "scene " << s.name << '\n';
+        for (auto& r : s.roots) TreeLines(r.get(), 1, os);
+    };
+    scene(engine_.mainScene());
+    for (auto& s : engine_.additiveScenes()) scene(*s);
+    scene(engine_.persistentScene());
+}
+
+ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
+    Result r;
+    auto fail = [&](const std::string& what) {
+        r.code = 1;
+        r.line = c.line;
+        r.error = Err(c.line, what);
+        return r;
+    };
+    const auto& a = c.args;
+    const std::string& v = c.verb;
+    float f = 0;
+    long long n = 0;
+    if (v == "advance") {
+        ParseFloat(a[0], f);
+        const double step = engine_.config().fixedStep;
+        const long long frames = static_cast<long long>(std::ceil(f / step - 1e-6));
+        for (long long i = 0; i < frames; ++i) Frame();
+    } else if (v == "frames") {
+        ParseInt(a[0], n);
+        for (long long i = 0; i < n; ++i) Frame();
+    } else if (v == "timescale") {
+        ParseFloat(a[0], f);
+        Time::SetTimeScale(f);
+    } else if (v == "tap") {
+        size_t i = 0;
+        float x, y;
+        std::string err;
+        if (!ResolvePoint(a, i, x, y, err)) return fail(err);
+        Pointer(static_cast<int>(PlatformEvent::Type::PointerDown), x, y);
+        Pointer(static_cast<int>(PlatformEvent::Type::PointerUp), x, y);
+    } else if (v == "drag") {
+        size_t i = 0;
+        float x0, y0, x1, y1;
+        std::string err;
+        if (!ResolvePoint(a, i, x0, y0, err) || !ResolvePoint(a, i, x1, y1, err)) return fail(err);
+        long long steps = 10;
+        if (i < a.size()) ParseInt(a[i], steps);
+        Pointer(static_cast<int>(PlatformEvent::Type::PointerDown), x0, y0);
+        for (long long k = 1; k <= steps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(steps);
+            Pointer(static_cast<int>(PlatformEvent::Type::PointerMove), x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+        }
+        Pointer(static_cast<int>(PlatformEvent::Type::PointerUp), x1, y1);
+    } else if (v == "key") {
+        PlatformEvent e;
+        e.type = PlatformEvent::Type::Key;
+        e.key = a[0];
+        engine_.PushEvent(e);
+        Frame();
+    } else if (v == "pause" || v == "resume") {
+        engine_.SendPause(v == "pause");
+    } else if (v == "focus") {
+        engine_.SendFocus(a[0] == "on");
+    } else if (v == "quit") {
+        engine_.SendQuit();
+        r.quit = true;
+    } else if (v == "clock") {
+        if (a[0] == "set") {
+            std::string t = a[1];
+            for (size_t k = 2; k < a.size(); ++k) t += " " + a[k];
+            int64_t ms = 0;
+            ParseTime(t, ms);
+            WallClock::Set(ms);
+            wallRemainderMs_ = 0;
+        } else {
+            ParseFloat(a[1], f);
+            WallClock::Advance(static_cast<int64_t>(std::llround(static_cast<double>(f) * 1000.0)));
+        }
+    } else if (v == "seed") {
+        ParseInt(a[0], n);
+        Random::InitState(static_cast<uint64_t>(n));
+    } else if (v == "screenshot") {
+        if (!screenshot_) return fail("this host cannot take screenshots");
+        engine_.BuildDrawList();
+        if (!screenshot_(a[0])) return fail("could not write \"" + a[0] + "\"");
+        *out_ << "screenshot " << a[0] << '\n';
+    } else if (v == "dump") {
+        if (a[0] == "state") {
+            *out_ << StateJson() << '\n';
+        } else {
+            if (!prefs_) return fail("this host has no preference store to dump");
+            *out_ << prefs_() << '\n';
+        }
+    } else if (v == "tree") {
+        PrintTree(*out_);
+    }
+    out_->flush();
+    return r;
+}
+
+ScriptRunner::Result ScriptRunner::Run(std::string_view script) {
+    std::vector<Command> commands;
+    Result r = Parse(script, commands);
+    if (r.code == 0) {
+        for (const Command& c : commands) {
+            r = Execute(c);
+            if (r.code != 0 || r.quit) break;
+        }
+    }
+    if (r.code != 0) Log::Error("Script", r.error);
+    return r;
+}
+
+ScriptRunner::Result ScriptRunner::RunFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Result r;
+        r.code = 2;
+        r.error = "cannot read script \"" + path + "\"";
+        Log::Error("Script", r.error);
+        return r;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Run(ss.str());
+}
+
+}  // namespace eng

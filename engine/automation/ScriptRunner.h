@@ -1,0 +1,85 @@
+#pragma once
+// The headless script runner: one line per command, run against an Engine at its fixed frame step.
+//
+//   # comment
+//   seed 7
+//   clock set 2024-05-01T09:30:00Z      (or epoch milliseconds; no zone = local time)
+//   advance 2.5                         (game time: whole frames at the fixed step)
+//   frames 10
+//   tap /Canvas/Board/Slot3             (centre of the node)   tap 360 640   (reference units)
+//   drag /Canvas/Board/Slot1 /Canvas/Board/Slot2 12             (optional number of move steps)
+//   key Return                          (a key event: the focused input field gets it)
+//   pause | resume | focus on | focus off | quit
+//   clock advance 3600
+//   timescale 0.5
+//   screenshot out/board.png            (through the host's handler)
+//   dump state | dump prefs | tree
+//
+// Every line is checked before anything runs; an unknown command or a bad argument names its line and
+// the run returns non-zero without running. A node path that does not resolve stops the run at that line.
+// While the wall clock is manual, each frame moves it by the frame step, so game time and wall time
+// advance together (clock advance moves the wall clock alone).
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class Engine;
+
+class ScriptRunner {
+public:
+    struct Command {
+        int line = 0;
+        std::string verb;
+        std::vector<std::string> args;
+    };
+    struct Result {
+        int code = 0;  // 0 ok, 1 runtime failure, 2 script error
+        int line = 0;  // line of the failure
+        std::string error;
+        bool quit = false;
+    };
+    using StateProvider = std::function<void(nlohmann::ordered_json& state)>;
+
+    explicit ScriptRunner(Engine& engine);
+
+    // The game adds its members to the "dump state" object.
+    void AddStateProvider(StateProvider provider);
+    // Writes a picture of the current frame to the path; false on failure.
+    void SetScreenshotHandler(std::function<bool(const std::string& path)> handler);
+    // JSON text of the preference store.
+    void SetPrefsDumper(std::function<std::string()> dumper);
+    void SetOutput(std::ostream* out) { out_ = out; }
+    bool wallClockFollowsFrames = true;
+
+    // Checks the whole script; on error fills the result and leaves `out` partial.
+    static Result Parse(std::string_view script, std::vector<Command>& out);
+    Result Run(std::string_view script);
+    Result RunFile(const std::string& path);
+    // One fixed-step frame (and the wall clock with it).
+    void Frame();
+
+    // "2024-05-01T09:30:00Z", "2024-05-01 09:30", "1714555800000" -> epoch ms.
+    static bool ParseTime(std::string_view text, int64_t& epochMs);
+
+private:
+    Result Execute(const Command& c);
+    bool ResolvePoint(const std::vector<std::string>& args, size_t& i, float& x, float& y, std::string& err);
+    void Pointer(int type, float sx, float sy);
+    std::string StateJson();
+    void PrintTree(std::ostream& os);
+
+    Engine& engine_;
+    std::vector<StateProvider> providers_;
+    std::function<bool(const std::string&)> screenshot_;
+    std::function<std::string()> prefs_;
+    std::ostream* out_;
+    double wallRemainderMs_ = 0;
+};
+
+}  // namespace eng
