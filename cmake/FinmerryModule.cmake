@@ -33,5 +33,8 @@ function(fm_test_dir name dir)
   target_compile_definitions(${name} PRIVATE
     FINMERRY_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     FINMERRY_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+  # Tests of one executable share fixture folders on disk, so they take turns; executables run in parallel.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy"
+    RESOURCE_LOCK ${name})
 endfunction()
