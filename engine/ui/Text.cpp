@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/scene/DrawContext.h"
+#include "engine/scene/Engine.h"
 
 namespace eng {
 namespace {
@@ -16,9 +17,13 @@ void Text::SetRasterizer(Rasterizer r) { g_rasterizer = r ? r : &RasterizeText; 
 void Text::OnDraw(DrawContext& ctx) {
     const float a = color.a * ctx.alpha;
     if (text_.empty() || a <= 0) return;
-    const Vec2 s = ctx.toScreen.ScaleXY();
-    const float scale = s.y > 0 ? s.y : 1;
-    const float width = style.wrap ? ctx.rect.w * s.x : 0;
+    // Rasterise at the canvas' pixel scale only: scale animations on the node stretch the cached
+    // picture instead of laying the text out again every frame.
+    const Node* root = ctx.node;
+    while (root->parent()) root = root->parent();
+    const float canvasScale = engine().RootToScreen(root).a;
+    const float scale = canvasScale > 0 ? canvasScale : 1;
+    const float width = style.wrap ? ctx.rect.w * scale : 0;
     if (!cached_ || cachedText_ != text_ || !SameStyle(cachedStyle_, style) || cachedWidth_ != width || cachedScale_ != scale) {
         TextStyle px = style;
         px.size = style.size * scale;
@@ -32,7 +37,7 @@ void Text::OnDraw(DrawContext& ctx) {
     }
     if (!cache_.image) return;
     // Place the picture (screen pixels) inside the rect (local units).
-    const float w = cache_.width / (s.x > 0 ? s.x : 1), h = cache_.height / scale;
+    const float w = cache_.width / scale, h = cache_.height / scale;
     const Rect& r = ctx.rect;
     float x = r.x;
     if (style.align == TextAlign::Center) x = r.x + (r.w - w) * 0.5f;

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 
 using namespace eng;
 using coretest::MakeBox;
@@ -154,4 +155,53 @@ TEST(Layout, DrawListOrderOpacityAndSteadyFramesReuseTheBuffer) {
     const DrawCmd* data = cmds.data();
     e.StepFixed(3);
     EXPECT_EQ(e.drawList().cmds.data(), data);
+}
+
+namespace {
+int g_rasterCalls = 0;
+TextImage CountingRaster(std::string_view utf8, const TextStyle& style, float) {
+    ++g_rasterCalls;
+    TextImage t;
+    t.image = std::make_shared<Image>();
+    t.image->width = static_cast<int>(utf8.size() * style.size * 0.5f);
+    t.image->height = static_cast<int>(style.size);
+    t.image->rgba.resize(static_cast<size_t>(t.image->width * t.image->height * 4));
+    t.width = static_cast<float>(t.image->width);
+    t.height = static_cast<float>(t.image->height);
+    return t;
+}
+}  // namespace
+
+TEST(Layout, TextKeepsItsPictureUntilTextSizeOrWidthChanges) {
+    EngineConfig cfg;
+    cfg.screenSize = {1440, 2560};  // canvas scale 2: text is laid out at twice its size
+    Engine e(cfg);
+    Text::SetRasterizer(&CountingRaster);
+    g_rasterCalls = 0;
+    Node* canvas = MakeCanvas(e);
+    Node* label = MakeBox(canvas, "Label", {100, 100, 400, 60});
+    auto* text = label->AddComponent<Text>();
+    text->style.size = 20;
+    text->style.align = TextAlign::Center;
+    text->SetText("Lv.12");
+    e.StepFixed(3);
+    EXPECT_EQ(g_rasterCalls, 1);
+    ASSERT_EQ(e.drawList().cmds.size(), 1u);
+    const DrawCmd& c = e.drawList().cmds[0];
+    EXPECT_EQ(c.kind, DrawCmd::Kind::Image);
+    EXPECT_FLOAT_EQ(c.rect.w, 100);  // 5 chars * 40 px * 0.5 at scale 2
+    EXPECT_FLOAT_EQ(c.rect.x, 200 + (800 - 100) * 0.5f);
+    label->localScale = {1.3f, 1.3f};  // an animation: stretch, do not re-rasterise
+    e.StepFixed(2);
+    EXPECT_EQ(g_rasterCalls, 1);
+    text->SetText("Lv.13");
+    e.Step(0.016f);
+    EXPECT_EQ(g_rasterCalls, 2);
+    text->style.size = 24;
+    e.Step(0.016f);
+    EXPECT_EQ(g_rasterCalls, 3);
+    label->sizeDelta.x = 300;
+    e.Step(0.016f);
+    EXPECT_EQ(g_rasterCalls, 4);
+    Text::SetRasterizer(nullptr);
 }
