@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/WallClock.h"
+#include "game/board/BoardTypes.h"
 #include "game/services/Settings.h"
 #include "game/services/StatisticManager.h"
 #include "game/services/UsageConst.h"
 #include "game/services/UsageEventStore.h"
 #include "TestSupport.h"
 
-enum class StatisticSource : int32_t { DEFAULT = 0, HOME_PAGE = 1, BUILDING_UPGRADE = 2, GAMEPLAYER_UPGRADE = 3, TURNTABLE = 4 };
 
 namespace {
 
