@@ -4,10 +4,10 @@
 // Node list (absolute paths; features find them with engine.Find("/Canvas/TopBar/Coins") or from the
 // hook argument, which is the "/Canvas" root, with root->Find("TopBar/Coins")):
 //
-//   /Canvas                      UI root, 720 x 1280 reference canvas (Expand), sort order 0.
-//                                Carries GameLifeCycle, GameInit and InstanceManage.
+//   /GameManager                 GameLifeCycle, GameInit, InstanceManage (survives scene changes)
+//   /Canvas                      UI root, 720 x 1280 reference canvas (Expand), sort order 0
 //   /Canvas/Background           full-screen backdrop picture
-//   /Canvas/TopBar               top strip, full width, 170 units high (inside the safe area)
+//   /Canvas/TopBar               top strip, full width, 170 units high
 //   /Canvas/TopBar/Coins         empty container (left part of the bar) for the coin counter
 //   /Canvas/TopBar/Income        empty container (under the coin counter) for the income per second
 //   /Canvas/TopBar/LevelBar      empty container (right part of the bar) for the level and experience

@@ -1,0 +1,56 @@
+#include "game/main/BoardStateDump.h"
+
+#include "engine/automation/ScriptRunner.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "game/board/BoardLinks.h"
+#include "game/board/CityManager.h"
+#include "game/board/CityRecord.h"
+#include "game/board/ItemSlot.h"
+#include "game/board/MergeHouse.h"
+#include "game/board/MergeManager.h"
+
+void BoardStateDump::Fill(nlohmann::ordered_json& state) {
+    CityManager& cm = CityManager::Instance();
+    state["city"] = cm.currentCityName();
+    state["cityRecord"] = nlohmann::ordered_json::parse(CityRecord::ToJson(cm.currentCity()), nullptr, false);
+    state["coins"] = BoardLinks::Coins();
+    state["level"] = cm.currentCity().level;
+    state["gridLevel"] = BoardLinks::GetGridLevel();
+    state["exp"] = cm.GetExp();
+    state["chestInterval"] = cm.ChestInterval();
+    nlohmann::ordered_json slots = nlohmann::ordered_json::array();
+    if (MergeManager* mm = MergeManager::instance) {
+        state["swapingOrMoving"] = mm->IsHouseSwapingOrMoving();
+        for (auto& h : mm->itemSlots) {
+            ItemSlot* s = h.Get();
+            if (!s) continue;
+            nlohmann::ordered_json j;
+            j["index"] = s->index;
+            j["levelToUnlock"] = s->levelToUnlock;
+            j["enabled"] = s->IsEnable();
+            j["AD"] = s->isADGrid;
+            j["moving"] = s->IsMoving();
+            if (MergeHouse* house = s->item()) {
+                j["house"] = {{"id", house->id()},
+                              {"level", house->buildingLevel()},
+                              {"unpacked", house->isUnpacked},
+                              {"type", static_cast<int>(house->chestType())}};
+            } else {
+                j["house"] = nullptr;
+            }
+            slots.push_back(std::move(j));
+        }
+    }
+    state["slots"] = std::move(slots);
+    nlohmann::ordered_json dialogs = nlohmann::ordered_json::array();
+    if (eng::Engine* e = eng::Engine::Current())
+        if (eng::Node* dc = e->Find("/DialogCanvas"))
+            for (auto& c : dc->children())
+                if (c->activeSelf() && !c->destroyed()) dialogs.push_back(c->name);
+    state["dialogs"] = std::move(dialogs);
+}
+
+void BoardStateDump::AttachTo(eng::ScriptRunner& runner) {
+    runner.AddStateProvider([](nlohmann::ordered_json& state) { Fill(state); });
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The game's part of the headless "dump state": the city record, coins, level and experience, the
+// chest timer, every tank with its house, and the open dialogs.
+#include <nlohmann/json.hpp>
+
+namespace eng {
+class ScriptRunner;
+}
+
+class BoardStateDump {
+public:
+    static void Fill(nlohmann::ordered_json& state);
+    // Adds Fill as a state provider of the runner.
+    static void AttachTo(eng::ScriptRunner& runner);
+};

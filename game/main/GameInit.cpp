@@ -1,0 +1,22 @@
+#include "game/main/GameInit.h"
+
+#include "engine/base/Log.h"
+#include "game/data/KelpStaticDataManager.h"
+
+void GameInit::Start() {
+    // Input is single-pointer in this engine, so one finger drags at a time.
+    if (auto err = KelpStaticDataManager::Load()) {
+        loadError = *err;
+        eng::Log::Error("GameInit", "data tables failed to load: " + *err);
+    } else {
+        loadError.clear();
+    }
+    // The daily tasks, quests, collections, buff manager and network data holder start here, in that
+    // order, once they are part of the game.
+}
+
+void InstanceManage::Start() { coroutineRunner = runner ? runner : this; }
+
+void InstanceManage::OnDestroy() {
+    if (coroutineRunner == runner || coroutineRunner == this) coroutineRunner = nullptr;
+}

@@ -1,0 +1,100 @@
+#include "game/main/GameLifeCycle.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "game/board/CityManager.h"
+#include "game/core/KelpPersistenDataHelper.h"
+#include "game/core/PersistenDataHelper.h"
+#include "game/core/TimeUtils.h"
+#include "game/services/DebugHelper.h"
+#include "game/services/Nexo.h"
+#include "game/services/StatisticManager.h"
+#include "game/services/UsageAnalytics.h"
+
+namespace {
+constexpr const char* kTag = "GameLifeCycle";
+constexpr const char* kFirstActiveTime = "FirstActiveTime";
+constexpr const char* kDailyPushState = "daily_check_push_state";
+}  // namespace
+
+void GameLifeCycle::WriteFirstActiveTime() {
+    if (PersistenDataHelper::HasKey(kFirstActiveTime) && !PersistenDataHelper::GetString(kFirstActiveTime).empty()) return;
+    PersistenDataHelper::SetString(kFirstActiveTime, std::to_string(TimeUtils::GetTimeStamp()));
+}
+
+void GameLifeCycle::Awake() {
+    if (instance && instance != this) {
+        // The main scene was loaded again while the first life cycle still runs: keep that one.
+        duplicate_ = true;
+        SetEnabled(false);
+        return;
+    }
+    instance = this;
+    ChannelManager::Instance().Init();
+    DebugHelper::Instance();
+    // The first-run tutorial (TutorialInit) is initialised here once it is part of the game.
+    NEXO::Instance().ABTest().loadConfigurationWithDefaultParams({{"has_handbook", "false"}});
+    WriteFirstActiveTime();
+    // The house shop initialises here (its Init) once it is part of the game.
+    KelpPersistenDataHelper::Init();
+}
+
+void GameLifeCycle::Start() {
+    if (duplicate_) return;
+    UsageAnalytics::Record("Marivane_Homepage_Show");
+    eng::Node* root = node();
+    while (root->parent()) root = root->parent();
+    engine().DontDestroyOnLoad(root);
+    StartRoutine(MinuteCounter());
+    if (trashBtnNew) trashBtnNew->SetActive(false);
+    for (auto* h : {&trashBtn, &topBarNew, &rightBar, &bottomBar})
+        if (*h) (*h)->SetActive(true);
+    const bool schedule = PersistenDataHelper::GetInt(kDailyPushState, 1) == 1;
+    // The daily sign-in notification (SetDailySignNotification(0)) is scheduled here once local
+    // notifications are part of the game.
+    StatisticManager::Record("Push_Daily_Sign_Status", schedule ? "true" : "false");
+}
+
+void GameLifeCycle::Update(float dt) {
+    if (duplicate_) return;
+    timer += dt;
+    if (timer >= kSaveInterval) {
+        CityManager::Instance().Save(false);
+        timer = 0;
+    }
+    pastTime += dt;
+    if (pastTime >= kActivityInterval) {
+        UsageAnalytics::OpenRdauActiveRecord();
+        pastTime = 0;
+    }
+}
+
+eng::Routine GameLifeCycle::MinuteCounter() {
+    for (;;) {
+        co_await eng::WaitSeconds(kMinuteCounterSeconds);
+        City& city = CityManager::Instance().currentCity();
+        city.timeOfLevelUp += 0.1f;
+        city.timeOfDiscoverUp += 0.1f;
+    }
+}
+
+void GameLifeCycle::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameLifeCycle::OnApplicationPause(bool paused) {
+    if (duplicate_ || !paused) return;
+    eng::Log::Info(kTag, "paused: saving the city");
+    CityManager::Instance().Save(true);
+}
+
+void GameLifeCycle::OnApplicationFocus(bool focused) {
+    if (duplicate_ || focused) return;
+    CityManager::Instance().Save(false);
+}
+
+void GameLifeCycle::OnApplicationQuit() {
+    if (duplicate_) return;
+    CityManager::Instance().Save(true);
+}

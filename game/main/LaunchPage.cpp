@@ -1,0 +1,110 @@
+#include "game/main/LaunchPage.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Random.h"
+#include "game/core/EventManager.h"
+#include "game/core/PersistenDataHelper.h"
+#include "game/services/StatisticManager.h"
+#include "game/services/VelaAdManager.h"
+
+namespace {
+constexpr const char* kMusic = "Audio/music";
+}
+
+void LaunchProgress::SetProgress(float p) {
+    if (!(p >= 0.0f && p <= 1.0f)) return;
+    for (auto* h : {&progressFg, &mask})
+        if (eng::Node* n = h->Get()) n->SetSize({maxLength * p, n->size().y});
+}
+
+void LaunchProgress::SetCurrent(int32_t current) {
+    if (current < 0 || max <= 0) return;
+    const float ratio = static_cast<float>(current) / static_cast<float>(max);
+    SetProgress(ratio < 1.0f ? ratio : 1.0f);
+}
+
+void LaunchProgress::StartProgress(std::function<void()> onProgressEnd) {
+    if (routine_ != 0) StopRoutine(routine_);
+    routine_ = StartRoutine(Run(std::move(onProgressEnd)));
+}
+
+eng::Routine LaunchProgress::Run(std::function<void()> onProgressEnd) {
+    progress_ = 0;
+    SetProgress(progress_);
+    while (progress_ < 1.0f) {
+        co_await eng::WaitSeconds(kStepSeconds);
+        progress_ += eng::Random::Range(kStepMin, kStepMax);
+        SetProgress(progress_);
+    }
+    co_await eng::WaitSeconds(kStepSeconds);
+    routine_ = 0;
+    // The end action hides the screen this bar sits on, which would stop this very routine: run it
+    // once the routine has returned.
+    if (onProgressEnd) engine().AtEndOfFrame(std::move(onProgressEnd));
+}
+
+bool LaunchPage::isAccepted() { return PersistenDataHelper::GetInt(kAcceptedKey, 0) != 0; }
+
+void LaunchPage::Awake() { node()->SetActive(true); }
+
+void LaunchPage::ShowQuestion(bool show) {
+    if (privacyText) privacyText->SetActive(show);
+    if (playButton) playButton->SetActive(show);
+    if (launchProgress) launchProgress->node()->SetActive(!show);
+}
+
+void LaunchPage::Start() {
+    if (panel) panel->SetActive(true);
+    // Pending local notifications are cleared here once they are part of the game.
+    eng::Audio().StopMusic();
+    if (isAccepted()) {
+        ShowQuestion(false);
+        StartRoutine(DelayedStart());
+    } else {
+        ShowQuestion(true);
+    }
+}
+
+eng::Routine LaunchPage::DelayedStart() {
+    co_await eng::WaitSeconds(kStartDelay);
+    BeginProgress();
+}
+
+void LaunchPage::BeginProgress() {
+    eng::Handle<LaunchPage> self(this);
+    if (LaunchProgress* bar = launchProgress.Get()) {
+        bar->StartProgress([self]() {
+            if (LaunchPage* p = self.Get()) p->OnProgressEnd();
+        });
+    } else {
+        OnProgressEnd();
+    }
+}
+
+void LaunchPage::OnAcceptClicked() {
+    PersistenDataHelper::SetInt(kAcceptedKey, 1);
+    ShowQuestion(false);
+    BeginProgress();
+    StatisticManager::Record("Marivane_GDPR_Dialog_Accept");
+}
+
+void LaunchPage::OnDeclineClicked() {
+    StatisticManager::Record("Marivane_GDPR_Dialog_Decline");
+    engine().RequestQuit();
+}
+
+void LaunchPage::OnProgressEnd() {
+    if (panel) panel->SetActive(false);
+    finished_ = true;
+    eng::Audio().PlayMusic(kMusic, true);
+    if (VelaAdManager::Instance) VelaAdManager::Instance->showLaunchInterstitialAds();
+    EventManager::Instance().DispatchEvent(EventDefine::LaunchPageFinish, this, nullptr);
+}
+
+void LaunchPage::Update(float) {
+    // Nothing may play music behind the launch screen.
+    if (panel && panel->activeInHierarchy())
+        if (const eng::SilentAudioLog* log = eng::GetSilentAudioLog(); !log || log->musicPlaying) eng::Audio().StopMusic();
+}

@@ -1,0 +1,285 @@
+#include "game/main/MainScene.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/BuildingTrash.h"
+#include "game/board/CityManager.h"
+#include "game/board/DragHandler.h"
+#include "game/board/ItemSlot.h"
+#include "game/board/MainSceneHooks.h"
+#include "game/board/MergeHouse.h"
+#include "game/board/MergeManager.h"
+#include "game/main/GameInit.h"
+#include "game/main/GameLifeCycle.h"
+#include "game/main/LaunchPage.h"
+#include "game/main/MainSceneFeatures.h"
+
+namespace {
+
+using eng::Node;
+using eng::Vec2;
+
+constexpr float kCell = 130;
+constexpr float kPitch = 136;
+
+Node* Stretch(Node* parent, const char* name) {
+    Node* n = parent->CreateChild(name);
+    n->anchorMin = {0, 0};
+    n->anchorMax = {1, 1};
+    n->sizeDelta = {0, 0};
+    return n;
+}
+
+Node* Box(Node* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    Node* n = parent->CreateChild(name);
+    n->anchorMin = n->anchorMax = anchor;
+    n->anchoredPosition = pos;
+    n->sizeDelta = size;
+    return n;
+}
+
+eng::UiImage* Picture(Node* n, const std::string& path, bool catchesHits = false) {
+    auto* img = n->AddComponent<eng::UiImage>();
+    if (!path.empty()) img->SetSpritePath(path);
+    img->preserveAspect = true;
+    n->raycastTarget = catchesHits;
+    return img;
+}
+
+eng::Text* Label(Node* n, const std::string& text, float size, eng::Color color, bool bold = true) {
+    auto* t = n->AddComponent<eng::Text>();
+    t->style.size = size;
+    t->style.align = eng::TextAlign::Center;
+    t->style.bold = bold;
+    t->style.wrap = false;
+    t->color = color;
+    t->SetText(text);
+    n->raycastTarget = false;
+    return t;
+}
+
+// One house view: outline, house picture with its level badge, chest, golden egg, opening effect and the
+// floating coin label.
+void BuildHouse(Node& root) {
+    root.sizeDelta = {kCell - 6, kCell - 6};
+    root.raycastTarget = true;
+    auto* house = root.AddComponent<MergeHouse>();
+    root.AddComponent<DragHandler>();
+
+    Node* wire = Stretch(&root, "Wireframe");
+    wire->sizeDelta = {10, 10};
+    Picture(wire, "Sprites/GameScreen/tank_highlight");
+    wire->SetActive(false);
+    house->wireframeImage = wire;
+
+    Node* unpacked = Stretch(&root, "Unpacked");
+    unpacked->SetActive(false);
+    house->unpackedObject = unpacked;
+    Node* pic = Box(unpacked, "House", {0.5f, 0.5f}, {0, -4}, {112, 112});
+    house->houseImage = Picture(pic, "");
+    auto* anim = pic->AddComponent<eng::Animator>();
+    anim->AddTrigger("play", eng::AnimPresets::ScalePunch(0.08f, 0.25f));
+    anim->AddTrigger("MergeAnim", eng::AnimPresets::ScalePunch(0.35f, 0.35f));
+    house->buildingAnimator = anim;
+    Node* lvl = Box(unpacked, "Lvl", {1, 1}, {-20, -20}, {40, 40});
+    house->lvlImage = Picture(lvl, "Sprites/UI/level_frame");
+    Node* lvlText = Stretch(lvl, "LvlText");
+    house->lvlText = Label(lvlText, "1", 22, eng::Color::White());
+
+    Node* chest = Box(&root, "Chest", {0.5f, 0.5f}, {0, 0}, {108, 108});
+    house->chestImage = Picture(chest, "Sprites/Box/chest_normal");
+    house->chestObject = chest;
+
+    Node* egg = Box(&root, "Egg", {0.5f, 0.5f}, {0, 0}, {108, 108});
+    Picture(egg, "Sprites/Box/chest_golden_egg");
+    egg->SetActive(false);
+    house->eggObject = egg;
+
+    Node* fx = Box(&root, "OpenEffect", {0.5f, 0.5f}, {0, 0}, {150, 150});
+    Picture(fx, "Sprites/UI/star");
+    fx->SetActive(false);
+    house->chestOpenEffect = fx;
+
+    Node* label = Box(&root, "Production", {0.5f, 0}, {0, -6}, {160, 36});
+    house->productionText = Label(label, "", 28, eng::Color::Hex(0xFFE14D));
+    label->SetActive(false);
+    house->productionAnimation = label;
+}
+
+void BuildTopBar(Node* canvas) {
+    Node* bar = canvas->CreateChild("TopBar");
+    bar->anchorMin = {0, 0};
+    bar->anchorMax = {1, 0};
+    bar->pivot = {0.5f, 0};
+    bar->sizeDelta = {0, 170};
+    Node* bg = Stretch(bar, "Bg");
+    auto* img = Picture(bg, "Sprites/UI/banner_bg");
+    img->preserveAspect = false;
+    img->color = eng::Color::Hex(0xFFFFFF, 0.85f);
+    Box(bar, "Coins", {0.3f, 0.38f}, {0, 0}, {380, 70});
+    Box(bar, "Income", {0.3f, 0.75f}, {0, 0}, {380, 44});
+    Box(bar, "LevelBar", {0.8f, 0.5f}, {0, 0}, {240, 110});
+}
+
+MergeManager* BuildBoard(Node* canvas) {
+    Node* board = Box(canvas, "Board", {0.5f, 0.5f}, {0, 10}, {kPitch * MainScene::kColumns, kPitch * 5});
+    auto* mm = board->AddComponent<MergeManager>();
+    mm->houseTemplate = MainScene::kHouseTemplate;
+    for (int i = 0; i < MainScene::kSlotCount; ++i) {
+        const int row = i / MainScene::kColumns, col = i % MainScene::kColumns;
+        Node* slotNode = Box(board, ("Slot" + std::to_string(i)).c_str(), {0, 0},
+                             {kPitch * (static_cast<float>(col) + 0.5f), kPitch * (static_cast<float>(row) + 0.5f)},
+                             {kCell, kCell});
+        Node* tank = Stretch(slotNode, "Tank");
+        auto* tankImg = Picture(tank, "");
+        tankImg->preserveAspect = false;
+        Node* tips = Stretch(slotNode, "Tips");
+        Picture(tips, "");
+        tips->SetActive(false);
+        auto* slot = slotNode->AddComponent<ItemSlot>();
+        slot->index = i;
+        slot->levelToUnlock = MainScene::LevelToUnlock(i);
+        slot->picture = tankImg;
+        slot->tipsImage = tips->GetComponent<eng::UiImage>();
+        mm->itemSlots.emplace_back(slot);
+    }
+    return mm;
+}
+
+void BuildBottomBar(Node* canvas) {
+    Node* bar = canvas->CreateChild("BottomBar");
+    bar->anchorMin = {0, 1};
+    bar->anchorMax = {1, 1};
+    bar->pivot = {0.5f, 1};
+    bar->sizeDelta = {0, 240};
+    Box(bar, "ChestButton", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    Node* trash = Box(bar, "Trash", {0, 0.5f}, {95, 0}, {130, 130});
+    Node* pic = Stretch(trash, "Picture");
+    Picture(pic, "Sprites/UI/trash");
+    auto* bt = trash->AddComponent<BuildingTrash>();
+    bt->picture = pic;
+    Node* earn = Box(trash, "Earnings", {0.5f, 0}, {20, -24}, {220, 44});
+    bt->earningsText = Label(earn, "", 34, eng::Color::Hex(0xFFE14D));
+    auto* anim = earn->AddComponent<eng::Animator>();
+    anim->AddTrigger("begin", eng::AnimPresets::FloatUp(40, 0.6f));
+    bt->earnings = earn;
+    auto* tm = trash->AddComponent<TrashMove>();
+    tm->restPosition = trash->anchoredPosition;
+    tm->dragPosition = trash->anchoredPosition + Vec2{27, 0};
+}
+
+void BuildLaunchPage(Node* canvas) {
+    Node* page = Stretch(canvas, "LaunchPage");
+    Node* panel = Stretch(page, "Panel");
+    panel->raycastTarget = true;  // nothing below reacts while the launch screen shows
+    auto* bg = Picture(panel, "Sprites/GameScreen/welcome_" + CityManager::Instance().currentCityName(), true);
+    bg->preserveAspect = false;
+    Node* title = Box(panel, "Title", {0.5f, 0.3f}, {0, 0}, {640, 100});
+    Label(title, "Finmerry", 84, eng::Color::White());
+
+    Node* question = Box(panel, "Privacy", {0.5f, 0.62f}, {0, 0}, {600, 260});
+    auto* qbg = Picture(question, "Sprites/UI/panel", true);
+    qbg->preserveAspect = false;
+    Node* qtext = Box(question, "Text", {0.5f, 0.3f}, {0, 0}, {540, 120});
+    auto* t = Label(qtext, "We store your game on this device and record anonymous usage to improve the game.", 24,
+                    eng::Color::Hex(0x3A3A3A), false);
+    t->style.wrap = true;
+
+    Node* buttons = Box(panel, "Buttons", {0.5f, 0.62f}, {0, 70}, {600, 90});
+    auto* page_ = page->AddComponent<LaunchPage>();
+    auto makeButton = [&](const char* name, float x, const char* sprite, const char* text, void (LaunchPage::*fn)()) {
+        Node* b = Box(buttons, name, {0.5f, 0.5f}, {x, 0}, {230, 80});
+        Picture(b, sprite, true)->preserveAspect = false;
+        auto* btn = b->AddComponent<eng::Button>();
+        btn->pressScale = 0.95f;
+        eng::Handle<LaunchPage> h(page_);
+        btn->onClick.AddListener([h, fn]() {
+            if (LaunchPage* p = h.Get()) (p->*fn)();
+        });
+        Label(Stretch(b, "Label"), text, 30, eng::Color::White());
+    };
+    makeButton("Decline", -130, "Sprites/UI/button_grey", "Decline", &LaunchPage::OnDeclineClicked);
+    makeButton("Accept", 130, "Sprites/UI/button_green", "Accept", &LaunchPage::OnAcceptClicked);
+
+    Node* barNode = Box(panel, "Progress", {0.5f, 0.82f}, {0, 0}, {540, 34});
+    auto* barBg = Picture(barNode, "Sprites/UI/bar_bg");
+    barBg->preserveAspect = false;
+    auto makeFill = [&](const char* name, const char* sprite, eng::Color c) {
+        Node* f = barNode->CreateChild(name);
+        f->anchorMin = {0, 0};
+        f->anchorMax = {0, 1};
+        f->pivot = {0, 0.5f};
+        f->sizeDelta = {0, -8};
+        f->anchoredPosition = {10, 0};
+        auto* img = Picture(f, sprite);
+        img->preserveAspect = false;
+        img->color = c;
+        return f;
+    };
+    auto* progress = barNode->AddComponent<LaunchProgress>();
+    progress->maxLength = 520;
+    progress->progressFg = makeFill("Fill", "Sprites/UI/bar_fill", eng::Color::White());
+    progress->mask = makeFill("Shine", "", eng::Color::Hex(0xFFFFFF, 0.25f));
+
+    page_->panel = panel;
+    page_->privacyText = question;
+    page_->playButton = buttons;
+    page_->launchProgress = progress;
+}
+
+}  // namespace
+
+int MainScene::LevelToUnlock(int index) {
+    if (index < 6) return 1;
+    return index - 4;  // slot 6 opens at level 2 ... slot 24 at level 20
+}
+
+void MainScene::Register(eng::Engine& engine) {
+    RegisterMainSceneFeatures();
+    engine.templates().Register(kHouseTemplate, [](Node& root) { BuildHouse(root); });
+    engine.RegisterScene(kSceneName, [](eng::Engine& e, eng::Scene& s) { Build(e, s); });
+}
+
+void MainScene::Build(eng::Engine& engine, eng::Scene& scene) {
+    if (!engine.templates().Has(kHouseTemplate))
+        engine.templates().Register(kHouseTemplate, [](Node& root) { BuildHouse(root); });
+    engine.BeginBuild();
+    CityManager::Instance().Init();
+
+    // The life-cycle root survives scene changes.
+    Node* manager = engine.CreateRoot("GameManager", scene);
+    auto* life = manager->AddComponent<GameLifeCycle>();
+    manager->AddComponent<GameInit>();
+    auto* inst = manager->AddComponent<InstanceManage>();
+    inst->runner = inst;
+
+    Node* canvas = engine.CreateRoot("Canvas", scene);
+    canvas->AddComponent<eng::Canvas>();
+    Node* bg = Stretch(canvas, "Background");
+    auto* bgImg = Picture(bg, "Sprites/GameScreen/bg_" + CityManager::Instance().currentCityName());
+    bgImg->preserveAspect = false;
+
+    BuildTopBar(canvas);
+    MergeManager* mm = BuildBoard(canvas);
+    BuildBottomBar(canvas);
+    Node* drag = Stretch(canvas, "DragLayer");
+    mm->dragParent = drag;
+    BuildLaunchPage(canvas);
+
+    Node* dialogs = engine.CreateRoot("DialogCanvas", scene);
+    dialogs->AddComponent<eng::Canvas>()->sortOrder = 100;
+
+    life->topBarNew = canvas->Find("TopBar");
+    life->bottomBar = canvas->Find("BottomBar");
+    life->trashBtn = canvas->Find("BottomBar/Trash");
+
+    MainSceneHooks::Run(canvas);
+    engine.EndBuild();
+}
