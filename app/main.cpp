@@ -1,6 +1,51 @@
-#include "engine/base/Log.h"
+// finmerry: the game in a window, the headless runner, the contact sheet and the analytics viewer.
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main(int, char**) {
-    eng::Log::Info("Finmerry", "starting");
-    return 0;
+#include "app/AppOptions.h"
+#include "app/AppRuntime.h"
+#include "app/ContactSheet.h"
+#include "app/GameHost.h"
+#include "engine/base/Log.h"
+#include "game/services/AnalyticsCommand.h"
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "analytics") return RunAnalyticsCommand(argc, argv);
+
+    const std::vector<std::string> args(argv, argv + argc);
+    AppOptionsResult parsed = ParseAppOptions(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "finmerry: %s; %.*s\n", parsed.error.c_str(), static_cast<int>(UsageLine().size()),
+                     UsageLine().data());
+        return 2;
+    }
+    const AppOptions& options = *parsed.options;
+    if (options.help) {
+        std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
+        return 0;
+    }
+
+    const bool tool = options.printCity || options.contactSheet.has_value();
+    const bool headless = options.headless || tool;
+    if (!headless && GameHost::NoDisplay()) {
+        std::fprintf(stderr,
+                     "finmerry: no display (DISPLAY is not set); run it with --headless, "
+                     "e.g. finmerry --headless --print-city\n");
+        return 1;
+    }
+    // Only what matters reaches the terminal when the output is the point.
+    if (tool) eng::Log::SetStderrLevel(eng::LogLevel::Warning);
+
+    AppRuntime runtime(options);
+    if (const int code = runtime.Start(headless ? AppRuntime::Mode::Headless : AppRuntime::Mode::Window))
+        return code;
+
+    int code = 0;
+    if (options.printCity) code = GameHost::PrintCity(runtime);
+    else if (options.contactSheet) code = ContactSheet::Write(*options.contactSheet);
+    else if (headless) code = GameHost::RunHeadless(runtime);
+    else code = GameHost::RunWindow(runtime);
+    runtime.Shutdown();
+    return code;
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The command line of `finmerry`.
+//
+//   finmerry [--headless] [--script FILE|-] [--frame-time S] [--seed N] [--data-dir DIR]
+//            [--settings FILE] [--lang CODE] [--clock ISO|epochms] [--print-city]
+//            [--contact-sheet FILE.png] [--screenshot FILE.png] [--sandbox]
+//   finmerry analytics [...]        (the usage-record viewer; see game/services/AnalyticsCommand.h)
+//
+// Every flag that takes a value accepts "--flag value" and "--flag=value".
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::string> script;  // a file, or "-" for stdin
+    float frameTime = 1.0f / 60.0f;     // seconds per frame of the headless loop
+    std::optional<uint64_t> seed;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> settingsFile;
+    std::optional<std::string> lang;
+    std::optional<int64_t> clockMs;  // starting wall clock, ms since the epoch
+    bool printCity = false;
+    std::optional<std::string> contactSheet;
+    std::optional<std::string> screenshot;
+    bool sandbox = false;  // the engine playground instead of the game
+};
+
+struct AppOptionsResult {
+    std::optional<AppOptions> options;  // none: `error` says why
+    std::string error;
+};
+
+// argv[0] is the program; "analytics" is not handled here (main checks for it first).
+AppOptionsResult ParseAppOptions(const std::vector<std::string>& args);
+
+// One line: the usage summary printed with an error.
+std::string_view UsageLine();
+// The full help text (--help).
+std::string_view HelpText();

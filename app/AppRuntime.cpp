@@ -1,0 +1,113 @@
+#include "app/AppRuntime.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/DataDir.h"
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/prefs/SqlitePrefStore.h"
+#include "engine/resources/Resources.h"
+#include "game/core/PersistenDataHelper.h"
+#include "game/data/KelpStaticDataManager.h"
+#include "game/services/LogUtil.h"
+#include "game/services/Settings.h"
+#include "game/shell/LanguageSelect.h"
+
+namespace {
+
+constexpr const char* kTag = "App";
+
+void Fail(const std::string& line) { std::fprintf(stderr, "finmerry: %s\n", line.c_str()); }
+
+}  // namespace
+
+AppRuntime::AppRuntime(AppOptions options) : options_(std::move(options)) {}
+
+AppRuntime::~AppRuntime() { Shutdown(); }
+
+int AppRuntime::Start(Mode mode) {
+    started_ = true;
+
+    // The data folder first: the logger, the preference store and the usage store all live in it.
+    if (options_.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options_.dataDir, ec);
+        if (ec || !std::filesystem::is_directory(*options_.dataDir)) {
+            Fail("cannot use the data folder " + *options_.dataDir + ": " + (ec ? ec.message() : "not a folder"));
+            return 2;
+        }
+        eng::SetDataDir(std::filesystem::absolute(*options_.dataDir).string());
+    }
+
+    // Clock and seed before anything reads the time or draws a number.
+    if (options_.clockMs) eng::WallClock::Set(*options_.clockMs);
+    if (options_.seed) {
+        seed_ = *options_.seed;
+    } else if (mode == Mode::Headless) {
+        seed_ = 1;  // headless runs repeat unless told otherwise
+    } else {
+        seed_ = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                static_cast<uint64_t>(eng::WallClock::NowMs());
+    }
+
+    // Deployment settings. A file named on the command line must exist; the default one may be absent.
+    std::string settingsPath;
+    if (options_.settingsFile) {
+        settingsPath = *options_.settingsFile;
+        if (!std::filesystem::is_regular_file(settingsPath)) {
+            Fail("settings file not found: " + settingsPath);
+            return 2;
+        }
+    } else {
+        char prog[] = "finmerry";
+        char* argv[] = {prog, nullptr};
+        settingsPath = Settings::ResolvePath(1, argv);
+    }
+    if (!Settings::LoadFile(settingsPath))
+        eng::Log::Warn(kTag, "the settings file " + settingsPath + " has lines that could not be used (see above)");
+
+    // The in-house logger: every engine line also goes to the daily file once file logging is on.
+    Nexo::LogUtil::Install();
+    if (Settings::GetBool(SettingsKey::LogToFile)) Nexo::LogUtil::EnableLogWriter(true);
+
+    // The player's data.
+    store_ = std::make_unique<eng::SqlitePrefStore>(eng::SqlitePrefStore::DefaultPath());
+    PersistenDataHelper::SetStore(store_.get());
+    eng::Log::Info(kTag, "data folder " + eng::DataDir() + (store_->IsPersistent() ? "" : " (store in memory only)"));
+
+    eng::SetAudio(mode == Mode::Window ? eng::CreateSdlAudio() : eng::CreateSilentAudio());
+    eng::Log::Info(kTag, "assets from " + eng::Resources::Root());
+
+    if (options_.lang && !LanguageSelect::SetForcedLanguage(*options_.lang)) {
+        Fail("unknown language code: " + *options_.lang + " (one of en fr de id jp kr pt ru es th vi twhk)");
+        return 2;
+    }
+
+    // Every table now, so that a broken file stops the start with its own message instead of a
+    // half-working game.
+    if (std::optional<std::string> error = KelpStaticDataManager::Load()) {
+        Fail(*error);
+        return 1;
+    }
+    const std::string_view column = LanguageSelect::Apply();
+    eng::Log::Info(kTag, "language " + std::string(LanguageSelect::NameOf(LanguageSelect::Current())) + " (column " +
+                             std::string(column) + "), seed " + std::to_string(seed_));
+    return 0;
+}
+
+void AppRuntime::Shutdown() {
+    if (shutDown_ || !started_) return;
+    shutDown_ = true;
+    if (store_) {
+        if (!store_->Flush()) eng::Log::Error(kTag, "the preference store could not be written at quit");
+        PersistenDataHelper::SetStore(nullptr);
+        store_.reset();
+    }
+    eng::SetAudio(eng::CreateSilentAudio());
+    Nexo::LogUtil::Flush();
+    Nexo::LogUtil::ExitThread();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What every run of the game sets up before the first frame and takes down after the last:
+// the data folder, the wall clock and random seed, the deployment settings, the in-house logger,
+// the preference store, the audio backend, the language and the data tables.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace eng {
+class SqlitePrefStore;
+}
+
+class AppRuntime {
+public:
+    enum class Mode { Window, Headless };
+
+    explicit AppRuntime(AppOptions options);
+    ~AppRuntime();
+    AppRuntime(const AppRuntime&) = delete;
+    AppRuntime& operator=(const AppRuntime&) = delete;
+
+    // Runs the whole start-up. Answers 0, or the exit code after printing one line that says what is
+    // wrong (2: a bad value on the command line, 1: the data tables or the settings file could not be read).
+    int Start(Mode mode);
+    // Flushes the preference store, stops the logger's writer thread and closes the audio device.
+    // Runs once; the destructor calls it too.
+    void Shutdown();
+
+    const AppOptions& options() const { return options_; }
+    uint64_t seed() const { return seed_; }
+    eng::SqlitePrefStore* store() const { return store_.get(); }
+
+private:
+    AppOptions options_;
+    uint64_t seed_ = 1;
+    std::unique_ptr<eng::SqlitePrefStore> store_;
+    bool started_ = false;
+    bool shutDown_ = false;
+};

@@ -1,0 +1,179 @@
+#include "app/GameHost.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppRuntime.h"
+#include "app/Sandbox.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/backends/headless/HeadlessWindow.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/prefs/SqlitePrefStore.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+#include "game/board/CityManager.h"
+#include "game/board/CityRecord.h"
+#include "game/shell/LanguageSelect.h"
+#ifdef FINMERRY_HAVE_MAIN_SCENE
+#include "game/main/MainScene.h"
+#endif
+
+namespace {
+
+constexpr const char* kTag = "App";
+
+// Keeps a wall clock that was set by hand (--clock) moving in real time in the window.
+class WallClockFollower : public eng::Component {
+public:
+    void Update(float) override {
+        remainderMs_ += static_cast<double>(eng::Time::unscaledDeltaTime()) * 1000.0;
+        const double whole = std::floor(remainderMs_);
+        if (whole >= 1) {
+            eng::WallClock::Advance(static_cast<int64_t>(whole));
+            remainderMs_ -= whole;
+        }
+    }
+
+private:
+    double remainderMs_ = 0;
+};
+
+// Registers every scene of the executable and loads the first one.
+void LoadStartScene(eng::Engine& engine, const AppOptions& options) {
+    Sandbox::Register(engine);
+    std::string first = Sandbox::kSceneName;
+#ifdef FINMERRY_HAVE_MAIN_SCENE
+    MainScene::Register(engine);
+    if (!options.sandbox) first = MainScene::kSceneName;
+#else
+    if (!options.sandbox) eng::Log::Warn(kTag, "this build has no main scene yet; showing the sandbox");
+#endif
+    if (!engine.LoadScene(first)) eng::Log::Error(kTag, "cannot load the scene " + first);
+}
+
+std::string PrefsJson(const eng::IPrefStore& store) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const eng::PrefEntry& e : store.Entries()) {
+        std::visit([&](const auto& v) { j[e.key] = v; }, e.value);
+    }
+    return j.dump();
+}
+
+bool WriteScreenshot(const eng::DrawList& list, const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    eng::Image image;
+    eng::SoftwareRenderer().Render(list, image);
+    return eng::WritePng(image, path);
+}
+
+}  // namespace
+
+namespace GameHost {
+
+bool NoDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && *driver != '\0') return false;  // the user picked a driver: let SDL decide
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0');
+}
+
+int RunWindow(AppRuntime& runtime) {
+    std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::Create();
+    if (!window) return 1;  // SdlWindow said why, in one line, and pointed to --headless
+
+    eng::EngineConfig config;
+    config.screenSize = window->Size();
+    config.safeArea = window->SafeArea();
+    config.seed = runtime.seed();
+    eng::Engine engine(config);
+    if (eng::WallClock::IsManual()) {
+        eng::Node* clock = engine.CreateRoot("WallClock", engine.persistentScene());
+        clock->AddComponent<WallClockFollower>();
+    }
+    LoadStartScene(engine, runtime.options());
+    const int code = engine.Run(*window);
+    eng::Log::Info(kTag, "window closed after " + std::to_string(engine.frame()) + " frames");
+    return code;
+}
+
+int RunHeadless(AppRuntime& runtime) {
+    const AppOptions& options = runtime.options();
+    // The wall clock is ours to move: from --clock (or now) it follows the frames, and the script may
+    // set or advance it.
+    if (!eng::WallClock::IsManual()) eng::WallClock::Set(eng::WallClock::NowMs());
+
+    eng::HeadlessWindow window(720, 1280);
+    eng::EngineConfig config;
+    config.screenSize = window.Size();
+    config.safeArea = window.SafeArea();
+    config.fixedStep = options.frameTime;
+    config.seed = runtime.seed();
+    eng::Engine engine(config);
+    engine.SetWindow(&window);
+    LoadStartScene(engine, options);
+
+    eng::ScriptRunner runner(engine);
+    runner.SetOutput(&std::cout);
+    runner.SetScreenshotHandler([&engine](const std::string& path) { return WriteScreenshot(engine.drawList(), path); });
+    if (eng::SqlitePrefStore* store = runtime.store())
+        runner.SetPrefsDumper([store] { return PrefsJson(*store); });
+    runner.AddStateProvider([&engine](nlohmann::ordered_json& state) {
+        state["scene"] = engine.mainScene().name;
+        state["language"] = std::string(LanguageSelect::ColumnOf(LanguageSelect::Current()));
+        if (CityManager::HasInstance()) {
+            const CityManager& cities = CityManager::Instance();
+            state["currentCity"] = cities.currentCityName();
+            state["city"] = nlohmann::ordered_json::parse(CityRecord::ToJson(cities.currentCity()), nullptr, false);
+        }
+    });
+
+    eng::ScriptRunner::Result result;
+    if (!options.script) {
+        runner.Frame();
+    } else if (*options.script == "-") {
+        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        result = runner.Run(text);
+    } else {
+        result = runner.RunFile(*options.script);
+    }
+    if (result.code != 0) {
+        std::fprintf(stderr, "finmerry: script line %d: %s\n", result.line, result.error.c_str());
+    } else if (options.screenshot) {
+        engine.BuildDrawList();
+        if (!WriteScreenshot(engine.drawList(), *options.screenshot)) {
+            std::fprintf(stderr, "finmerry: cannot write the screenshot %s\n", options.screenshot->c_str());
+            result.code = 1;
+        } else {
+            std::cout << "screenshot " << *options.screenshot << '\n';
+        }
+    }
+    // The game saves in its quit hooks; a script that quit already sent them.
+    if (!result.quit) engine.SendQuit();
+    eng::Log::Info(kTag, "headless run ended after " + std::to_string(engine.frame()) + " frames, " +
+                             std::to_string(eng::Time::time()) + " s of game time");
+    return result.code;
+}
+
+int PrintCity(AppRuntime&) {
+    const CityManager& cities = CityManager::Instance();
+    std::cout << CityRecord::ToJson(cities.currentCity()) << std::endl;
+    return 0;
+}
+
+}  // namespace GameHost
