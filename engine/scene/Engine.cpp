@@ -37,7 +37,7 @@ Engine::~Engine() {
     DestroyScene(*main_, false);
     DestroyScene(*persistent_, false);
     pendingStarts_.clear();
-    routines_.StepEndOfFrame(frame_);
+    routines_.StopAll();  // anything the destroy hooks started
     graveyard_.clear();
     componentGraveyard_.clear();
     if (g_current == this) g_current = previous_;

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CoreTestUtil.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "engine/platform/Window.h"
+
+using namespace eng;
+using coretest::MakeBox;
+using coretest::MakeCanvas;
+
+TEST(Animator, TriggersPlayPresetsAndRepeatedTriggersDoNotDrift) {
+    Engine e;
+    Node* canvas = MakeCanvas(e);
+    Node* house = MakeBox(canvas, "House", {0, 0, 100, 100});
+    auto* anim = house->AddComponent<Animator>();
+    anim->AddTrigger("MergeAnim", AnimPresets::ScalePunch(0.3f, 0.2f));
+    anim->AddBool("highlight", AnimPresets::Pulse(1.1f, 0.6f));
+    EXPECT_TRUE(anim->SetTrigger("MergeAnim"));
+    e.StepFixed(6);  // 0.1 s: at the top of the punch
+    EXPECT_NEAR(house->localScale.x, 1.3f, 1e-3f);
+    EXPECT_TRUE(anim->SetTrigger("MergeAnim"));  // restart from the rest pose
+    EXPECT_FLOAT_EQ(house->localScale.x, 1.0f);
+    e.StepFixed(30);
+    EXPECT_NEAR(house->localScale.x, 1.0f, 1e-4f);
+    EXPECT_FALSE(anim->IsPlaying());
+    EXPECT_FALSE(anim->SetTrigger("nope"));
+
+    anim->SetBool("highlight", true);
+    e.StepFixed(9);
+    EXPECT_GT(house->localScale.x, 1.01f);
+    anim->SetBool("highlight", false);  // no off preset: stop and go back to rest
+    EXPECT_FLOAT_EQ(house->localScale.x, 1.0f);
+    EXPECT_EQ(anim->playCount(), 3);
+}
+
+TEST(Particles, EveryParticleReachesTheAttractorOnce) {
+    Engine e;
+    Node* canvas = MakeCanvas(e);
+    Node* fx = MakeBox(canvas, "Fx", {100, 1000, 10, 10});
+    Node* counter = MakeBox(canvas, "Coins", {600, 50, 40, 40});
+    auto* em = fx->AddComponent<ParticleEmitter>();
+    std::vector<int> arrived;
+    em->onParticleArrived = [&](int i) { arrived.push_back(i); };
+    em->SetAttractor(counter, 4000);
+    e.Step(1.0f / 60);
+    em->Burst(12);
+    EXPECT_EQ(em->aliveCount(), 12u);
+    e.Step(1.0f / 60);
+    EXPECT_EQ(e.drawList().cmds.size(), 12u);
+    for (int i = 0; i < 300 && em->aliveCount() > 0; ++i) e.Step(1.0f / 60);
+    ASSERT_EQ(arrived.size(), 12u);
+    std::sort(arrived.begin(), arrived.end());
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(arrived[static_cast<size_t>(i)], i);
+
+    // Without an attractor they simply expire; destroying the emitter from a callback is safe.
+    em->ClearAttractor();
+    em->Burst(5);
+    for (int i = 0; i < 120; ++i) e.Step(1.0f / 60);
+    EXPECT_EQ(em->aliveCount(), 0u);
+    em->SetAttractor(counter, 4000);
+    em->onParticleArrived = [&](int) { e.Destroy(fx); };
+    em->Burst(3);
+    for (int i = 0; i < 300 && e.Find("Fx"); ++i) e.Step(1.0f / 60);
+    EXPECT_EQ(e.Find("Fx"), nullptr);
+    e.Step(1.0f / 60);
+}
+
+namespace {
+
+// A window on a fake clock: counts frames and waits, can be minimised, quits after a number of frames.
+class FakeWindow : public IWindow {
+public:
+    double now = 0;
+    int presents = 0;
+    std::vector<double> waits;
+    bool minimised = false;
+    int quitAfterWaits = 20;
+    std::vector<PlatformEvent> queued;
+    void PollEvents(std::vector<PlatformEvent>& out) override {
+        for (auto& e : queued) out.push_back(e);
+        queued.clear();
+    }
+    void Present(const DrawList&) override { ++presents; }
+    Vec2 Size() const override { return {720, 1280}; }
+    Rect SafeArea() const override { return {0, 40, 720, 1200}; }
+    void WaitUntil(double t) override {
+        waits.push_back(t);
+        if (t > now) now = t;
+        if (static_cast<int>(waits.size()) == 5) {
+            minimised = true;
+            queued.push_back({PlatformEvent::Type::Pause});
+        }
+        if (static_cast<int>(waits.size()) == 8) {
+            minimised = false;
+            queued.push_back({PlatformEvent::Type::Resume});
+        }
+        if (static_cast<int>(waits.size()) >= quitAfterWaits) queued.push_back({PlatformEvent::Type::Quit});
+    }
+    double Now() const override { return now; }
+    bool IsMinimised() const override { return minimised; }
+};
+
+}  // namespace
+
+TEST(FrameLoop, RealTimeLoopSleepsToDeadlinesAndDrawsNothingWhileMinimised) {
+    coretest::Journal j;
+    Engine e;
+    e.CreateNode("Life")->AddComponent<coretest::Recorder>(&j, "life");
+    FakeWindow w;
+    EXPECT_EQ(e.Run(w), 0);
+    EXPECT_EQ(e.safeArea().y, 40);
+    // 20 waits: 5 frames, 3 naps while minimised, 12 frames, then the frame that reads the quit.
+    EXPECT_EQ(w.presents, 5 + 12 + 1);
+    for (size_t i = 1; i < w.waits.size(); ++i) EXPECT_GT(w.waits[i], w.waits[i - 1]);
+    EXPECT_NEAR(w.waits[1] - w.waits[0], 1.0 / 60, 1e-9);
+    EXPECT_NE(std::find(j.begin(), j.end(), "life:Pause"), j.end());
+    EXPECT_NE(std::find(j.begin(), j.end(), "life:Resume"), j.end());
+    EXPECT_EQ(j.back(), "life:Quit");
+}
