@@ -1,0 +1,31 @@
+#include "game/shell/DialogManager.h"
+
+#include "engine/scene/Node.h"
+
+void DialogManager::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void DialogManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void DialogManager::Update(float) {
+    CheckDialogShowOrHide([this](bool present) { DialogStateChange(present); });
+}
+
+void DialogManager::CheckDialogShowOrHide(const std::function<void(bool)>& callback) {
+    eng::Node* layer = dialogCanvas ? dialogCanvas.Get() : node();
+    bool present = false;
+    if (layer && layer->activeInHierarchy())
+        for (auto& child : layer->children())
+            if (child->activeSelf()) {
+                present = true;
+                break;
+            }
+    if (present == isDialogPresentLast) return;
+    isDialogPresentLast = present;
+    if (callback) callback(present);
+}
+
+void DialogManager::DialogStateChange(bool) {}

@@ -1,0 +1,92 @@
+#include "game/shell/ShellScreens.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/MainSceneHooks.h"
+#include "game/services/VelaAdManager.h"
+#include "game/shell/DialogManager.h"
+#include "game/shell/HapticManager.h"
+#include "game/shell/NoticeUI.h"
+#include "game/shell/RouterManager.h"
+#include "game/shell/SettingsUI.h"
+#include "game/shell/ShellUi.h"
+#include "game/shell/ShellWidgets.h"
+#include "game/shell/SoundManager.h"
+#include "game/shell/SushiRound.h"
+
+namespace {
+
+void BuildLoadingDialog(eng::Node& root) {
+    ShellUi::Stretch(&root);
+    root.raycastTarget = true;
+    ShellUi::Mask(&root, 0.8f);
+    eng::Node* icon = ShellUi::Image(&root, "Icon", "Sprites/UI/hourglass", {120, 120}, {0, -40})->node();
+    icon->AddComponent<ObjectRotate>()->speed = 120;
+    ShellUi::Label(&root, "Text", "Loading...", {500, 70}, {0, 70}, 36);
+    root.SetActive(false);
+}
+
+}  // namespace
+
+const std::vector<ShellTemplate>& ShellScreens::Templates() {
+    static const std::vector<ShellTemplate> list = {
+        {NoticeUI::kTemplate,
+         {"Box", "Box/Title", "Box/Content", "Box/ConfirmBtn", "Box/CloseBtn", "Box/Stars", "Box/Light"},
+         {}},
+        {SettingsUI::kTemplate,
+         {"Panel", "TestPanel", "Panel/SoundRow/Switch", "Panel/MusicRow/Switch", "Panel/HapticRow/Switch",
+          "Panel/NotiRow/Switch", "Panel/HapticRow", "Panel/TestBtn", "Panel/Version", "TestPanel/Input",
+          "TestPanel/OkBtn", "Panel/PrivacyBtn", "Panel/AgreementBtn", "Panel/FeedbackBtn", "Panel/CloseBtn"},
+         {{"Panel/Version", "Version:{0}"}}},
+        {kLoadingTemplate, {"Icon", "Text"}, {}},
+    };
+    return list;
+}
+
+void ShellScreens::RegisterTemplates(eng::Engine& engine) {
+    eng::Templates& t = engine.templates();
+    t.Register(NoticeUI::kTemplate, &NoticeUI::BuildTemplate);
+    t.Register(SettingsUI::kTemplate, &SettingsUI::BuildTemplate);
+    t.Register(kLoadingTemplate, &BuildLoadingDialog);
+    if (!sushiSceneProvidedElsewhere) engine.RegisterScene(RouterManager::kSushiScene, &SushiRound::BuildScene);
+}
+
+void ShellScreens::AttachToMainScene(eng::Node* canvas) {
+    if (!canvas) return;
+    eng::Engine& engine = canvas->engine();
+    RegisterTemplates(engine);
+
+    // Run-wide pieces, kept across scene loads.
+    RouterManager& router = RouterManager::Get();
+    if (!SoundManager::instance || !HapticManager::instance) {
+        eng::Node* managers = engine.CreateRoot("ShellManagers", engine.persistentScene());
+        if (!SoundManager::instance) managers->AddComponent<SoundManager>();
+        if (!HapticManager::instance) managers->AddComponent<HapticManager>();
+    }
+
+    eng::Node* dialogs = engine.Find("/DialogCanvas");
+    if (!dialogs) {
+        eng::Log::Error("Shell", "the main scene has no /DialogCanvas; dialogs go on the canvas");
+        dialogs = canvas;
+    }
+    if (!dialogs->GetComponent<DialogManager>()) dialogs->AddComponent<DialogManager>()->dialogCanvas = dialogs;
+
+    router.overlayer = canvas->Find("TopBar");
+    router.dialoglayer = dialogs;
+    router.loadingDialog = engine.Instantiate(kLoadingTemplate, dialogs);
+    engine.Instantiate(NoticeUI::kTemplate, dialogs);
+    engine.Instantiate(SettingsUI::kTemplate, dialogs);
+
+    if (eng::Node* topBar = canvas->Find("TopBar")) SettingsUI::AttachSettingsButton(topBar);
+    else eng::Log::Error("Shell", "the main scene has no TopBar for the settings button");
+
+    VelaAdManager::onVideoNotReady = [] { NoticeUI::ShowVideoNotReady(); };
+}
+
+void ShellScreens::RegisterShell() { MainSceneHooks::Add(kHookName, &ShellScreens::AttachToMainScene); }
+

@@ -1,0 +1,34 @@
+#pragma once
+// Small builders for the shell's screens: pictures, labels and buttons placed in one call, so that the
+// templates read as a list of what is on the screen.
+#include <string_view>
+
+#include "engine/base/Math.h"
+#include "engine/render/TextRaster.h"
+
+namespace eng {
+class Node;
+class Button;
+class Text;
+class UiImage;
+}  // namespace eng
+
+namespace ShellUi {
+
+// Stretches the node over its parent's whole rect.
+void Stretch(eng::Node* node);
+// A child of the given size, centred on `pos` (offset from the parent's centre, y downwards).
+eng::Node* Child(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::Vec2 pos = {});
+// A picture by sprite path ("Sprites/UI/panel"); an empty path draws a plain rect in `color`.
+eng::UiImage* Image(eng::Node* parent, std::string_view name, std::string_view sprite, eng::Vec2 size,
+                    eng::Vec2 pos = {}, eng::Color color = eng::Color::White());
+// A full-screen dimming mask that swallows taps.
+eng::Node* Mask(eng::Node* parent, float alpha = 0.7f);
+// A label whose English text is kept translated.
+eng::Text* Label(eng::Node* parent, std::string_view name, std::string_view english, eng::Vec2 size, eng::Vec2 pos,
+                 float fontSize, eng::TextAlign align = eng::TextAlign::Center, eng::Color color = eng::Color::White());
+// A picture button that shrinks a little while held; with a label its text node is named "Text".
+eng::Button* Button(eng::Node* parent, std::string_view name, std::string_view sprite, eng::Vec2 size, eng::Vec2 pos,
+                    std::string_view english = {}, float fontSize = 30);
+
+}  // namespace ShellUi

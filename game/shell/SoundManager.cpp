@@ -1,0 +1,60 @@
+#include "game/shell/SoundManager.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/core/PersistenDataHelper.h"
+
+void SoundManager::Awake() {
+    if (!instance) instance = this;
+    isSound = PersistenDataHelper::GetInt(kSoundKey, 0) == 0;
+    isMusic = PersistenDataHelper::GetInt(kMusicKey, 0) == 0;
+}
+
+void SoundManager::Start() {
+    if (instance != this) return;
+    if (!musicSource.clip.empty() && eng::Resources::FindAudio(musicSource.clip)) {
+        eng::Audio().PlayMusic(musicSource.clip, true);
+        musicSource.playing = true;
+    } else {
+        eng::Log::Warn("Sound", "no music track \"" + musicSource.clip + "\"");
+    }
+    started_ = true;
+    TurnMusic(true);
+    TurnSound(true);
+}
+
+void SoundManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SoundManager::TurnSound(bool noChange) {
+    if (!noChange) isSound = !isSound;
+    PersistenDataHelper::SetInt(kSoundKey, isSound ? 0 : 1);
+}
+
+void SoundManager::TurnMusic(bool noChange) {
+    if (!noChange) isMusic = !isMusic;
+    PersistenDataHelper::SetInt(kMusicKey, isMusic ? 0 : 1);
+    musicSource.mute = !isMusic;
+    ApplyMusic();
+}
+
+void SoundManager::ApplyMusic() { eng::Audio().SetMusicVolume(musicSource.mute ? 0.0f : 1.0f); }
+
+bool SoundManager::PlaySingle(std::string_view clip, float vol) {
+    if (isPaused || !isSound || clip.empty()) return false;
+    if (!eng::Resources::FindAudio(clip)) return false;
+    eng::Audio().SetEffectsVolume(vol);
+    eng::Audio().PlayEffect(clip);
+    return true;
+}
+
+void SoundManager::ChangeMusicState(bool paused) {
+    isPaused = paused;
+    eng::Audio().PauseAll(paused);
+}
+
+void SoundManager::OnApplicationPause(bool paused) { ChangeMusicState(paused); }
+
+void SoundManager::OnApplicationFocus(bool focused) { ChangeMusicState(!focused); }
