@@ -126,8 +126,14 @@ void ABTestItem::ChooseGroup(int32_t position) {
 }
 
 ABTestDialog* ABTestDialog::Build(eng::Node* parent) {
-    eng::Engine& engine = parent->engine();
-    eng::Node* root = engine.CreateNode("ABTestDialog", parent);
+    eng::Node* root = parent->engine().CreateNode(kTemplate, parent);
+    BuildTemplate(*root);
+    return root->GetComponent<ABTestDialog>();
+}
+
+void ABTestDialog::BuildTemplate(eng::Node& rootNode) {
+    eng::Node* root = &rootNode;
+    eng::Engine& engine = root->engine();
     root->anchorMin = {0, 0};
     root->anchorMax = {1, 1};
     root->sizeDelta = {0, 0};
@@ -173,7 +179,6 @@ ABTestDialog* ABTestDialog::Build(eng::Node* parent) {
         if (self) self->Close();
     });
     root->SetActive(false);
-    return dialog;
 }
 
 void ABTestDialog::SetRows(std::vector<ABTestSData> rows) {

@@ -45,8 +45,11 @@ public:
 
 class ABTestDialog : public eng::Component {
 public:
+    static constexpr const char* kTemplate = "ABTestDialog";
     // Builds the dialog, hidden, under a canvas child.
     static ABTestDialog* Build(eng::Node* parent);
+    // Template builder: fills a fresh root named "ABTestDialog" (register it with the engine's templates).
+    static void BuildTemplate(eng::Node& root);
 
     // The experiments to list; by default the "abtest" table, read when the dialog starts.
     void SetRows(std::vector<ABTestSData> rows);

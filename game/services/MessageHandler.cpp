@@ -13,8 +13,14 @@ constexpr float kFadeSpeed = 3.0f;
 }
 
 MessageHandler* MessageHandler::Build(eng::Node* parent) {
-    eng::Engine& engine = parent->engine();
-    eng::Node* root = engine.CreateNode("MessageHandler", parent);
+    eng::Node* root = parent->engine().CreateNode(kTemplate, parent);
+    BuildTemplate(*root);
+    return root->GetComponent<MessageHandler>();
+}
+
+void MessageHandler::BuildTemplate(eng::Node& rootNode) {
+    eng::Node* root = &rootNode;
+    eng::Engine& engine = root->engine();
     root->anchorMin = {0.5f, 0.0f};
     root->anchorMax = {0.5f, 0.0f};
     root->pivot = {0.5f, 0.5f};
@@ -46,7 +52,6 @@ MessageHandler* MessageHandler::Build(eng::Node* parent) {
     handler->messageText = text;
     handler->backgroundImage = image;
     handler->localPos = bg->anchoredPosition;
-    return handler;
 }
 
 void MessageHandler::Awake() { _instance = this; }

@@ -26,8 +26,11 @@ public:
     std::string prevText;
     eng::Vec2 localPos;
 
+    static constexpr const char* kTemplate = "MessageHandler";
     // Builds the banner's default layout under a parent (a canvas child) and answers its handler.
     static MessageHandler* Build(eng::Node* parent);
+    // Template builder: fills a fresh root named "MessageHandler".
+    static void BuildTemplate(eng::Node& root);
 
     void ShowMessage(std::string_view text, float duration, eng::Color c, bool isBuff);
     void Reset();
