@@ -302,7 +302,17 @@ std::vector<std::string> Settings::SecretValues() {
     for (const KeyInfo& k : kKeys) {
         if (!k.secret) continue;
         const std::string& v = s.values[k.key];
-        if (!v.empty()) out.push_back(v);
+        if (v.empty()) continue;
+        out.push_back(v);
+        // A list (the test devices) is also hidden item by item.
+        size_t start = 0;
+        while (v.find(',') != std::string::npos && start < v.size()) {
+            size_t comma = v.find(',', start);
+            std::string_view item = Trim(std::string_view(v).substr(start, comma == v.npos ? v.npos : comma - start));
+            if (!item.empty()) out.emplace_back(item);
+            if (comma == v.npos) break;
+            start = comma + 1;
+        }
     }
     return out;
 }

@@ -64,3 +64,21 @@ TEST_F(AnalyticsCommandTest, BadArgumentsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UsageEventStoreTest, DeviceIdIsMadeOnceAndKept) {
+    const std::string path = FreshTestDir("device_id") + "/events.sqlite3";
+    std::string first;
+    {
+        UsageEventStore store;
+        ASSERT_TRUE(store.Open(path));
+        first = store.DeviceId();
+    }
+    UsageEventStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(again.DeviceId(), first);
+}
+
+}  // namespace
