@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/DataDir.h"
@@ -13,8 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/data/KelpStaticDataManager.h"
-#include "game/services/LogUtil.h"
-#include "game/services/Settings.h"
+#include "game/services/ServicesStartup.h"
 #include "game/shell/LanguageSelect.h"
 
 namespace {
@@ -29,7 +29,7 @@ AppRuntime::AppRuntime(AppOptions options) : options_(std::move(options)) {}
 
 AppRuntime::~AppRuntime() { Shutdown(); }
 
-int AppRuntime::Start(Mode mode) {
+int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
     started_ = true;
 
     // The data folder first: the logger, the preference store and the usage store all live in it.
@@ -54,25 +54,26 @@ int AppRuntime::Start(Mode mode) {
                 static_cast<uint64_t>(eng::WallClock::NowMs());
     }
 
-    // Deployment settings. A file named on the command line must exist; the default one may be absent.
-    std::string settingsPath;
-    if (options_.settingsFile) {
-        settingsPath = *options_.settingsFile;
-        if (!std::filesystem::is_regular_file(settingsPath)) {
-            Fail("settings file not found: " + settingsPath);
-            return 2;
-        }
-    } else {
-        char prog[] = "finmerry";
-        char* argv[] = {prog, nullptr};
-        settingsPath = Settings::ResolvePath(1, argv);
+    // Deployment settings and the in-house logger. A settings file named on the command line must exist;
+    // the default one may be absent.
+    if (options_.settingsFile && !std::filesystem::is_regular_file(*options_.settingsFile)) {
+        Fail("settings file not found: " + *options_.settingsFile);
+        return 2;
     }
-    if (!Settings::LoadFile(settingsPath))
-        eng::Log::Warn(kTag, "the settings file " + settingsPath + " has lines that could not be used (see above)");
-
-    // The in-house logger: every engine line also goes to the daily file once file logging is on.
-    Nexo::LogUtil::Install();
-    if (Settings::GetBool(SettingsKey::LogToFile)) Nexo::LogUtil::EnableLogWriter(true);
+    {
+        std::string prog = "finmerry", flag = "--settings", file = options_.settingsFile.value_or("");
+        std::vector<char*> argv{prog.data()};
+        if (options_.settingsFile) {
+            argv.push_back(flag.data());
+            argv.push_back(file.data());
+        }
+        argv.push_back(nullptr);
+        ServicesScreen screen;
+        screen.width = screenWidth;
+        screen.height = screenHeight;
+        StartServices(static_cast<int>(argv.size()) - 1, argv.data(), screen);
+        servicesStarted_ = true;
+    }
 
     // The player's data.
     store_ = std::make_unique<eng::SqlitePrefStore>(eng::SqlitePrefStore::DefaultPath());
@@ -108,6 +109,5 @@ void AppRuntime::Shutdown() {
         store_.reset();
     }
     eng::SetAudio(eng::CreateSilentAudio());
-    Nexo::LogUtil::Flush();
-    Nexo::LogUtil::ExitThread();
+    if (servicesStarted_) StopServices();
 }

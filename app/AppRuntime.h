@@ -23,7 +23,8 @@ public:
 
     // Runs the whole start-up. Answers 0, or the exit code after printing one line that says what is
     // wrong (2: a bad value on the command line, 1: the data tables or the settings file could not be read).
-    int Start(Mode mode);
+    // `screen` is the drawable size in pixels (the window's, or the headless 720 x 1280).
+    int Start(Mode mode, int screenWidth, int screenHeight);
     // Flushes the preference store, stops the logger's writer thread and closes the audio device.
     // Runs once; the destructor calls it too.
     void Shutdown();
@@ -37,5 +38,6 @@ private:
     uint64_t seed_ = 1;
     std::unique_ptr<eng::SqlitePrefStore> store_;
     bool started_ = false;
+    bool servicesStarted_ = false;
     bool shutDown_ = false;
 };

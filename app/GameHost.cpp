@@ -28,6 +28,7 @@
 #include "game/board/CityRecord.h"
 #include "game/shell/LanguageSelect.h"
 #ifdef FINMERRY_HAVE_MAIN_SCENE
+#include "game/main/BoardStateDump.h"
 #include "game/main/MainScene.h"
 #endif
 
@@ -93,13 +94,10 @@ bool NoDisplay() {
     return (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0');
 }
 
-int RunWindow(AppRuntime& runtime) {
-    std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::Create();
-    if (!window) return 1;  // SdlWindow said why, in one line, and pointed to --headless
-
+int RunWindow(AppRuntime& runtime, eng::SdlWindow& window) {
     eng::EngineConfig config;
-    config.screenSize = window->Size();
-    config.safeArea = window->SafeArea();
+    config.screenSize = window.Size();
+    config.safeArea = window.SafeArea();
     config.seed = runtime.seed();
     eng::Engine engine(config);
     if (eng::WallClock::IsManual()) {
@@ -107,7 +105,7 @@ int RunWindow(AppRuntime& runtime) {
         clock->AddComponent<WallClockFollower>();
     }
     LoadStartScene(engine, runtime.options());
-    const int code = engine.Run(*window);
+    const int code = engine.Run(window);
     eng::Log::Info(kTag, "window closed after " + std::to_string(engine.frame()) + " frames");
     return code;
 }
@@ -136,12 +134,11 @@ int RunHeadless(AppRuntime& runtime) {
     runner.AddStateProvider([&engine](nlohmann::ordered_json& state) {
         state["scene"] = engine.mainScene().name;
         state["language"] = std::string(LanguageSelect::ColumnOf(LanguageSelect::Current()));
-        if (CityManager::HasInstance()) {
-            const CityManager& cities = CityManager::Instance();
-            state["currentCity"] = cities.currentCityName();
-            state["city"] = nlohmann::ordered_json::parse(CityRecord::ToJson(cities.currentCity()), nullptr, false);
-        }
+        if (CityManager::HasInstance()) state["currentCity"] = CityManager::Instance().currentCityName();
     });
+#ifdef FINMERRY_HAVE_MAIN_SCENE
+    BoardStateDump::AttachTo(runner);
+#endif
 
     eng::ScriptRunner::Result result;
     if (!options.script) {

@@ -2,11 +2,14 @@
 // The three ways the game runs once start-up is done: in a window, headless under a script, or just
 // printing the current city's record.
 class AppRuntime;
+namespace eng {
+class SdlWindow;
+}
 
 namespace GameHost {
 
-// Opens the portrait window and plays until it is closed. 1 when there is no display.
-int RunWindow(AppRuntime& runtime);
+// Plays in the portrait window until it is closed.
+int RunWindow(AppRuntime& runtime, eng::SdlWindow& window);
 // The real frame loop without a window, at the fixed frame time, driven by the --script (or one frame
 // without one), then --screenshot. Answers the script's result (0 ok, 1 failed at run time, 2 bad script).
 int RunHeadless(AppRuntime& runtime);

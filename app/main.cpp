@@ -1,5 +1,6 @@
 // finmerry: the game in a window, the headless runner, the contact sheet and the analytics viewer.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "app/AppRuntime.h"
 #include "app/ContactSheet.h"
 #include "app/GameHost.h"
+#include "engine/backends/sdl/SdlWindow.h"
 #include "engine/base/Log.h"
 #include "game/services/AnalyticsCommand.h"
 
@@ -37,15 +39,25 @@ int main(int argc, char** argv) {
     // Only what matters reaches the terminal when the output is the point.
     if (tool) eng::Log::SetStderrLevel(eng::LogLevel::Warning);
 
+    // The window first: without a display nothing else needs to start.
+    std::unique_ptr<eng::SdlWindow> window;
+    int width = 720, height = 1280;
+    if (!headless) {
+        window = eng::SdlWindow::Create();
+        if (!window) return 1;  // it said why, in one line, and pointed to --headless
+        width = static_cast<int>(window->Size().x);
+        height = static_cast<int>(window->Size().y);
+    }
+
     AppRuntime runtime(options);
-    if (const int code = runtime.Start(headless ? AppRuntime::Mode::Headless : AppRuntime::Mode::Window))
+    if (const int code = runtime.Start(headless ? AppRuntime::Mode::Headless : AppRuntime::Mode::Window, width, height))
         return code;
 
     int code = 0;
     if (options.printCity) code = GameHost::PrintCity(runtime);
     else if (options.contactSheet) code = ContactSheet::Write(*options.contactSheet);
     else if (headless) code = GameHost::RunHeadless(runtime);
-    else code = GameHost::RunWindow(runtime);
+    else code = GameHost::RunWindow(runtime, *window);
     runtime.Shutdown();
     return code;
 }
