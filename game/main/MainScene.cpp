@@ -82,7 +82,7 @@ void BuildHouse(Node& root) {
     Node* unpacked = Stretch(&root, "Unpacked");
     unpacked->SetActive(false);
     house->unpackedObject = unpacked;
-    Node* pic = Box(unpacked, "House", {0.5f, 0.5f}, {0, -4}, {112, 112});
+    Node* pic = Box(unpacked, "House", {0.5f, 0.5f}, {0, -6}, {124, 124});
     house->houseImage = Picture(pic, "");
     auto* anim = pic->AddComponent<eng::Animator>();
     anim->AddTrigger("play", eng::AnimPresets::ScalePunch(0.08f, 0.25f));
