@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        path = FreshTestDir("analytics_command") + "/events.sqlite3";
+        path = FreshTestDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/events.sqlite3";
         UsageEventStore store;
         ASSERT_TRUE(store.Open(path));
         store.Append("record", "Marivane_Homepage_Show", {{"record", "1"}}, nlohmann::ordered_json::object(),

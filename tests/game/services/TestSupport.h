@@ -7,8 +7,9 @@
 #include "engine/base/DataDir.h"
 #include "game/services/Nexo.h"
 
+// A fresh folder of its own for one test (inside this process's data folder).
 inline std::string FreshTestDir(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(FINMERRY_TEST_OUTPUT) / "services" / name;
+    std::filesystem::path dir = std::filesystem::path(eng::DataDir()) / "tests" / name;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);
