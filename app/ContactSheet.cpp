@@ -88,11 +88,11 @@ std::vector<Section> CollectSections() {
             Section s;
             const std::string local = Translate(city);
             s.title = local == city ? city : city + " - " + local;
-            s.cellH = 230;
+            s.cellH = 240;
             for (const BuildingSData* row : byCity[city])
                 s.cells.push_back({"Sprites/Buildings/" + row->icon,
-                                   {"Lv " + std::to_string(row->level) + "  #" + std::to_string(row->id),
-                                    Translate(row->title)}});
+                                   {"Lv " + std::to_string(row->level), Translate(row->title),
+                                    std::to_string(row->id)}});
             sections.push_back(std::move(s));
         }
     }
@@ -164,6 +164,7 @@ namespace ContactSheet {
 int Write(const std::string& path) {
     const std::vector<Section> sections = CollectSections();
     const int columns = std::max(1, static_cast<int>((kWidth - 2 * kMargin) / kCellW));
+    const float left = (kWidth - static_cast<float>(columns) * kCellW) / 2;
 
     float height = kMargin + kHeading;
     for (const Section& s : sections) {
@@ -187,19 +188,19 @@ int Write(const std::string& path) {
     Label(root,
           "Finmerry - " + std::string(LanguageSelect::NameOf(language)) + " (" +
               std::string(LanguageSelect::ColumnOf(language)) + ")",
-          {kMargin, kMargin, kWidth - 2 * kMargin, kHeading}, 40, true, eng::TextAlign::Left);
+          {left + 4, kMargin, kWidth - 2 * kMargin, kHeading}, 40, true, eng::TextAlign::Left);
 
     int missing = 0;
     size_t total = 0;
     float y = kMargin + kHeading;
     for (const Section& s : sections) {
         Label(root, s.title + "  (" + std::to_string(s.cells.size()) + ")",
-              {kMargin, y + 14, kWidth - 2 * kMargin, kHeading - 14}, 30, true, eng::TextAlign::Left,
+              {left + 4, y + 14, kWidth - 2 * kMargin, kHeading - 14}, 30, true, eng::TextAlign::Left,
               eng::Color::Hex(0xffd770));
         y += kHeading;
         for (size_t i = 0; i < s.cells.size(); ++i) {
             const Cell& c = s.cells[i];
-            const float x = kMargin + static_cast<float>(static_cast<int>(i) % columns) * kCellW;
+            const float x = left + static_cast<float>(static_cast<int>(i) % columns) * kCellW;
             const float cy = y + static_cast<float>(static_cast<int>(i) / columns) * s.cellH;
             eng::Node* cell = Box(root, "Cell", {x + 4, cy + 4, kCellW - 8, s.cellH - 8});
             auto* bg = cell->AddComponent<eng::UiImage>();
@@ -212,14 +213,19 @@ int Write(const std::string& path) {
                 img->color = kMissingColor;
                 ++missing;
             }
+            // Building cells: level, name (up to two lines), id; the others: one caption of up to two lines.
             float ty = 8 + kIcon + 4;
+            const bool building = c.lines.size() == 3;
             for (size_t l = 0; l < c.lines.size(); ++l) {
-                const float size = l == 0 ? 19.0f : 18.0f;
-                const float h = l + 1 == c.lines.size() ? s.cellH - 8 - ty : size * 1.4f;
-                Label(cell, c.lines[l], {4, ty, kCellW - 16, h}, size, l == 0 && c.lines.size() > 1,
-                      eng::TextAlign::Center, l == 0 && c.lines.size() > 1 ? eng::Color::Hex(0x9fe0ff)
-                                                                           : eng::Color::White());
-                ty += size * 1.4f;
+                const bool name = building ? l == 1 : true;
+                const float size = name ? 18.0f : (l == 0 ? 20.0f : 15.0f);
+                const float h = name ? 52.0f : 24.0f;
+                const eng::Color color = !building || name ? eng::Color::White()
+                                         : l == 0          ? eng::Color::Hex(0x9fe0ff)
+                                                           : eng::Color::Hex(0x8898a8);
+                Label(cell, c.lines[l], {4, ty, kCellW - 16, h}, size, building && l == 0, eng::TextAlign::Center,
+                      color);
+                ty += h;
             }
             ++total;
         }
