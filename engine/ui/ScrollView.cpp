@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 
 namespace eng {
 
@@ -50,7 +51,8 @@ void ScrollView::OnDrag(PointerEventData& e) {
     const float y = e.referencePosition.y;
     // Finger up = content up = larger offset.
     SetOffset(dragStartOffset_ + (dragStartY_ - y));
-    const float dt = engine().inFrame() ? std::max(1e-4f, 1.0f / 60.0f) : 1.0f / 60.0f;
+    // Drag events arrive in the input step, once per frame at most.
+    const float dt = std::max(1e-3f, Time::unscaledDeltaTime());
     velocity_ = (lastDragY_ - y) / dt;
     lastDragY_ = y;
 }

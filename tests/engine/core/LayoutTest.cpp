@@ -205,3 +205,30 @@ TEST(Layout, TextKeepsItsPictureUntilTextSizeOrWidthChanges) {
     EXPECT_EQ(g_rasterCalls, 4);
     Text::SetRasterizer(nullptr);
 }
+
+TEST(Layout, ScrollViewDragsGlidesAndStopsAtTheEnd) {
+    Engine e;
+    Node* canvas = MakeCanvas(e);
+    Node* view = MakeBox(canvas, "View", {0, 0, 720, 600});
+    auto* sv = view->AddComponent<ScrollView>();
+    Node* content = MakeBox(view, "Content", {0, 0, 720, 2000});
+    sv->content = content;
+    e.Step(1.0f / 60);
+    auto push = [&](PlatformEvent::Type t, float y) {
+        PlatformEvent ev;
+        ev.type = t;
+        ev.position = {360, y};
+        e.PushEvent(ev);
+        e.Step(1.0f / 60);
+    };
+    push(PlatformEvent::Type::PointerDown, 500);
+    for (float y = 480; y >= 300; y -= 20) push(PlatformEvent::Type::PointerMove, y);
+    EXPECT_NEAR(sv->offset(), 180, 1e-3f);  // follows the finger from where the drag began (y 480)
+    push(PlatformEvent::Type::PointerUp, 300);
+    const float released = sv->offset();
+    e.StepFixed(10);
+    EXPECT_GT(sv->offset(), released);  // glides on
+    e.StepFixed(600);
+    EXPECT_LE(sv->offset(), sv->maxOffset());
+    EXPECT_FLOAT_EQ(sv->velocity(), 0);
+}
