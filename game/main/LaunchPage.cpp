@@ -7,6 +7,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/services/StatisticManager.h"
+#include "game/shell/SoundManager.h"
 #include "game/services/VelaAdManager.h"
 
 namespace {
@@ -59,6 +60,7 @@ void LaunchPage::Start() {
     if (panel) panel->SetActive(true);
     // Pending local notifications are cleared here once they are part of the game.
     eng::Audio().StopMusic();
+    if (SoundManager* sm = SoundManager::instance) sm->isPaused = true;
     if (isAccepted()) {
         ShowQuestion(false);
         StartRoutine(DelayedStart());
@@ -98,7 +100,9 @@ void LaunchPage::OnDeclineClicked() {
 void LaunchPage::OnProgressEnd() {
     if (panel) panel->SetActive(false);
     finished_ = true;
-    eng::Audio().PlayMusic(kMusic, true);
+    SoundManager* sm = SoundManager::instance;
+    if (sm) sm->isPaused = false;
+    if (!sm || sm->isMusic) eng::Audio().PlayMusic(kMusic, true);
     if (VelaAdManager::Instance) VelaAdManager::Instance->showLaunchInterstitialAds();
     EventManager::Instance().DispatchEvent(EventDefine::LaunchPageFinish, this, nullptr);
 }

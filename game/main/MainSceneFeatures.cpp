@@ -1,8 +1,55 @@
 #include "game/main/MainSceneFeatures.h"
 
-// One line per feature: each Register function adds its MainSceneHooks (and the board links it owns).
+#include "game/board/BoardLinks.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyHooks.h"
+#include "game/shell/ShellScreens.h"
+#include "game/shell/SoundManager.h"
+
+namespace {
+
+// The board's calls into the coins, the boosts and the sound settings.
+void LinkBoard() {
+    BoardLinks::Handlers h;
+    h.addCoins = [](int64_t n) {
+        if (CurrencyManager* cm = CurrencyManager::instance) {
+            cm->AddCoins(n);
+        } else {
+            // No coin manager in this scene: credit the stored balance with the same multiplier.
+            BoardLinks::Handlers& cur = BoardLinks::Current();
+            auto keep = cur.addCoins;
+            cur.addCoins = nullptr;
+            BoardLinks::AddCoins(CurrencyManager::ApplyIncomeFactor(n));
+            cur.addCoins = keep;
+        }
+    };
+    h.coins = []() -> int64_t {
+        if (CurrencyManager* cm = CurrencyManager::instance) return cm->coins;
+        BoardLinks::Handlers& cur = BoardLinks::Current();
+        auto keep = cur.coins;
+        cur.coins = nullptr;
+        const int64_t v = BoardLinks::Coins();
+        cur.coins = keep;
+        return v;
+    };
+    h.getSuffix = [](int64_t n) { return CurrencyManager::GetSuffix(n); };
+    h.isDoubleCoin = [] { return EconomyHooks::IsDoubleCoin(); };
+    h.playSound = [](std::string_view name) {
+        SoundManager* sm = SoundManager::instance;
+        if (!sm) return;
+        if (name == "box") sm->PlayClickBox();
+        else if (name == "prize") sm->PlayClickPrize();
+        else if (name == "coin") sm->PlayClickCollectCoin();
+        else sm->PlaySingle(std::string("Audio/") + std::string(name), 1);
+    };
+    BoardLinks::Install(h);
+}
+
+}  // namespace
+
+// One line per feature: each Register function adds its MainSceneHooks (and the links it owns).
+// Safe to call again: links are reinstalled and named hooks replace themselves.
 void RegisterMainSceneFeatures() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    LinkBoard();
+    ShellScreens::RegisterShell();
 }

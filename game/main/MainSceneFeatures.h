@@ -1,4 +1,4 @@
 #pragma once
 // The features that attach themselves to the main scene, in one explicit list (MainSceneFeatures.cpp).
-// Runs once per process; MainScene::Register calls it.
+// MainScene::Register calls it; calling it again is harmless.
 void RegisterMainSceneFeatures();

@@ -7,6 +7,8 @@
 #include "game/core/EventArgs.h"
 #include "game/data/BuildingSData.h"
 #include "game/data/StaticDataExtensions.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyHooks.h"
 
 using scenetest::SceneFixture;
 
@@ -157,12 +159,12 @@ TEST_F(SceneFixture, SellingPaysTheBasePriceOfTheLevel) {
 }
 
 TEST_F(SceneFixture, ProductionWithDoubleIncomeAndACriticalHitPaysFourTimesTheBase) {
+    StoreBoard({{0, Open(5)}});
+    EconomyHooks::SetDoubleCoinProvider([] { return true; });
+    StartGame();
     BoardLinks::Handlers h;
-    h.isDoubleCoin = [] { return true; };
     h.critChance = [] { return 1.0f; };
     BoardLinks::Install(h);
-    StoreBoard({{0, Open(5)}});
-    StartGame();
     const int64_t base = StaticDataExtensions::ProductionOfLevel(5);
     const int64_t before = BoardLinks::Coins();
     Seconds(3.6f);  // the first tick comes within 2.5 +- 1 seconds
@@ -171,6 +173,8 @@ TEST_F(SceneFixture, ProductionWithDoubleIncomeAndACriticalHitPaysFourTimesTheBa
     EXPECT_EQ(house->lastProduction(), 4 * base);
     EXPECT_EQ((BoardLinks::Coins() - before) % (4 * base), 0);
     EXPECT_GE(BoardLinks::Coins() - before, 4 * base);
+    EXPECT_EQ(house->productionText->text(), "+" + CurrencyManager::GetSuffix(4 * base));
+    EconomyHooks::SetDoubleCoinProvider(nullptr);
 }
 
 TEST_F(SceneFixture, RestoredBoardOpensOnlyNormalChestsAndCountsThemOnce) {
