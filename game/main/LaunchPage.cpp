@@ -46,7 +46,10 @@ eng::Routine LaunchProgress::Run(std::function<void()> onProgressEnd) {
     if (onProgressEnd) engine().AtEndOfFrame(std::move(onProgressEnd));
 }
 
-bool LaunchPage::isAccepted() { return PersistenDataHelper::GetInt(kAcceptedKey, 0) != 0; }
+// Read without storing the default: until the player accepts, nothing about the question is stored.
+bool LaunchPage::isAccepted() {
+    return PersistenDataHelper::HasKey(kAcceptedKey) && PersistenDataHelper::GetInt(kAcceptedKey, 0) != 0;
+}
 
 void LaunchPage::Awake() { node()->SetActive(true); }
 
