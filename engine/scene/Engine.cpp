@@ -168,12 +168,15 @@ void Engine::ApplySceneOps() {
 // ----------------------------------------------------------------------------------------------- nodes
 
 Node* Engine::CreateNode(std::string name, Node* parent) {
-    if (parent && parent->destroyed_) {
-        Log::Error("Node", "cannot add \"" + name + "\" under a destroyed node");
-        parent = nullptr;
-    }
+    const bool deadParent = parent && parent->destroyed_;
+    if (deadParent) Log::Warn("Node", "\"" + name + "\" added under a destroyed node goes with it");
     std::unique_ptr<Node> n(new Node(this, std::move(name)));
     Node* raw = n.get();
+    if (deadParent) {
+        // Never shown, freed with its parent; handles to it read null.
+        raw->destroyed_ = true;
+        raw->MarkDead();
+    }
     if (parent) {
         raw->parent_ = parent;
         raw->scene_ = parent->scene_;

@@ -10,6 +10,10 @@ void UiImage::Awake() {
     if (raycastTargetOnAwake) node()->raycastTarget = true;
 }
 
+void UiImage::Start() {
+    if (!raycastTargetOnAwake) node()->raycastTarget = false;
+}
+
 void UiImage::OnDraw(DrawContext& ctx) {
     const float a = color.a * ctx.alpha;
     if (a <= 0) return;

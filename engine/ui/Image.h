@@ -16,10 +16,12 @@ public:
     bool fillFromEnd = false;
     // Keeps the sprite's proportions, centred in the rect.
     bool preserveAspect = false;
-    // Catches pointer hits like any picture (set the node's raycastTarget to change it later).
+    // An image makes its node catch pointer hits. Clear this right after adding the image (before its
+    // first frame) for a decoration that never does; later, set the node's raycastTarget directly.
     bool raycastTargetOnAwake = true;
 
     void Awake() override;
+    void Start() override;
     void OnDraw(DrawContext& ctx) override;
     // Node size = sprite size.
     void SetNativeSize();
