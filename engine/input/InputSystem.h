@@ -20,6 +20,8 @@ public:
 
     float dragThreshold = 10;  // reference units
     bool enabled = true;
+    // Always one pointer at a time; the game's start-up switches multi-touch off explicitly.
+    bool multiTouchEnabled = false;
 
     void HandleEvent(const PlatformEvent& e);
     // Topmost active raycast target at a screen point (null: none).

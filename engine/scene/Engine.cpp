@@ -402,6 +402,7 @@ void Engine::SendFocus(bool focused) {
 }
 
 void Engine::SendQuit() {
+    quitHooksSent_ = true;
     ForEachComponent([&](Component& c) { c.OnApplicationQuit(); }, true);
     quitRequested_ = true;
 }
@@ -536,6 +537,7 @@ int Engine::Run(IWindow& window) {
         if (deadline < after - period) deadline = after;  // fell behind: do not try to catch up
         window.WaitUntil(deadline);
     }
+    if (!quitHooksSent_) SendQuit();  // the game asked to quit: it still saves in its quit hooks
     return 0;
 }
 

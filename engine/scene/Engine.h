@@ -102,6 +102,7 @@ public:
     int Run(IWindow& window);
     void SetWindow(IWindow* window) { window_ = window; }
     IWindow* window() const { return window_; }
+    // Ends the real-time loop after this frame; the quit hooks run before Run returns.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     bool inFrame() const { return inFrame_; }
@@ -196,6 +197,7 @@ private:
     bool quitRequested_ = false;
     bool paused_ = false;
     bool shuttingDown_ = false;
+    bool quitHooksSent_ = false;
 };
 
 }  // namespace eng

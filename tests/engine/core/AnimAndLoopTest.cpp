@@ -120,3 +120,18 @@ TEST(FrameLoop, RealTimeLoopSleepsToDeadlinesAndDrawsNothingWhileMinimised) {
     EXPECT_NE(std::find(j.begin(), j.end(), "life:Resume"), j.end());
     EXPECT_EQ(j.back(), "life:Quit");
 }
+
+TEST(FrameLoop, QuitAskedByTheGameStillRunsTheQuitHooks) {
+    coretest::Journal j;
+    Engine e;
+    struct Decline : Component {
+        void Update(float) override { engine().RequestQuit(); }
+    };
+    e.CreateNode("Life")->AddComponent<coretest::Recorder>(&j, "life");
+    e.CreateNode("Consent")->AddComponent<Decline>();
+    FakeWindow w;
+    w.quitAfterWaits = 1000;
+    EXPECT_EQ(e.Run(w), 0);
+    EXPECT_EQ(w.presents, 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "life:Quit"), 1);
+}
