@@ -615,7 +615,7 @@ void Engine::DrawNode(Node* n, const NodeFrame& f, const Affine& rootToScreen, f
     for (auto& c : n->components_) {
         if (!c->drawsGraphics_ || !c->enabledState_) continue;
         if (!built) {
-            ctx.list = &drawList_;
+            ctx.list = target_;
             ctx.node = n;
             ctx.toScreen = rootToScreen * f.toRoot;
             ctx.rect = f.rect;
@@ -635,6 +635,32 @@ void Engine::DrawNode(Node* n, const NodeFrame& f, const Affine& rootToScreen, f
         clip = true;
     }
     for (auto& ch : n->children_) DrawNode(ch.get(), Node::ChildFrame(f, *ch), rootToScreen, alpha, clip, clipRect);
+}
+
+void Engine::RenderSubtree(Node* node, Vec2 size, DrawList& out) {
+    out.Clear();
+    out.width = static_cast<int>(size.x);
+    out.height = static_cast<int>(size.y);
+    out.clearColor = clearColor;
+    if (!node || node->destroyed_ || size.x <= 0 || size.y <= 0) return;
+    const Vec2 savedScreen = screen_;
+    screen_ = size;
+    target_ = &out;
+    LayoutNode(node);
+    NodeFrame f;
+    Affine rootToScreen;
+    if (node->scaler_) {
+        const float s = node->scaler_->ScaleFor(size);
+        f.rect = {0, 0, size.x / s, size.y / s};
+        rootToScreen = Affine::Scale({s, s});
+    } else {
+        NodeFrame screenFrame;
+        screenFrame.rect = {0, 0, size.x, size.y};
+        f = Node::ChildFrame(screenFrame, *node);
+    }
+    DrawNode(node, f, rootToScreen, 1.0f, false, {});
+    target_ = &drawList_;
+    screen_ = savedScreen;
 }
 
 void Engine::BuildDrawList() {

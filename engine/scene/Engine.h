@@ -127,6 +127,10 @@ public:
     const DrawList& drawList() const { return drawList_; }
     void BuildDrawList();
     void RunLayout();
+    // Draws one subtree off screen, as if it were a root on a screen of the given size (share cards):
+    // its ancestors' place and scale do not count. Only enabled components draw, so show the subtree
+    // for the capture (show, render, hide in one go keeps it out of the normal frames).
+    void RenderSubtree(Node* node, Vec2 size, DrawList& out);
     Color clearColor = Color::Black();
 
     // Roots in drawing order (main, additive, persistent; then by canvas sort order).
@@ -188,6 +192,7 @@ private:
     std::vector<std::unique_ptr<Component>> freeingComponents_;
     std::vector<Node*> drawRoots_;
     DrawList drawList_;
+    DrawList* target_ = &drawList_;
 
     Vec2 screen_;
     Rect safeArea_;

@@ -232,3 +232,27 @@ TEST(Layout, ScrollViewDragsGlidesAndStopsAtTheEnd) {
     EXPECT_LE(sv->offset(), sv->maxOffset());
     EXPECT_FLOAT_EQ(sv->velocity(), 0);
 }
+
+TEST(Layout, SubtreeRendersOffScreenAtItsOwnSize) {
+    Engine e;  // 720 x 1280 screen
+    Node* canvas = MakeCanvas(e);
+    Node* hiddenLayer = canvas->CreateChild("Hidden");
+    hiddenLayer->SetActive(false);
+    Node* card = hiddenLayer->CreateChild("Card");
+    card->anchorMin = {0, 0};
+    card->anchorMax = {1, 1};
+    card->sizeDelta = {0, 0};
+    card->AddComponent<UiImage>()->color = Color::Hex(0x112233);
+    auto* box = MakeBox(card, "Box", {100, 200, 300, 400})->AddComponent<UiImage>();
+    (void)box;
+    DrawList out;
+    hiddenLayer->SetActive(true);
+    e.RenderSubtree(card, {360, 640}, out);
+    hiddenLayer->SetActive(false);
+    EXPECT_EQ(out.width, 360);
+    ASSERT_EQ(out.cmds.size(), 2u);
+    ExpectRect(out.cmds[0].rect, {0, 0, 360, 640});
+    ExpectRect(out.cmds[1].rect, {100, 200, 300, 400});
+    e.Step(0.016f);
+    EXPECT_TRUE(e.drawList().cmds.empty());  // the normal frame still skips the hidden layer
+}
