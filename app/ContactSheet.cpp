@@ -243,9 +243,10 @@ int Write(const std::string& path) {
         std::fprintf(stderr, "finmerry: cannot write the contact sheet %s\n", path.c_str());
         return 1;
     }
+    if (missing > 0) eng::Log::Warn(kTag, std::to_string(missing) + " pictures are missing (drawn as red squares)");
     eng::Log::Info(kTag, "wrote " + path + ": " + std::to_string(total) + " pictures in " +
                              std::to_string(sections.size()) + " sections, " + std::to_string(image.width) + "x" +
-                             std::to_string(image.height) + (missing ? ", " + std::to_string(missing) + " missing" : ""));
+                             std::to_string(image.height));
     return 0;
 }
 

@@ -1,0 +1,247 @@
+// The finmerry executable end to end: its command line, a headless script over the real game, what
+// survives between runs, start-up errors and the contact sheet.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#ifdef FINMERRY_APP_BINARY
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class AppRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(FINMERRY_TEST_OUTPUT) / "app" / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        dataDir_ = (dir_ / "data").string();
+    }
+
+    // Runs the binary with the arguments (and standard input); `env` goes in front of the command.
+    RunResult Run(const std::vector<std::string>& args, const std::string& input = "", const std::string& env = "") {
+        const fs::path in = dir_ / "stdin.txt", out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        std::ofstream(in, std::ios::binary) << input;
+        std::string cmd = env + " " + Quote(FINMERRY_APP_BINARY);
+        for (const std::string& a : args) cmd += " " + Quote(a);
+        cmd += " <" + Quote(in.string()) + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        const int status = std::system(cmd.c_str());
+        RunResult r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+
+    RunResult Headless(const std::string& script, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--headless", "--data-dir", dataDir_, "--clock", "2024-05-01T09:00:00Z",
+                                         "--script", "-"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Run(args, script);
+    }
+
+    // The JSON lines of an output, in order.
+    static std::vector<nlohmann::json> JsonLines(const std::string& text) {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line, nullptr, false));
+        return lines;
+    }
+
+    fs::path dir_;
+    std::string dataDir_;
+};
+
+constexpr const char* kFirstStartMerge =
+    "tap /Canvas/LaunchPage/Panel/Buttons/Accept\n"
+    "advance 7\n"
+    "drag /Canvas/Board/Slot1 /Canvas/Board/Slot2\n"
+    "advance 1\n"
+    "dump state\n";
+
+TEST_F(AppRunnerTest, BadCommandLinesPrintOneLineAndExitWithTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "unknown argument: --bogus"},
+        {{"--headless", "extra"}, "unknown argument: extra"},
+        {{"--headless=yes"}, "unknown argument"},
+        {{"--frame-time", "0"}, "--frame-time"},
+        {{"--frame-time=abc"}, "--frame-time"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--clock", "yesterday"}, "--clock"},
+        {{"--clock", "2024-13-01"}, "--clock"},
+        {{"--script"}, "--script"},
+        {{"--headless", "--data-dir", "DATA", "--lang", "xx"}, "unknown language code: xx"},
+        {{"--headless", "--data-dir", "DATA", "--settings", "/no/such/settings.ini"}, "settings file not found"},
+    };
+    for (Case c : cases) {
+        for (std::string& a : c.args)
+            if (a == "DATA") a = dataDir_;
+        const RunResult r = Run(c.args);
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    // The parse errors are one line carrying the usage.
+    const RunResult r = Run({"--bogus"});
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_NE(r.err.find("usage: finmerry"), std::string::npos);
+}
+
+TEST_F(AppRunnerTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
+    const RunResult r = Run({"--data-dir", dataDir_}, "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::path(dataDir_) / "prefs.sqlite3"));  // nothing else started
+}
+
+TEST_F(AppRunnerTest, AScriptPlaysTheRealGameAndTheCitySurvivesToTheNextRun) {
+    const RunResult r = Headless(kFirstStartMerge);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<nlohmann::json> dumps = JsonLines(r.out);
+    ASSERT_EQ(dumps.size(), 1u) << r.out;
+    const nlohmann::json& state = dumps[0];
+    EXPECT_EQ(state["scene"], "MainScene");
+    // The wall clock followed the frames (every tap and drag step takes some too).
+    const double wallMs = state["wallClockMs"].get<double>() - 1714554000000.0;
+    EXPECT_NEAR(wallMs, state["frame"].get<double>() * 1000.0 / 60.0, 17.0);
+    EXPECT_GE(wallMs, 8000.0);
+    EXPECT_TRUE(state["slots"][1]["house"].is_null());
+    EXPECT_EQ(state["slots"][2]["house"]["id"], 10002);
+
+    // The quit at the end of the run saved the board: the next process reads it back.
+    const RunResult print = Run({"--headless", "--print-city", "--data-dir", dataDir_});
+    ASSERT_EQ(print.code, 0) << print.err;
+    const nlohmann::json city = nlohmann::json::parse(print.out, nullptr, false);
+    ASSERT_TRUE(city.is_object()) << print.out;
+    EXPECT_EQ(city["buildings"][2]["id"], 10002);
+    EXPECT_EQ(city["buildings"][1]["id"], 0);
+    EXPECT_GE(city["mergeCount"], 1);
+
+    // And the consent answer was stored, so the second start goes straight to the launch bar.
+    const RunResult prefs = Headless("dump prefs\n");
+    ASSERT_EQ(prefs.code, 0) << prefs.err;
+    const std::vector<nlohmann::json> p = JsonLines(prefs.out);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0]["GDPR_ACCEPTED"], 1);
+}
+
+TEST_F(AppRunnerTest, SameSeedSameRun) {
+    const std::string script = std::string(kFirstStartMerge) + "advance 30\ndump state\n";
+    const RunResult a = Headless(script, {"--seed", "42"});
+    fs::remove_all(dataDir_);
+    const RunResult b = Headless(script, {"--seed", "42"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(AppRunnerTest, ScriptErrorsNameTheLineAndRunNothing) {
+    const RunResult bad = Headless("advance 1\nfly away\n");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+    EXPECT_TRUE(bad.out.empty());
+
+    const RunResult missing = Headless("tap /Canvas/NoSuchNode\n");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("NoSuchNode"), std::string::npos) << missing.err;
+
+    const RunResult noFile = Run({"--headless", "--data-dir", dataDir_, "--script", (dir_ / "none.txt").string()});
+    EXPECT_EQ(noFile.code, 2);
+}
+
+TEST_F(AppRunnerTest, ScreenshotsAfterTheScriptAndFromIt) {
+    const std::string inScript = (dir_ / "in_script.png").string();
+    const std::string after = (dir_ / "shots" / "after.png").string();
+    const RunResult r = Headless("advance 0.5\nscreenshot " + inScript + "\n", {"--screenshot", after});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const std::string& f : {inScript, after}) {
+        const std::string png = ReadAll(f);
+        ASSERT_GT(png.size(), 1000u) << f;
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+    }
+}
+
+TEST_F(AppRunnerTest, ABrokenTableStopsTheStartWithItsMessage) {
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets);
+    fs::copy(fs::path(FINMERRY_ASSET_DIR) / "CSV", assets / "CSV", fs::copy_options::recursive);
+    {
+        // A level that is not a number, in the fourth data row of the building table.
+        std::string csv = ReadAll(assets / "CSV" / "building.csv");
+        const size_t row = csv.find("\n10004,");
+        ASSERT_NE(row, std::string::npos);
+        const size_t lineEnd = csv.find('\n', row + 1);
+        std::string line = csv.substr(row + 1, lineEnd - row - 1);
+        // id,title,group,icon,coldIcon,level,...: replace the level cell.
+        size_t pos = 0;
+        for (int i = 0; i < 5; ++i) pos = line.find(',', pos) + 1;
+        line.replace(pos, line.find(',', pos) - pos, "four");
+        csv.replace(row + 1, lineEnd - row - 1, line);
+        std::ofstream(assets / "CSV" / "building.csv", std::ios::binary) << csv;
+    }
+    const RunResult r =
+        Run({"--headless", "--print-city", "--data-dir", dataDir_}, "", "FINMERRY_ASSETS=" + Quote(assets.string()));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("building"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("level"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+TEST_F(AppRunnerTest, ContactSheetDrawsEverythingInTheChosenLanguage) {
+    const std::string sheet = (dir_ / "sheet.png").string();
+    const RunResult r = Run({"--headless", "--data-dir", dataDir_, "--lang", "th", "--contact-sheet", sheet});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string png = ReadAll(sheet);
+    ASSERT_GT(png.size(), 24u);
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+               (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 1500u);
+    EXPECT_GT(be32(20), 4000u);  // 80 buildings and every other picture, many rows
+    EXPECT_EQ(r.err.find("missing"), std::string::npos) << r.err;  // every listed picture loaded
+}
+
+}  // namespace
+
+#endif  // FINMERRY_APP_BINARY
