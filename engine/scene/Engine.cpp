@@ -280,8 +280,9 @@ Node* Engine::Find(std::string_view path) const {
     for (auto& s : additive_)
         if (count < 7) scenes[count++] = s.get();
     scenes[count++] = persistent_.get();
-    if (!path.empty() && path.front() == '/') {
-        path.remove_prefix(1);
+    // "Canvas/Board" reads as a path from a root too.
+    if (!path.empty() && (path.front() == '/' || path.find('/') != std::string_view::npos)) {
+        if (path.front() == '/') path.remove_prefix(1);
         const size_t slash = path.find('/');
         const std::string_view rootName = path.substr(0, slash);
         const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);

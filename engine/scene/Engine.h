@@ -79,7 +79,8 @@ public:
     void Destroy(Component* component);
     // Keeps the node's root (and so the node) across LoadScene.
     void DontDestroyOnLoad(Node* node);
-    // "/Canvas/Board/Slot3" by path from a root; a plain name finds the first node of that name.
+    // "/Canvas/Board/Slot3" (or "Canvas/Board/Slot3") by path from a root; a plain name finds the first
+    // node of that name, depth first, in the main, additive and persistent scenes.
     Node* Find(std::string_view pathOrName) const;
     Node* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const;

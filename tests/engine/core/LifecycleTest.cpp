@@ -127,6 +127,7 @@ TEST(Lifecycle, FindByPathNameAndTagAndSiblingOrder) {
     EXPECT_EQ(e.Find("/Canvas/Board/Slot3"), s3);
     EXPECT_EQ(e.Find("Slot2"), s2);
     EXPECT_EQ(e.Find("/Board"), nullptr);
+    EXPECT_EQ(e.Find("Canvas/Board/Slot1"), s1);
     EXPECT_EQ(e.FindWithTag("Moving"), s2);
     EXPECT_EQ(s3->Path(), "/Canvas/Board/Slot3");
     s1->SetAsLastSibling();
