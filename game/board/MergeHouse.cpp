@@ -212,10 +212,13 @@ void MergeHouse::Produce() {
             productionTextBuf_ += BoardLinks::GetSuffix(amount);
             productionText->SetText(productionTextBuf_);
         }
+        // Shown and hidden by its opacity: switching the node on and off every payout would make the
+        // engine walk (and allocate for) its subtree each time.
         label->SetActive(true);
+        label->opacity = 1;
         if (buildingAnimator) buildingAnimator->SetTrigger("play");
         labelHide_.Kill();
-        labelHide_ = eng::Tweens().DelayedCall(kLabelSeconds, [label]() { label->SetActive(false); }).SetTarget(label);
+        labelHide_ = eng::Tweens().DelayedCall(kLabelSeconds, [label]() { label->opacity = 0; }).SetTarget(label);
     }
 }
 

@@ -1,0 +1,104 @@
+// One frame of the real main scene with a full board of 25 open houses: the time of a frame (game logic,
+// tweens and the draw list) and the heap allocations of steady frames: frames in which no house paid out
+// and neither the autosave nor the activity record came due (those are counted apart).
+// Allocations are counted by interposing malloc in this executable; the real allocator does the work.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/prefs/MemoryPrefStore.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Time.h"
+#include "game/board/BoardLinks.h"
+#include "game/board/CityManager.h"
+#include "game/board/CityRecord.h"
+#include "game/core/EventManager.h"
+#include "game/core/PersistenDataHelper.h"
+#include "game/main/GameLifeCycle.h"
+#include "game/main/MainScene.h"
+
+extern "C" void* __libc_malloc(std::size_t n);
+
+namespace {
+bool g_countMallocs = false;
+long long g_mallocs = 0;
+}  // namespace
+
+extern "C" void* malloc(std::size_t n) noexcept {
+    if (g_countMallocs) ++g_mallocs;
+    return __libc_malloc(n);
+}
+
+namespace {
+
+class FullBoardScene {
+public:
+    FullBoardScene() {
+        eng::Log::SetStderrEnabled(false);
+        PersistenDataHelper::SetStore(&store_);
+        eng::WallClock::Set(1'800'000'000'000);
+        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        City city = CityManager::Instance().GetNewCity("Shanghai");
+        city.level = 20;
+        for (int i = 0; i < City::SLOT_COUNT; ++i)
+            city.buildings[static_cast<size_t>(i)] = std::make_shared<Building>(10001 + i % 12, true, ChestType::normal);
+        CityManager::Instance().Dispose();
+        CityManager::ResetForTests();
+        PersistenDataHelper::SetString(CityManager::CityDataKey("Shanghai"), CityRecord::ToJson(city));
+        eng::Time::Reset();
+        engine_ = std::make_unique<eng::Engine>();
+        eng::Random::InitState(11);
+        MainScene::Register(*engine_);
+        engine_->LoadScene(MainScene::kSceneName);
+        for (int i = 0; i < 60 * 8; ++i) engine_->Step(1.0f / 60);  // past the launch screen
+    }
+    ~FullBoardScene() {
+        engine_.reset();
+        CityManager::Instance().Dispose();
+        CityManager::ResetForTests();
+        EventManager::Instance().Dispose();
+        PersistenDataHelper::SetStore(nullptr);
+    }
+    eng::Engine& engine() { return *engine_; }
+
+private:
+    eng::MemoryPrefStore store_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+void BM_MainSceneFrameFullBoard(benchmark::State& state) {
+    FullBoardScene scene;
+    long long steadyFrames = 0, steadyAllocs = 0, tickFrames = 0, tickAllocs = 0, periodicFrames = 0;
+    for (auto _ : state) {
+        const int64_t coins = BoardLinks::Coins();
+        g_mallocs = 0;
+        g_countMallocs = true;
+        scene.engine().Step(1.0f / 60);
+        g_countMallocs = false;
+        const long long allocs = g_mallocs;
+        state.PauseTiming();
+        const GameLifeCycle* life = GameLifeCycle::instance;
+        if (life && (life->timer == 0 || life->pastTime == 0)) {
+            ++periodicFrames;
+        } else if (BoardLinks::Coins() == coins) {
+            ++steadyFrames;
+            steadyAllocs += allocs;
+        } else {
+            ++tickFrames;
+            tickAllocs += allocs;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["steady_allocs_per_frame"] = steadyFrames ? static_cast<double>(steadyAllocs) / steadyFrames : 0;
+    state.counters["payout_allocs_per_frame"] = tickFrames ? static_cast<double>(tickAllocs) / tickFrames : 0;
+    state.counters["periodic_frames"] = static_cast<double>(periodicFrames);
+    state.counters["payout_frame_share"] =
+        static_cast<double>(tickFrames) / static_cast<double>(steadyFrames + tickFrames ? steadyFrames + tickFrames : 1);
+}
+BENCHMARK(BM_MainSceneFrameFullBoard)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
