@@ -79,12 +79,6 @@ void HouseSpawner::Awake() {
 
     CityManager& city = CityManager::Instance();
     city.SetChestIntervalProvider([] { return instance ? instance->ChestInterval() : kDefaultChestInterval; });
-    city.SetFreeSlotCountProvider([] {
-        if (instance && instance->board) return instance->board->FreeSlotCount();
-        int32_t free = 0;
-        for (int i = 0; i < City::SLOT_COUNT; ++i) free += CityManager::Instance().currentCity().IsEmpty(i) ? 1 : 0;
-        return free;
-    });
 }
 
 void HouseSpawner::OnDestroy() {
@@ -94,10 +88,7 @@ void HouseSpawner::OnDestroy() {
     for (std::string_view e : kBoardEvents) bus.RemoveEventListener(e, this, &HouseSpawner::OnBoardChanged);
     if (instance == this) {
         instance = nullptr;
-        if (CityManager::HasInstance()) {
-            CityManager::Instance().SetChestIntervalProvider(nullptr);
-            CityManager::Instance().SetFreeSlotCountProvider(nullptr);
-        }
+        if (CityManager::HasInstance()) CityManager::Instance().SetChestIntervalProvider(nullptr);
     }
 }
 

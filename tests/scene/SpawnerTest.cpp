@@ -232,7 +232,6 @@ TEST_F(SpawnerTest, FullBoardShowsTheLabelAndTheChestIntervalReachesTheCity) {
     EXPECT_TRUE(s.isGridFull);
     EXPECT_TRUE(s.fullText->activeSelf());
     EXPECT_FALSE(s.countDownText->activeSelf());
-    EXPECT_EQ(CityManager::Instance().FreeSlotCount(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+#include "game/board/HouseSpawnerFeature.h"
+
+#include <memory>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/AdGridDialog.h"
+#include "game/board/BoardLinks.h"
+#include "game/board/ChestButton.h"
+#include "game/board/CityManager.h"
+#include "game/board/HouseSpawner.h"
+#include "game/board/HouseSpawnerLinks.h"
+#include "game/board/HouseSpawnerMergeBoard.h"
+#include "game/board/LevelProgress.h"
+#include "game/board/MainSceneHooks.h"
+#include "game/economy/CoinParticle.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/CurrencyText.h"
+#include "game/economy/EconomyHooks.h"
+#include "game/economy/IncreaseText.h"
+#include "game/shell/HapticManager.h"
+#include "game/shell/NoticeUI.h"
+#include "game/shell/RouterManager.h"
+#include "game/shell/SoundManager.h"
+
+namespace {
+
+constexpr const char* kHookName = "spawner, levels and coins";
+
+eng::Node* Child(eng::Node* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
+    eng::Node* n = parent->CreateChild(name);
+    n->anchorMin = n->anchorMax = anchor;
+    n->anchoredPosition = pos;
+    n->sizeDelta = size;
+    return n;
+}
+
+eng::Text* Label(eng::Node* n, float size, eng::TextAlign align) {
+    auto* t = n->AddComponent<eng::Text>();
+    t->style.size = size;
+    t->style.bold = true;
+    t->style.align = align;
+    t->style.wrap = false;
+    return t;
+}
+
+void BuildCoins(eng::Node* coins) {
+    coins->AddComponent<CurrencyManager>();
+    eng::Node* icon = Child(coins, "Icon", {0, 0.5f}, {35, 0}, {64, 64});
+    icon->AddComponent<eng::UiImage>()->SetSpritePath("Sprites/UI/coin");
+    eng::Node* value = Child(coins, "Value", {0, 0.5f}, {210, 0}, {280, 60});
+    Label(value, 44, eng::TextAlign::Left);
+    auto* label = value->AddComponent<CurrencyText>();
+    label->currencyType = CurrencyType::Long;
+    eng::Node* fly = Child(coins, "CoinFly", {0.5f, 0.5f}, {0, 500}, {10, 10});
+    auto* particle = fly->AddComponent<CoinParticle>();
+    particle->coinIcon = icon;
+}
+
+void BuildIncome(eng::Node* income) {
+    eng::Node* value = Child(income, "Value", {0.5f, 0.5f}, {0, 0}, {380, 44});
+    Label(value, 30, eng::TextAlign::Center);
+    value->AddComponent<IncreaseText>();
+}
+
+void BuildLevelBar(eng::Node* bar, const std::shared_ptr<HouseSpawnerBoard>& board) {
+    eng::Node* back = Child(bar, "BarBack", {0.5f, 0.75f}, {0, 0}, {220, 28});
+    back->AddComponent<eng::UiImage>()->color = eng::Color::Hex(0x1F3B57, 0.8f);
+    eng::Node* fill = Child(bar, "BarFill", {0.5f, 0.75f}, {0, 0}, {216, 24});
+    auto* fillImage = fill->AddComponent<eng::UiImage>();
+    fillImage->color = eng::Color::Hex(0x5BE37D);
+    fillImage->fillMethod = eng::FillMethod::Horizontal;
+    fillImage->fillAmount = 0;
+    eng::Node* level = Child(bar, "Level", {0.5f, 0.3f}, {0, 0}, {220, 50});
+    auto* lp = bar->AddComponent<LevelProgress>();
+    lp->levelText = Label(level, 36, eng::TextAlign::Center);
+    lp->fillImage = fillImage;
+    lp->board = board;
+}
+
+void Attach(eng::Node* canvas) {
+    auto board = std::make_shared<HouseSpawnerMergeBoard>();
+    if (eng::Node* n = canvas->Find("TopBar/Coins")) BuildCoins(n);
+    if (eng::Node* n = canvas->Find("TopBar/Income")) BuildIncome(n);
+    if (eng::Node* n = canvas->Find("TopBar/LevelBar")) BuildLevelBar(n, board);
+    if (eng::Node* n = canvas->Find("BottomBar/ChestButton")) ChestButton::Build(n)->board = board;
+
+    eng::Engine& engine = canvas->engine();
+    if (!engine.templates().Has(ADUpgradeSlotDialog::kTemplate)) {
+        engine.templates().Register(ADUpgradeSlotDialog::kTemplate, &ADUpgradeSlotDialog::BuildTemplate);
+    }
+    eng::Node* dialogs = engine.Find("/DialogCanvas");
+    if (eng::Node* dialog = engine.Instantiate(ADUpgradeSlotDialog::kTemplate, dialogs ? dialogs : canvas)) {
+        dialog->SetActive(false);
+    }
+}
+
+void InstallLinks() {
+    BoardLinks::Handlers h;
+    h.addXP = [](int32_t exp) {
+        if (LevelProgress::instance) LevelProgress::instance->AddXP(exp);
+        else CityManager::Instance().AddExp(exp);
+    };
+    h.gridLevel = [] {
+        return LevelProgress::instance ? LevelProgress::instance->GetGridLevel() : CityManager::Instance().currentCity().level;
+    };
+    BoardLinks::Install(h);
+
+    HouseSpawnerLinks& links = HouseSpawnerLinks::Current();
+    links.tutorialPending = [] { return BoardLinks::ShouldTutorial(); };
+    links.playSound = [](std::string_view name) {
+        SoundManager* sm = SoundManager::instance;
+        if (!sm) return;
+        if (name == "prize") sm->PlayClickPrize();
+        else if (name == "box") sm->PlayNewBox();
+        else sm->PlayClickSpawnBox();
+    };
+    links.showNoSlotTip = [] {
+        if (RouterManager::instance) RouterManager::instance->ShowNoSlotTip();
+    };
+    links.showNotice = [](std::string_view content, std::string_view title) {
+        NoticeUI* notice = NoticeUI::instance;
+        if (!notice) return;
+        if (content.empty()) notice->OpenNoContentNotice(title);
+        else notice->OpenShortNotice(content, title);
+    };
+    EconomyHooks::SetLightHapticAction([] {
+        if (HapticManager::instance) HapticManager::instance->Generate(UIFeedbackType::ImpactLight);
+    });
+}
+
+}  // namespace
+
+void RegisterHouseSpawnerFeature() {
+    InstallLinks();
+    MainSceneHooks::Add(kHookName, &Attach);
+}
+
+void UnregisterHouseSpawnerFeature() {
+    MainSceneHooks::Add(kHookName, [](eng::Node*) {});
+    HouseSpawnerLinks::Reset();
+    EconomyHooks::SetLightHapticAction(nullptr);
+}
