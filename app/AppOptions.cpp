@@ -25,7 +25,7 @@ Options:
   --data-dir DIR                where the player's data lives (default: the XDG data folder)
   --settings FILE               deployment settings file (default: settings.ini in the config folder)
   --lang CODE                   show the game in this language: en fr de id jp kr pt ru es th vi twhk
-  --clock ISO|epochms           start the wall clock at this time and keep it still (moved by the script)
+  --clock ISO|epochms           start the wall clock at this time; it then runs with the game
   --print-city                  print the current city's stored record as JSON and exit
   --contact-sheet FILE.png      draw every building, chest, item and UI icon on one picture and exit
   --screenshot FILE.png         headless: write a picture of the last frame after the script
