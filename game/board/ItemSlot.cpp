@@ -212,7 +212,7 @@ void ItemSlot::StopMoreSlotTipsAnim() {
     tipsRoutine_ = 0;
     tipsFade_.Kill();
     if (eng::UiImage* tips = tipsImage.Get()) tips->node()->SetActive(false);
-    if (eng::UiImage* img = picture.Get()) img->node()->opacity = 1;
+    node()->opacity = 1;
     SetGridSprite();
 }
 
