@@ -118,7 +118,7 @@ eng::Routine RouterManager::LoadGuardSushi() {
     if (loadingDialog) loadingDialog->SetActive(true);
     co_await eng::WaitSeconds(1);
     std::shared_ptr<eng::SceneLoadOp> op = engine().LoadSceneAdditive(kSushiScene);
-    co_await eng::WaitUntil([op] { return op->isDone || op->failed; });
+    while (!op->isDone && !op->failed) co_await eng::WaitFrames(1);  // polled once a frame
     if (loadingDialog) loadingDialog->SetActive(false);
     if (op->failed) {
         // Nothing to play: stay on the board as if the game had not been entered.
@@ -142,7 +142,7 @@ eng::Routine RouterManager::ReloadGuardSushi() {
         co_await eng::WaitEndOfFrame();
     }
     std::shared_ptr<eng::SceneLoadOp> op = engine().LoadSceneAdditive(kSushiScene);
-    co_await eng::WaitUntil([op] { return op->isDone || op->failed; });
+    while (!op->isDone && !op->failed) co_await eng::WaitFrames(1);  // polled once a frame
     showSushiLayers(false);
 }
 
