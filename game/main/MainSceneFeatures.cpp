@@ -1,6 +1,7 @@
 #include "game/main/MainSceneFeatures.h"
 
 #include "game/board/BoardLinks.h"
+#include "game/board/HouseSpawnerFeature.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/shell/ShellScreens.h"
@@ -52,4 +53,5 @@ void LinkBoard() {
 void RegisterMainSceneFeatures() {
     LinkBoard();
     ShellScreens::RegisterShell();
+    RegisterHouseSpawnerFeature();
 }

@@ -247,10 +247,13 @@ TEST_F(SceneFixture, AKillLosesAtMostTheLastFiveSecondsAndAPauseSavesAtOnce) {
     EXPECT_EQ(CityNow().mergeCount, 1);
 
     // A change right before going to the background survives a kill in the background.
-    Drag(SlotPath(2), SlotPath(0));
+    ItemSlot* free = MergeManager::instance->GetFreeItemSlot();
+    ASSERT_NE(free, nullptr);
+    const int to = free->index;
+    Drag(SlotPath(2), SlotPath(to));
     engine->SendPause(true);
     KillAndRestart();
-    EXPECT_EQ(HouseAt(2), nullptr);
-    ASSERT_NE(HouseAt(0), nullptr);
-    EXPECT_EQ(HouseAt(0)->buildingLevel(), 2);
+    EXPECT_NE(CityNow().buildings[2] ? CityNow().buildings[2]->id : 0, 10002);
+    ASSERT_NE(HouseAt(to), nullptr);
+    EXPECT_EQ(HouseAt(to)->buildingLevel(), 2);
 }

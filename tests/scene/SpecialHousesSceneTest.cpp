@@ -67,21 +67,27 @@ TEST_F(SceneFixture, ASpawnLevelRaiseLiftsLowerHousesAndChestsOnly) {
 
 TEST_F(SceneFixture, OnlyTheADTankAnswersATap) {
     StartGame();
+    // The level progress offers the next locked tank that is on screen.
+    ItemSlot* ad = MergeManager::instance->GetAdGridItemSlot();
+    if (!ad) {
+        ad = Slot(6);
+        ad->SetADGridState(true);
+    }
+    ASSERT_TRUE(ad->node()->activeInHierarchy());
+    const std::string adPath = SlotPath(ad->index);
     Count asked(EventDefine::GridUpgradeClick);
-    Tap(SlotPath(7));
+    Tap(SlotPath(0));
     EXPECT_EQ(asked.n, 0);
-    Slot(7)->SetADGridState(true);
-    EXPECT_EQ(MergeManager::instance->GetAdGridItemSlot(), Slot(7));
-    Tap(SlotPath(7));
+    Tap(adPath);
     EXPECT_EQ(asked.n, 1);
-    EXPECT_EQ(asked.index, 7);
+    EXPECT_EQ(asked.index, ad->index);
 
     // The hint shows every six seconds until the tank stops being the AD tank.
-    Slot(7)->StartMoreSlotTipsAnim();
+    ad->StartMoreSlotTipsAnim();
     Seconds(6.2f);
-    EXPECT_TRUE(Slot(7)->tipsImage->node()->activeSelf());
-    Slot(7)->SetADGridState(false);
-    EXPECT_FALSE(Slot(7)->moreSlotTipsRunning());
-    EXPECT_FALSE(Slot(7)->tipsImage->node()->activeSelf());
-    EXPECT_EQ(Slot(7)->node()->opacity, 1.0f);
+    EXPECT_TRUE(ad->tipsImage->node()->activeSelf());
+    ad->SetADGridState(false);
+    EXPECT_FALSE(ad->moreSlotTipsRunning());
+    EXPECT_FALSE(ad->tipsImage->node()->activeSelf());
+    EXPECT_EQ(ad->node()->opacity, 1.0f);
 }
