@@ -52,7 +52,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create() {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(win, 180, 320);
-    Log::Info(kTag, "renderer: software rasteriser blitted to the window surface (" + std::to_string(w) + "x" +
+    Log::Info(kTag, "renderer: software rasteriser drawing into the window surface, changed regions only (" + std::to_string(w) + "x" +
                         std::to_string(h) + ", driver " + SDL_GetCurrentVideoDriver() + ")");
     return std::unique_ptr<SdlWindow>(new SdlWindow(win));
 }
@@ -134,6 +134,7 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
+                    needUpload_ = true;
                     if (minimised_) {
                         minimised_ = false;
                         out.push_back(Simple(T::Resume));
@@ -147,6 +148,7 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
                     out.push_back(Simple(T::FocusGained));
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    diff_.Reset();
                     PlatformEvent r = Simple(T::Resized);
                     r.size = {float(e.window.data1), float(e.window.data2)};
                     out.push_back(std::move(r));
@@ -168,18 +170,46 @@ void SdlWindow::Present(const DrawList& list) {
         Log::Warn(kTag, std::string("no window surface: ") + SDL_GetError());
         return;
     }
-    if (frame_.width != surf->w || frame_.height != surf->h) {
-        frame_.width = surf->w;
-        frame_.height = surf->h;
-        frame_.rgba.assign(size_t(surf->w) * size_t(surf->h) * 4, 0);
+    if (surf != lastSurface_) {
+        lastSurface_ = surf;
+        diff_.Reset();
     }
-    SoftwareRenderer::Clear(frame_, list.clearColor);
-    for (const DrawCmd& cmd : list.cmds) SoftwareRenderer::Draw(cmd, frame_);
+    const PixelRect region = diff_.Update(list, surf->w, surf->h);
+    if (region.Empty()) {
+        // Same picture as last time: the surface still holds it.
+        if (needUpload_) SDL_UpdateWindowSurface(window_);
+        needUpload_ = false;
+        return;
+    }
+    const uint32_t format = surf->format->format;
+    const bool bgra = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    const bool rgba = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
     if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
-    SDL_ConvertPixels(surf->w, surf->h, SDL_PIXELFORMAT_RGBA32, frame_.rgba.data(), surf->w * 4, surf->format->format,
-                      surf->pixels, surf->pitch);
+    if (bgra || rgba) {
+        RenderTarget target{static_cast<uint8_t*>(surf->pixels), surf->w, surf->h, size_t(surf->pitch), bgra};
+        SoftwareRenderer::RenderRegion(list, target, region);
+    } else {
+        if (frame_.width != surf->w || frame_.height != surf->h) {
+            frame_.width = surf->w;
+            frame_.height = surf->h;
+            frame_.rgba.assign(size_t(surf->w) * size_t(surf->h) * 4, 0);
+        }
+        SoftwareRenderer::RenderRegion(list, RenderTarget::Of(frame_), region);
+        const int bpp = surf->format->BytesPerPixel;
+        const uint8_t* from = frame_.rgba.data() + (size_t(region.y0) * size_t(frame_.width) + size_t(region.x0)) * 4;
+        uint8_t* to = static_cast<uint8_t*>(surf->pixels) + size_t(region.y0) * size_t(surf->pitch) +
+                      size_t(region.x0) * size_t(bpp);
+        SDL_ConvertPixels(region.x1 - region.x0, region.y1 - region.y0, SDL_PIXELFORMAT_RGBA32, from,
+                          frame_.width * 4, format, to, surf->pitch);
+    }
     if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
-    SDL_UpdateWindowSurface(window_);
+    if (needUpload_ || (region.x1 - region.x0 == surf->w && region.y1 - region.y0 == surf->h)) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        const SDL_Rect rect{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
+    needUpload_ = false;
 }
 
 void SdlWindow::WaitUntil(double deadline) {

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop window: portrait 9:16, about 85 % of the usable display height, resizable, titled "Finmerry".
 // Frames are drawn by our own software renderer into the window surface (these machines have no GPU, and
-// SDL's GL-backed paths cost far more CPU than the blit). Frame pacing is a deadline wait on the event queue.
+// SDL's GL-backed paths cost far more CPU than the blit). When the surface is 32-bit the frame is drawn straight
+// into it; only the pixels whose commands changed since the last frame are redrawn and sent, and a frame equal
+// to the last one costs a comparison of the lists. Frame pacing is a deadline wait on the event queue.
 #include <memory>
 
 #include "engine/platform/Window.h"
@@ -33,7 +35,10 @@ private:
     void Translate(const SDL_Event& e, std::vector<PlatformEvent>& out);
 
     SDL_Window* window_ = nullptr;
-    Image frame_;
+    Image frame_;          // used only when the surface format is not one we draw into directly
+    FrameDiff diff_;
+    void* lastSurface_ = nullptr;
+    bool needUpload_ = true;  // exposed: send the whole picture again even if nothing changed
     bool minimised_ = false;
     bool pointerDown_ = false;
     unsigned long long startCounter_ = 0;
