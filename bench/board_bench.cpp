@@ -1,6 +1,10 @@
 // One frame of the real main scene with a full board of 25 open houses: the time of a frame (game logic,
-// tweens and the draw list) and the heap allocations of steady frames: frames in which no house paid out
-// and neither the autosave nor the activity record came due (those are counted apart).
+// tweens and the draw list) and its heap allocations.
+//   BM_MainSceneFrameFullBoard   houses paying out as in play; allocations of payout frames, of frames in
+//                                which only the coin counter rolls or a label moves, and of the frames in
+//                                which the autosave or the activity record came due are reported apart.
+//   BM_MainSceneSteadyFrame      the same board between payouts (nothing pays, nothing rolls): the frame
+//                                every idle moment costs; it must not allocate.
 // Allocations are counted by interposing malloc in this executable; the real allocator does the work.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +24,9 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/main/GameLifeCycle.h"
 #include "game/main/MainScene.h"
+#include "game/board/ItemSlot.h"
+#include "game/board/MergeHouse.h"
+#include "game/board/MergeManager.h"
 
 extern "C" void* __libc_malloc(std::size_t n);
 
@@ -93,12 +100,32 @@ void BM_MainSceneFrameFullBoard(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    state.counters["steady_allocs_per_frame"] = steadyFrames ? static_cast<double>(steadyAllocs) / steadyFrames : 0;
+    state.counters["between_payout_allocs_per_frame"] = steadyFrames ? static_cast<double>(steadyAllocs) / steadyFrames : 0;
     state.counters["payout_allocs_per_frame"] = tickFrames ? static_cast<double>(tickAllocs) / tickFrames : 0;
     state.counters["periodic_frames"] = static_cast<double>(periodicFrames);
     state.counters["payout_frame_share"] =
         static_cast<double>(tickFrames) / static_cast<double>(steadyFrames + tickFrames ? steadyFrames + tickFrames : 1);
 }
 BENCHMARK(BM_MainSceneFrameFullBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_MainSceneSteadyFrame(benchmark::State& state) {
+    FullBoardScene scene;
+    for (auto& h : MergeManager::instance->itemSlots)
+        if (MergeHouse* house = h ? h->item() : nullptr) house->timeToProduceCoins = 1e9f;
+    for (int i = 0; i < 60 * 3; ++i) scene.engine().Step(1.0f / 60);  // the coin counter comes to rest
+    long long frames = 0, allocs = 0;
+    for (auto _ : state) {
+        g_mallocs = 0;
+        g_countMallocs = true;
+        scene.engine().Step(1.0f / 60);
+        g_countMallocs = false;
+        const GameLifeCycle* life = GameLifeCycle::instance;
+        if (life && (life->timer == 0 || life->pastTime == 0)) continue;  // autosave or activity record
+        ++frames;
+        allocs += g_mallocs;
+    }
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+}
+BENCHMARK(BM_MainSceneSteadyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

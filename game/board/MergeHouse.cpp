@@ -216,6 +216,12 @@ void MergeHouse::Produce() {
         // engine walk (and allocate for) its subtree each time.
         label->SetActive(true);
         label->opacity = 1;
+        if (!labelRestSet_) {
+            labelRest_ = label->anchoredPosition;
+            labelRestSet_ = true;
+        }
+        label->anchoredPosition = labelRest_;
+        eng::Tweens().LocalMove(label, labelRest_ + eng::Vec2{0, -24}, kLabelSeconds).SetEase(eng::Ease::OutCubic);
         if (buildingAnimator) buildingAnimator->SetTrigger("play");
         labelHide_.Kill();
         labelHide_ = eng::Tweens().DelayedCall(kLabelSeconds, [label]() { label->opacity = 0; }).SetTarget(label);

@@ -83,4 +83,6 @@ private:
     eng::TweenHandle wireframePulse_;
     std::string shownIcon_;
     std::string productionTextBuf_;
+    eng::Vec2 labelRest_;
+    bool labelRestSet_ = false;
 };

@@ -107,8 +107,8 @@ void BuildHouse(Node& root) {
     fx->SetActive(false);
     house->chestOpenEffect = fx;
 
-    Node* label = Box(&root, "Production", {0.5f, 0}, {0, -6}, {160, 36});
-    house->productionText = Label(label, "", 28, eng::Color::Hex(0xFFE14D));
+    Node* label = Box(&root, "Production", {0.5f, 0.2f}, {0, 0}, {160, 36});
+    house->productionText = Label(label, "", 30, eng::Color::Hex(0xF59E00));
     label->SetActive(false);
     house->productionAnimation = label;
 }

@@ -1,6 +1,11 @@
 // Golden eggs, postcard chests, the spawn-level raise and the AD tank on the real board.
 #include "SceneFixture.h"
+#include <filesystem>
+
+#include "engine/render/ImageFile.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "game/core/EventArgs.h"
+#include "game/main/BoardStateDump.h"
 
 using scenetest::SceneFixture;
 
@@ -90,4 +95,32 @@ TEST_F(SceneFixture, OnlyTheADTankAnswersATap) {
     EXPECT_FALSE(ad->moreSlotTipsRunning());
     EXPECT_FALSE(ad->tipsImage->node()->activeSelf());
     EXPECT_EQ(ad->node()->opacity, 1.0f);
+}
+
+TEST_F(SceneFixture, StateDumpListsEveryTankWithItsHouse) {
+    std::vector<std::pair<int, Building>> houses;
+    for (int i = 0; i < 25; ++i) houses.push_back({i, Building(kFish + 1 + i % 9, i != 7, ChestType::normal)});
+    houses[7].second.type = ChestType::mystery;
+    StoreBoard(houses, 20);
+    StartGame();
+    nlohmann::ordered_json state;
+    BoardStateDump::Fill(state);
+    EXPECT_EQ(state["city"], "Shanghai");
+    EXPECT_EQ(state["level"], 20);
+    ASSERT_EQ(state["slots"].size(), 25u);
+    const auto& s7 = state["slots"][7];
+    EXPECT_EQ(s7["index"], 7);
+    EXPECT_EQ(s7["levelToUnlock"], 3);
+    EXPECT_EQ(s7["enabled"], true);
+    EXPECT_EQ(s7["house"]["id"], kFish + 8);
+    EXPECT_EQ(s7["house"]["unpacked"], false);
+    EXPECT_EQ(state["slots"][24]["levelToUnlock"], 20);
+    EXPECT_EQ(state["cityRecord"]["level"], 20);
+    EXPECT_TRUE(state["coins"].is_number_integer());
+
+    std::filesystem::create_directories(FINMERRY_TEST_OUTPUT);
+    engine->BuildDrawList();
+    eng::Image img;
+    eng::SoftwareRenderer().Render(engine->drawList(), img);
+    EXPECT_TRUE(eng::WritePng(img, std::string(FINMERRY_TEST_OUTPUT) + "/board_full_level20.png"));
 }
