@@ -101,7 +101,15 @@ TEST_F(SceneFixture, DropsThatSwap) {
         StoreBoard({{0, c.dragged}, {3, c.target}});
         StartGame();
         const int targetId = CityNow().buildings[3]->id;
-        Drag(SlotPath(0), SlotPath(3));
+        Drag(SlotPath(0), SlotPath(3), false);
+        // In flight: the data has not swapped yet and neither tank counts as free.
+        EXPECT_TRUE(Slot(0)->IsMoving());
+        EXPECT_EQ(CityNow().buildings[0]->id, c.dragged.id);
+        for (ItemSlot* s = MergeManager::instance->GetFreeItemSlot(); s; s = nullptr) {
+            EXPECT_NE(s->index, 0);
+            EXPECT_NE(s->index, 3);
+        }
+        Seconds(0.5f);
         ASSERT_NE(HouseAt(0), nullptr);
         ASSERT_NE(HouseAt(3), nullptr);
         EXPECT_EQ(CityNow().buildings[3]->id, c.dragged.id);

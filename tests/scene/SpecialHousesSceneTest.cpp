@@ -124,3 +124,22 @@ TEST_F(SceneFixture, StateDumpListsEveryTankWithItsHouse) {
     eng::SoftwareRenderer().Render(engine->drawList(), img);
     EXPECT_TRUE(eng::WritePng(img, std::string(FINMERRY_TEST_OUTPUT) + "/board_full_level20.png"));
 }
+
+TEST_F(SceneFixture, DuringTheFirstRunTutorialTheGuideHousesAreTaggedAndTheirMergeAdvancesIt) {
+    int step = 2, advanced = 0;
+    BoardLinks::Handlers h;
+    h.shouldTutorial = [] { return true; };
+    h.tutorialStep = [&step] { return step; };
+    h.tutorialNext = [&] {
+        ++advanced;
+        ++step;
+    };
+    BoardLinks::Install(h);
+    StoreBoard({{1, Building(kFish + 1, true, ChestType::normal)}, {2, Building(kFish + 1, true, ChestType::normal)}});
+    StartGame();
+    EXPECT_EQ(HouseAt(1)->node()->tag, "Guide_0");
+    EXPECT_EQ(HouseAt(2)->node()->tag, "Guide_1");
+    Drag(SlotPath(1), SlotPath(2));
+    EXPECT_EQ(HouseAt(2)->buildingLevel(), 2);
+    EXPECT_EQ(advanced, 1);
+}
