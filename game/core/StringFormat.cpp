@@ -50,7 +50,7 @@ Digits ToDigits(const FormatArg::Value& v, int decimals) {
     std::string text(buf, n > 0 && n < int(sizeof buf) ? size_t(n) : 0);
     size_t dot = text.find('.');
     d.integer = text.substr(0, dot);
-    if (d.integer.empty()) d.integer = "0";
+    if (d.integer.empty()) d.integer.assign(1, '0');
     if (dot != std::string::npos) d.fraction = text.substr(dot + 1);
     return d;
 }
@@ -73,7 +73,10 @@ std::string Grouped(const std::string& integer) {
 std::string Join(const Digits& d, bool grouping) {
     std::string out = (d.negative && !AllZero(d)) ? "-" : "";
     out += grouping ? Grouped(d.integer) : d.integer;
-    if (!d.fraction.empty()) out += "." + d.fraction;
+    if (!d.fraction.empty()) {
+        out += '.';
+        out += d.fraction;
+    }
     return out;
 }
 
@@ -117,8 +120,11 @@ std::optional<std::string> Custom(const FormatArg::Value& v, std::string_view pa
     bool grouping = whole.find(',') != std::string_view::npos;
     std::string out = (d.negative && !AllZero(d)) ? "-" : "";
     out += grouping ? Grouped(d.integer) : d.integer;
-    if (!d.fraction.empty()) out += "." + d.fraction;
-    if (out.empty() || out == "-") out = "0";
+    if (!d.fraction.empty()) {
+        out += '.';
+        out += d.fraction;
+    }
+    if (out.empty() || out == "-") out.assign(1, '0');
     return out;
 }
 

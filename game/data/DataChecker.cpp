@@ -80,7 +80,9 @@ private:
                 const int32_t next = level < DataChecker::kLevelsPerCity ? id + 1 : 0;
                 if (row->upgrade != next) Error(where + "upgrade is " + Id(row->upgrade) + ", expected " + Id(next));
                 if (row->icon != Id(id)) Error(where + "icon is \"" + row->icon + "\", expected \"" + Id(id) + "\"");
-                if (row->coldIcon != "c" + Id(id)) Error(where + "coldIcon is \"" + row->coldIcon + "\"");
+                std::string coldIcon(1, 'c');
+                coldIcon += Id(id);
+                if (row->coldIcon != coldIcon) Error(where + "coldIcon is \"" + row->coldIcon + "\"");
                 if (row->title.empty()) Error(where + "empty title");
                 if (row->blood <= 0) Error(where + "blood must be positive");
             }

@@ -45,7 +45,9 @@ std::string ItemManager::GetItemDesc(int32_t id, int64_t count) const {
     if (id == static_cast<int32_t>(ItemID::produceReward)) {
         const GameDataHooks& hooks = GameDataHooks::Get();
         const int64_t coins = SaturatingMul(SaturatingMul(hooks.Income(), count), 60);
-        text += "\n" + hooks.FormatCoins(coins) + "金钱";
+        text += '\n';
+        text += hooks.FormatCoins(coins);
+        text += "金钱";
     }
     return text;
 }
