@@ -1,0 +1,49 @@
+#include "game/services/ServicesFeature.h"
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "game/board/CityManager.h"
+#include "game/board/LevelProgress.h"
+#include "game/board/MainSceneHooks.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/services/MessageHandler.h"
+#include "game/services/VelaAdHost.h"
+#include "game/services/VelaAdManager.h"
+
+std::optional<UsageBaseParams> ServicesFeature::CurrentBaseParams() {
+    if (!CityManager::HasInstance() || LevelProgress::instance == nullptr || CurrencyManager::instance == nullptr) {
+        return std::nullopt;
+    }
+    CityManager& cities = CityManager::Instance();
+    if (!cities.inited() || !cities.currentCityPtr()) return std::nullopt;
+    const City& city = cities.currentCity();
+    UsageBaseParams p;
+    p.city = cities.currentCityName();
+    p.maxBuildingLevel = city.discover;
+    p.playerLevel = city.level;
+    p.slotCount = LevelProgress::instance->GetGridCount();
+    p.currency = CurrencyManager::instance->coins;
+    p.rebuildCount = city.rebuildCount;
+    return p;
+}
+
+void ServicesFeature::AttachToMainScene(eng::Node* canvas) {
+    if (!canvas) return;
+    eng::Engine& engine = canvas->engine();
+
+    // The first main scene makes the ad manager; it lives on through scene loads, so a later build finds it.
+    if (VelaAdManager::Instance == nullptr && engine.Find(std::string("/") + kAdHostNode) == nullptr) {
+        engine.CreateRoot(kAdHostNode, engine.persistentScene())->AddComponent<VelaAdHost>();
+    }
+
+    // The banner sits above the board but under the launch screen, which stays the canvas's last child.
+    if (canvas->Find(MessageHandler::kTemplate) == nullptr) {
+        MessageHandler* banner = MessageHandler::Build(canvas);
+        if (eng::Node* launch = canvas->Find("LaunchPage")) banner->node()->SetSiblingIndex(launch->GetSiblingIndex());
+    }
+}
+
+void ServicesFeature::Register() {
+    UsageAnalytics::SetBaseParamsProvider(&ServicesFeature::CurrentBaseParams);
+    MainSceneHooks::Add(kHookName, &ServicesFeature::AttachToMainScene);
+}
