@@ -4,6 +4,7 @@
 #include "game/board/HouseSpawnerFeature.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/services/ServicesFeature.h"
 #include "game/shell/ShellScreens.h"
 #include "game/shell/SoundManager.h"
 
@@ -54,4 +55,5 @@ void RegisterMainSceneFeatures() {
     LinkBoard();
     ShellScreens::RegisterShell();
     RegisterHouseSpawnerFeature();
+    RegisterServicesFeature();
 }
