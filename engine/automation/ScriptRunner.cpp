@@ -194,6 +194,14 @@ ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::vector<Co
             if (a.size() != 1) return fail("screenshot needs one file name");
         } else if (v == "key") {
             if (a.size() != 1) return fail("key needs one key name");
+        } else if (v == "type") {
+            // The rest of the line as it stands, inner spaces included.
+            std::string_view rest = raw.substr(raw.find(v) + v.size());
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+            while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t'))
+                rest.remove_suffix(1);
+            if (rest.empty()) return fail("type needs the text to type");
+            c.args.assign(1, std::string(rest));
         } else if (v == "dump") {
             if (a.size() != 1 || (a[0] != "state" && a[0] != "prefs")) return fail("dump needs state or prefs");
         } else {
@@ -317,6 +325,12 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
         PlatformEvent e;
         e.type = PlatformEvent::Type::Key;
         e.key = a[0];
+        engine_.PushEvent(e);
+        Frame();
+    } else if (v == "type") {
+        PlatformEvent e;
+        e.type = PlatformEvent::Type::Text;
+        e.text = a[0];
         engine_.PushEvent(e);
         Frame();
     } else if (v == "pause" || v == "resume") {

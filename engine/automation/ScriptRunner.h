@@ -8,7 +8,8 @@
 //   frames 10
 //   tap /Canvas/Board/Slot3             (centre of the node)   tap 360 640   (reference units)
 //   drag /Canvas/Board/Slot1 /Canvas/Board/Slot2 12             (optional number of move steps)
-//   key Return                          (a key event: the focused input field gets it)
+//   key Return                          (a key event: Backspace, Return, Escape; names never type)
+//   type Hello wörld                    (typed UTF-8 text, the rest of the line: the focused field gets it)
 //   pause | resume | focus on | focus off | quit
 //   clock advance 3600
 //   timescale 0.5

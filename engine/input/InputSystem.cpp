@@ -110,6 +110,10 @@ void InputSystem::HandleEvent(const PlatformEvent& e) {
             if (Component* c = focus_.Get())
                 if (auto* k = dynamic_cast<IKeyHandler*>(c)) k->OnKey(e.key.c_str());
             break;
+        case T::Text:
+            if (Component* c = focus_.Get())
+                if (auto* k = dynamic_cast<IKeyHandler*>(c)) k->OnText(e.text.c_str());
+            break;
         default: break;
     }
 }

@@ -69,8 +69,10 @@ struct IDropHandler {
 // Keys and typed text (the focused input field).
 struct IKeyHandler {
     virtual ~IKeyHandler() = default;
-    // `key` is a key name ("Backspace", "Return", "Escape") or, for typed text, the UTF-8 characters.
+    // `key` is a key name ("Backspace", "Return", "Escape", "A", "F1"): what was pressed, not what it types.
     virtual void OnKey(const char* key) = 0;
+    // Typed text in UTF-8, one or more characters (shift, layouts and the input method already applied).
+    virtual void OnText(const char* utf8) = 0;
 };
 
 }  // namespace eng

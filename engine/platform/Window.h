@@ -17,11 +17,13 @@ struct PlatformEvent {
         Pause, Resume,   // app sent to background (minimised) and back
         FocusLost, FocusGained,
         Resized,         // new size in `size`
-        Key,             // `key` holds the key name (e.g. "Escape", "F1")
+        Key,             // `key` holds the key name (e.g. "Escape", "F1", "Backspace")
+        Text,            // `text` holds typed text in UTF-8 (after shift, dead keys and the input method)
     } type = Type::PointerMove;
     Vec2 position;
     Vec2 size;
     std::string key;
+    std::string text;
 };
 
 class IWindow {
@@ -41,6 +43,13 @@ public:
     virtual double Now() const = 0;
     // True while minimised/hidden; the loop then sleeps instead of drawing.
     virtual bool IsMinimised() const = 0;
+    // Text entry on or off (an input field has the key focus); `area` is where the field sits, in window
+    // pixels, for the input method's candidate box and the on-screen keyboard. Text events arrive only
+    // while it is on.
+    virtual void SetTextInput(bool on, Rect area) {
+        (void)on;
+        (void)area;
+    }
 };
 
 }  // namespace eng

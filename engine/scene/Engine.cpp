@@ -426,7 +426,8 @@ void Engine::HandleEvent(const PlatformEvent& e) {
         case T::PointerMove:
         case T::PointerUp:
         case T::PointerCancel:
-        case T::Key: input_->HandleEvent(e); break;
+        case T::Key:
+        case T::Text: input_->HandleEvent(e); break;
         case T::Pause: SendPause(true); break;
         case T::Resume: SendPause(false); break;
         case T::FocusLost: SendFocus(false); break;
@@ -508,7 +509,18 @@ void Engine::Step(float unscaledDt) {
     EndOfFrame();                                                       // 6
     inFrame_ = false;
     BuildDrawList();                                                    // 7
-    if (window_) window_->Present(drawList_);
+    if (window_) {
+        SyncTextInput();
+        window_->Present(drawList_);
+    }
+}
+
+void Engine::SyncTextInput() {
+    Component* focus = input_->focus();
+    const bool want = focus != nullptr && dynamic_cast<IKeyHandler*>(focus) != nullptr;
+    if (want == textInput_) return;
+    textInput_ = want;
+    window_->SetTextInput(want, want ? focus->node()->ScreenRect() : Rect{});
 }
 
 void Engine::StepFixed(int frames) {

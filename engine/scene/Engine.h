@@ -153,6 +153,7 @@ private:
     void RunStarts();
     void RunUpdates();
     void EndOfFrame();
+    void SyncTextInput();
     void ApplySceneOps();
     void DestroyScene(Scene& scene, bool keepPersistent);
     bool BuildScene(Scene& scene, const std::string& name);
@@ -204,6 +205,7 @@ private:
     bool paused_ = false;
     bool shuttingDown_ = false;
     bool quitHooksSent_ = false;
+    bool textInput_ = false;  // the window's text entry is on (a key handler has the focus)
 };
 
 }  // namespace eng

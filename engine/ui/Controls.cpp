@@ -1,6 +1,7 @@
 #include "engine/ui/Controls.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Engine.h"
@@ -117,15 +118,36 @@ void InputField::OnKey(const char* key) {
         onValueChanged.Invoke(text_);
         return;
     }
-    if (k == "Return" || k == "Enter" || k == "KP_Enter" || k == "Escape") {
-        Unfocus();
-        return;
+    if (k == "Return" || k == "Enter" || k == "Keypad Enter" || k == "Escape") Unfocus();
+}
+
+void InputField::OnText(const char* utf8) {
+    if (!interactable || utf8 == nullptr) return;
+    // One line: control characters (tab, new line, DEL) are dropped; each character is whole UTF-8 or
+    // left out, so a broken sequence cannot cut into the text after it.
+    std::string add;
+    size_t have = CodePoints(text_);
+    const std::string_view in(utf8);
+    for (size_t i = 0; i < in.size();) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool whole = len > 0 && i + len <= in.size();
+        for (size_t k = 1; whole && k < len; ++k) whole = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
+        if (!whole) {
+            ++i;
+            continue;
+        }
+        if (len == 1 && (c < 0x20 || c == 0x7F)) {
+            ++i;
+            continue;
+        }
+        if (characterLimit > 0 && static_cast<int>(have) >= characterLimit) break;
+        add.append(in.substr(i, len));
+        ++have;
+        i += len;
     }
-    std::string typed = k == "Space" ? std::string(" ") : k;
-    // Other key names ("Left", "F1") are not text.
-    if (typed.empty() || CodePoints(typed) != 1 || static_cast<unsigned char>(typed[0]) < 0x20) return;
-    if (characterLimit > 0 && static_cast<int>(CodePoints(text_)) >= characterLimit) return;
-    text_ += typed;
+    if (add.empty()) return;
+    text_ += add;
     Sync();
     onValueChanged.Invoke(text_);
 }

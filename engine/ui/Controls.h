@@ -55,8 +55,9 @@ private:
     bool isOn_ = false;
 };
 
-// Single-line text entry. Tapping focuses it; key events then edit the text: a key name of one
-// character (or "Space") types it, "Backspace" deletes the last character, "Return" ends editing.
+// Single-line text entry. Tapping focuses it (and the window turns text entry on); typed text is then
+// appended, "Backspace" deletes the last character, "Return" or "Escape" ends editing. Key names alone
+// never type: "A" is the key, not what it writes.
 class InputField : public Component, public IPointerClickHandler, public IKeyHandler {
 public:
     UiEvent<const std::string&> onValueChanged;
@@ -73,6 +74,7 @@ public:
     void Unfocus();
     void OnPointerClick(PointerEventData& e) override;
     void OnKey(const char* key) override;
+    void OnText(const char* utf8) override;
     void Start() override;
     void OnDisable() override;
 

@@ -48,6 +48,13 @@ void HeadlessWindow::PushPointer(PlatformEvent::Type type, Vec2 position) {
     Push(std::move(e));
 }
 
+void HeadlessWindow::PushText(std::string utf8) {
+    PlatformEvent e;
+    e.type = PlatformEvent::Type::Text;
+    e.text = std::move(utf8);
+    Push(std::move(e));
+}
+
 void HeadlessWindow::SetSize(int width, int height) {
     size_ = {float(std::max(1, width)), float(std::max(1, height))};
     safeArea_ = {0, 0, size_.x, size_.y};

@@ -21,6 +21,10 @@ public:
     void WaitUntil(double monotonicSeconds) override;
     double Now() const override { return now_; }
     bool IsMinimised() const override { return minimised_; }
+    void SetTextInput(bool on, Rect area) override {
+        textInput_ = on;
+        textInputArea_ = area;
+    }
 
     // Automation side.
     void Push(PlatformEvent event);
@@ -31,6 +35,11 @@ public:
     // Queues Pause (and reports minimised) or Resume.
     void SetMinimised(bool minimised);
     void AdvanceTime(double seconds);
+    // Queues typed text; it is delivered whether or not text entry is on (a script means it), and a
+    // test reads textInputOn() to see that the field asked for it.
+    void PushText(std::string utf8);
+    bool textInputOn() const { return textInput_; }
+    Rect textInputArea() const { return textInputArea_; }
 
     const DrawList& LastFrame() const { return last_; }
     int FramesPresented() const { return frames_; }
@@ -44,6 +53,8 @@ private:
     Rect safeArea_;
     double now_ = 0;
     bool minimised_ = false;
+    bool textInput_ = false;
+    Rect textInputArea_;
     int frames_ = 0;
     std::deque<PlatformEvent> queue_;
     DrawList last_;

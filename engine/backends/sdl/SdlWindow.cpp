@@ -52,6 +52,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create() {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(win, 180, 320);
+    // SDL starts with text entry on; it is switched on only while an input field has the focus, so a
+    // game key does not open the input method (or, on a phone, the on-screen keyboard).
+    SDL_StopTextInput();
     Log::Info(kTag, "renderer: software rasteriser drawing into the window surface, changed regions only (" + std::to_string(w) + "x" +
                         std::to_string(h) + ", driver " + SDL_GetCurrentVideoDriver() + ")");
     return std::unique_ptr<SdlWindow>(new SdlWindow(win));
@@ -119,6 +122,13 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
                 PlatformEvent k = Simple(T::Key);
                 k.key = SDL_GetKeyName(e.key.keysym.sym);
                 if (!k.key.empty()) out.push_back(std::move(k));
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (e.text.text[0] != '\0') {
+                PlatformEvent t = Simple(T::Text);
+                t.text = e.text.text;
+                out.push_back(std::move(t));
             }
             break;
         case SDL_WINDOWEVENT:
@@ -210,6 +220,16 @@ void SdlWindow::Present(const DrawList& list) {
         SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     }
     needUpload_ = false;
+}
+
+void SdlWindow::SetTextInput(bool on, Rect area) {
+    if (!on) {
+        SDL_StopTextInput();
+        return;
+    }
+    SDL_Rect r{int(area.x), int(area.y), std::max(1, int(area.w)), std::max(1, int(area.h))};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
 }
 
 void SdlWindow::WaitUntil(double deadline) {

@@ -29,6 +29,7 @@ public:
     void WaitUntil(double monotonicSeconds) override;
     double Now() const override;
     bool IsMinimised() const override { return minimised_; }
+    void SetTextInput(bool on, Rect area) override;
 
 private:
     explicit SdlWindow(SDL_Window* window);

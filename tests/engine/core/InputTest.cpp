@@ -195,7 +195,7 @@ TEST(Input, ButtonClicksOnlyWhileInteractable) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(Input, ToggleAndInputFieldTakeTapsAndKeys) {
+TEST(Input, ToggleTakesTaps) {
     Board t;
     Node* tn = MakeBox(t.canvas, "Toggle", {0, 800, 100, 100});
     tn->AddComponent<UiImage>();
@@ -211,28 +211,73 @@ TEST(Input, ToggleAndInputFieldTakeTapsAndKeys) {
     EXPECT_TRUE(toggle->isOn());
     EXPECT_TRUE(check->activeSelf());
     EXPECT_EQ(changes, std::vector<bool>{true});
+}
 
+// Records what the engine asks of the window's text entry.
+class TextEntryWindow : public IWindow {
+public:
+    void PollEvents(std::vector<PlatformEvent>&) override {}
+    void Present(const DrawList&) override {}
+    Vec2 Size() const override { return {360, 640}; }
+    Rect SafeArea() const override { return {0, 0, 360, 640}; }
+    void WaitUntil(double) override {}
+    double Now() const override { return 0; }
+    bool IsMinimised() const override { return false; }
+    void SetTextInput(bool on, Rect area) override {
+        this->on = on;
+        this->area = area;
+        ++calls;
+    }
+    bool on = false;
+    Rect area;
+    int calls = 0;
+};
+
+TEST(Input, InputFieldTakesTypedTextNotKeyNames) {
+    Board t;
+    TextEntryWindow win;
+    t.e.SetWindow(&win);
     Node* fn = MakeBox(t.canvas, "Field", {0, 1000, 400, 80});
     fn->AddComponent<UiImage>();
     auto* field = fn->AddComponent<InputField>();
-    field->characterLimit = 4;
+    field->characterLimit = 6;
     std::string ended;
     field->onEndEdit.AddListener([&](const std::string& s) { ended = s; });
-    auto key = [&](const char* k) {
+    auto send = [&](PlatformEvent::Type type, const char* what) {
         PlatformEvent ev;
-        ev.type = PlatformEvent::Type::Key;
-        ev.key = k;
+        ev.type = type;
+        (type == PlatformEvent::Type::Key ? ev.key : ev.text) = what;
         t.e.PushEvent(ev);
         t.e.Step(0.016f);
     };
-    key("a");  // not focused yet
+    const auto Key = PlatformEvent::Type::Key;
+    const auto Typed = PlatformEvent::Type::Text;
+
+    send(Typed, "a");  // not focused yet
     EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(win.on);
     t.Send(PlatformEvent::Type::PointerDown, {50, 1020});
     t.Send(PlatformEvent::Type::PointerUp, {50, 1020});
-    EXPECT_TRUE(field->isFocused());
-    for (const char* k : {"h", "Left", "\xc3\xa9", "Space", "x", "y", "Backspace", "z", "q"}) key(k);
-    EXPECT_EQ(field->text(), "h\xc3\xa9 z");
-    key("Return");
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_TRUE(win.on);  // the window opens text entry over the field (screen pixels: half the reference)
+    EXPECT_FLOAT_EQ(win.area.y, 500);
+    EXPECT_FLOAT_EQ(win.area.w, 200);
+
+    send(Key, "A");     // a key name is the key, not what it types
+    send(Key, "Left");
+    send(Typed, "H\xc3\xa9");  // shift and accents come already applied
+    send(Typed, "\t\x01 ");     // control characters dropped, the space kept
+    send(Typed, "\xff!");       // a stray byte does not cut into what follows
+    send(Key, "Backspace");
+    send(Key, "Backspace");
+    EXPECT_EQ(field->text(), "H\xc3\xa9");
+    send(Typed, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xa7\xe3\x81\x99");  // cut at the limit, by character
+    EXPECT_EQ(field->text(), "H\xc3\xa9\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xa7");
+    send(Key, "Backspace");
+    send(Key, "Return");
     EXPECT_FALSE(field->isFocused());
-    EXPECT_EQ(ended, "h\xc3\xa9 z");
+    EXPECT_EQ(ended, "H\xc3\xa9\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e");
+    EXPECT_FALSE(win.on);
+    EXPECT_EQ(win.calls, 2);
+    t.e.SetWindow(nullptr);
 }

@@ -98,6 +98,7 @@ TEST(Script, ParserNamesTheLineOfTheFirstError) {
         {"seed x", 1, "seed"},
         {"dump everything", 1, "dump"},
         {"pause now", 1, "pause"},
+        {"frames 1\ntype  \r", 2, "type needs the text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -172,6 +173,18 @@ TEST(Script, RunsTapsDumpsAndStopsAtAMissingNode) {
     EXPECT_TRUE(quit.quit);
     EXPECT_TRUE(e.quitRequested());
     WallClock::UseSystemClock();
+}
+
+TEST(Script, TypeSendsTheRestOfTheLineToTheFocusedField) {
+    Engine e;
+    Node* canvas = MakeCanvas(e);
+    Node* fn = MakeBox(canvas, "Name", {100, 100, 400, 80});
+    fn->AddComponent<UiImage>();
+    auto* field = fn->AddComponent<InputField>();
+    ScriptRunner runner(e);
+    auto r = runner.Run("tap /Canvas/Name\ntype  Mia  K\xc3\xb6nig \r\nkey Backspace\ntype x\n");
+    ASSERT_EQ(r.code, 0) << r.error;
+    EXPECT_EQ(field->text(), "Mia  K\xc3\xb6nix");  // inner spaces kept, the ends trimmed
 }
 
 TEST(Script, DragMovesThroughStepsBetweenNodes) {

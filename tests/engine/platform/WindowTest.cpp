@@ -107,3 +107,33 @@ TEST(SdlWindow, PortraitWindowPresentsAndWaitsWithoutSpinning) {
     EXPECT_TRUE(gotQuit);
     unsetenv("SDL_VIDEODRIVER");
 }
+
+TEST(SdlWindow, TextEntryIsOnOnlyWhileAskedAndTypedTextArrives) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto w = SdlWindow::Create();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(SDL_IsTextInputActive());  // a game key must not open the input method
+    w->SetTextInput(true, {10, 20, 300, 40});
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "\xc3\xa9\xe6\x97\xa5", sizeof(e.text.text));
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_PushEvent(&key);
+    std::vector<PlatformEvent> events;
+    w->PollEvents(events);
+    std::vector<std::string> seen;
+    for (const auto& ev : events) {
+        if (ev.type == PlatformEvent::Type::Text) seen.push_back("text:" + ev.text);
+        if (ev.type == PlatformEvent::Type::Key) seen.push_back("key:" + ev.key);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"text:\xc3\xa9\xe6\x97\xa5", "key:Backspace"}));
+
+    w->SetTextInput(false, {});
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    unsetenv("SDL_VIDEODRIVER");
+}
