@@ -282,6 +282,12 @@ private:
             if (missingLanguageTable) Warn("Launguage: no row for \"" + text + "\"");
             else Error("Launguage: no row for \"" + text + "\"");
         }
+        for (const CodeReference& ref : opt.code.texts) {
+            if (known.count(ref.text) != 0) continue;
+            const std::string line = "Launguage: no row for \"" + ref.text + "\", shown by " + ref.where;
+            if (missingLanguageTable) Warn(line);
+            else Error(line);
+        }
     }
 
     void Sprites() {
@@ -293,6 +299,16 @@ private:
             else Warn("missing picture " + path);
         }
         (void)missing;
+        std::set<std::string> seen;
+        for (const CodeReference& ref : opt.code.paths) {
+            if (!seen.insert(ref.text).second) continue;
+            const bool sound = ref.text.rfind("Audio/", 0) == 0;
+            const bool found = sound ? eng::Resources::FindAudio(ref.text).has_value() : eng::Resources::Exists(ref.text);
+            if (found) continue;
+            const std::string line = std::string(sound ? "missing sound " : "missing picture ") + ref.text + ", named by " + ref.where;
+            if (opt.requireArt) Error(line);
+            else Warn(line);
+        }
     }
 
 public:

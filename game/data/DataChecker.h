@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "game/data/CodeTexts.h"
+
 class KelpStaticDataManager;
 
 struct DataCheckOptions {
     // Missing pictures are errors (once the art is in) instead of warnings.
     bool requireArt = false;
+    // Texts and resource paths named by the game's code (CodeTexts::Scan) and fixed texts shared by
+    // screens: each text needs a row in the language table, each path a file.
+    CodeReferences code;
 };
 
 struct DataCheckResult {

@@ -1,5 +1,6 @@
 // fm_datacheck: loads every shipped table and checks the rules the game relies on.
-//   fm_datacheck [--assets DIR] [--require-art] [--sprites FILE]
+//   fm_datacheck [--assets DIR] [--require-art] [--sources DIR] [--sprites FILE]
+// --sources DIR (the repository) also checks the texts and resource paths named in DIR/game and DIR/app.
 // Exit code 0 when there are no errors; warnings are printed but do not fail.
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "game/data/DataChecker.h"
 #include "game/data/KelpStaticDataManager.h"
+#include "game/shell/TextConst.h"
 
 int main(int argc, char** argv) {
     DataCheckOptions options;
@@ -21,12 +23,18 @@ int main(int argc, char** argv) {
             eng::Resources::SetRoot(argv[++i]);
         } else if (std::strcmp(argv[i], "--sprites") == 0 && i + 1 < argc) {
             spritesFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--sources") == 0 && i + 1 < argc) {
+            const std::string root = argv[++i];
+            options.code = CodeTexts::Scan({root + "/game", root + "/app"}, root);
         } else {
-            std::fprintf(stderr, "usage: %s [--assets DIR] [--require-art] [--sprites FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--assets DIR] [--require-art] [--sources DIR] [--sprites FILE]\n", argv[0]);
             return 2;
         }
     }
     eng::Log::SetStderrLevel(eng::LogLevel::Error);
+    for (std::string_view text : {TextConst::VIDEO_NOT_READY_TITLE, TextConst::VIDEO_NOT_READY, TextConst::FEED_BACK_BODY}) {
+        options.code.texts.push_back({std::string(text), "game/shell/TextConst.h"});
+    }
     DataCheckResult result = DataChecker::Run(options);
     for (const std::string& w : result.warnings) std::printf("warning: %s\n", w.c_str());
     for (const std::string& e : result.errors) std::printf("error: %s\n", e.c_str());

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/data/CodeTexts.h"
 #include "game/data/DataChecker.h"
 #include "game/data/GameDataHooks.h"
 #include "game/data/ItemManager.h"
@@ -35,14 +36,17 @@ protected:
     std::map<std::string, std::string> overrides;
 };
 
+// The shipped tables and art, and every text and resource path the game's code names.
 TEST_F(KelpTest, ShippedTablesPassTheChecker) {
-    DataCheckResult r = DataChecker::Run();
-    // Rows for the texts of the goal and reward tables are still being added to the language table;
-    // fm_datacheck reports them as errors, this test holds every other rule.
-    for (const auto& e : r.errors) {
-        if (e.rfind("Launguage: no row for", 0) == 0) continue;
-        ADD_FAILURE() << e;
-    }
+    const std::string repo = std::string(FINMERRY_ASSET_DIR) + "/..";
+    DataCheckOptions options;
+    options.requireArt = true;
+    options.code = CodeTexts::Scan({repo + "/game", repo + "/app"}, repo);
+    EXPECT_GT(options.code.texts.size(), 10u) << "the scan found the code's texts";
+    EXPECT_GT(options.code.paths.size(), 10u) << "the scan found the code's pictures and sounds";
+    DataCheckResult r = DataChecker::Run(options);
+    for (const auto& e : r.errors) ADD_FAILURE() << e;
+    for (const auto& w : r.warnings) ADD_FAILURE() << "warning: " << w;
     KelpStaticDataManager data;
     EXPECT_EQ(data.getDictCount("building"), 80u);
     EXPECT_EQ(data.getDictData<BuildingSData>(10040)->upgrade, 0);
@@ -157,6 +161,43 @@ TEST_F(KelpTest, CheckerReportsAMissingTranslationAndMissingArtOnlyWhenAsked) {
     EXPECT_FALSE(std::any_of(relaxed.errors.begin(), relaxed.errors.end(),
                              [](const std::string& e) { return e.rfind("missing picture", 0) == 0; }));
     EXPECT_TRUE(has(strict.errors, "missing picture Sprites/Buildings/10001"));
+}
+
+TEST_F(KelpTest, CheckerCatchesCodeTextsWithoutARowAndMissingResources) {
+    const char* source = R"src(
+        // ShellUi::Label(panel, "Title", "Commented out", {}, {});
+        ShellUi::Label(panel, "Title", "Settings", {400, 80}, {0, -430}, 44);
+        ShellUi::Button(panel, "GoBtn", "Sprites/UI/button_blue", {400, 76}, {0, 100},
+                        "Go fishing" " now", 28);
+        ShellUi::Button(panel, "CloseBtn", "Sprites/UI/button_close", {80, 80}, {});
+        links.ShowNotice("Tank, \"full\"", TextConst::VIDEO_NOT_READY_TITLE);
+        label->SetText(StringFormat(StaticDataManager::TranslateTitle("Version:{0}"), name));
+        ShellUi::Label(row, "Label", label, {260, 70}, {-40, 0}, 32);
+        play("Audio/no_such_sound"); icon("Sprites/Items/item_" + id); bg("Sprites/UI/no_such_picture");
+    )src";
+    CodeReferences refs;
+    CodeTexts::ScanSource(source, "game/x.cpp", refs);
+    std::vector<std::string> texts;
+    for (const CodeReference& r : refs.texts) texts.push_back(r.text + " @" + r.where);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Go fishing now @game/x.cpp:4", "Settings @game/x.cpp:3",
+                                               "Tank, \"full\" @game/x.cpp:7", "Version:{0} @game/x.cpp:8"}));
+    std::vector<std::string> paths;
+    for (const CodeReference& r : refs.paths) paths.push_back(r.text);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Sprites/UI/button_blue", "Sprites/UI/button_close", "Audio/no_such_sound",
+                                               "Sprites/UI/no_such_picture"}));
+
+    DataCheckOptions options;
+    options.requireArt = true;
+    options.code = refs;
+    DataCheckResult r = DataChecker::Run(options);
+    auto has = [&](const std::string& s) { return std::find(r.errors.begin(), r.errors.end(), s) != r.errors.end(); };
+    EXPECT_TRUE(has("Launguage: no row for \"Go fishing now\", shown by game/x.cpp:4"));
+    EXPECT_TRUE(has("Launguage: no row for \"Tank, \"full\"\", shown by game/x.cpp:7"));
+    EXPECT_FALSE(has("Launguage: no row for \"Settings\", shown by game/x.cpp:3"));
+    EXPECT_TRUE(has("missing sound Audio/no_such_sound, named by game/x.cpp:10"));
+    EXPECT_TRUE(has("missing picture Sprites/UI/no_such_picture, named by game/x.cpp:10"));
+    EXPECT_EQ(r.errors.size(), 4u) << "only the faults above";
 }
 
 TEST(StaticDataExtensionsTest, ProductionAndPriceFollowTheFloatFormulas) {
