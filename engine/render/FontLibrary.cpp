@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -85,6 +86,19 @@ uint64_t Key(FontFace face, bool bold, int size) {
     return (uint64_t(face) << 33) | (uint64_t(bold) << 32) | uint32_t(size);
 }
 
+int ClampSize(int pixelSize) { return pixelSize < 1 ? 1 : pixelSize > 512 ? 512 : pixelSize; }
+
+// Sizes are at most 512 (10 bits), code points 21 bits.
+uint64_t GlyphKey(FontFace face, bool bold, int size, uint32_t cp) {
+    return (uint64_t(face) << 32) | (uint64_t(bold) << 31) | (uint64_t(size) << 21) | (cp & 0x1FFFFF);
+}
+
+uint64_t PickKey(uint32_t cp, FontFace han, bool bold, int size) {
+    return (uint64_t(size) << 25) | (uint64_t(bold) << 24) | (uint64_t(han) << 21) | (cp & 0x1FFFFF);
+}
+
+uint64_t PairKey(const CachedGlyph& a, const CachedGlyph& b) { return (uint64_t(a.index) << 32) | b.index; }
+
 }  // namespace
 
 FontLibrary& FontLibrary::Get() {
@@ -141,8 +155,7 @@ std::string FontLibrary::FileFor(FontFace face, bool bold, int* index) {
 }
 
 _TTF_Font* FontLibrary::Open(FontFace face, bool bold, int pixelSize) {
-    if (pixelSize < 1) pixelSize = 1;
-    if (pixelSize > 512) pixelSize = 512;
+    pixelSize = ClampSize(pixelSize);
     uint64_t key = Key(face, bold, pixelSize);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     if (!ttfReady_) {
@@ -192,10 +205,99 @@ FontFace FontLibrary::Pick(uint32_t cp, FontFace hanFace, bool bold, int pixelSi
     return first;
 }
 
+FontFace FontLibrary::PickCached(uint32_t cp, FontFace hanFace, bool bold, int pixelSize) {
+    pixelSize = ClampSize(pixelSize);
+    const uint64_t key = PickKey(cp, hanFace, bold, pixelSize);
+    if (auto it = picks_.find(key); it != picks_.end()) return it->second;
+    FontFace f = Pick(cp, hanFace, bold, pixelSize);
+    picks_.emplace(key, f);
+    return f;
+}
+
+const FontMetrics* FontLibrary::Metrics(FontFace face, bool bold, int pixelSize) {
+    pixelSize = ClampSize(pixelSize);
+    const uint64_t key = Key(face, bold, pixelSize);
+    if (auto it = metrics_.find(key); it != metrics_.end()) return &it->second;
+    TTF_Font* font = Open(face, bold, pixelSize);
+    if (font == nullptr) return nullptr;
+    FontMetrics m{TTF_FontAscent(font), -TTF_FontDescent(font), TTF_FontLineSkip(font)};
+    return &metrics_.emplace(key, m).first->second;
+}
+
+const CachedGlyph* FontLibrary::Glyph(FontFace face, bool bold, int pixelSize, uint32_t cp, bool mayShape) {
+    pixelSize = ClampSize(pixelSize);
+    const uint64_t key = GlyphKey(face, bold, pixelSize, cp);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    TTF_Font* font = Open(face, bold, pixelSize);
+    if (font == nullptr) return nullptr;
+    CachedGlyph g;
+    g.index = uint32_t(glyphs_.size() + 1);
+    if (!mayShape) RenderGlyph(font, cp, g);
+    return &glyphs_.emplace(key, g).first->second;  // nodes do not move: the pointer stays good until Reset
+}
+
+// Renders the code point alone and keeps its coverage box. SDL_ttf's picture of one glyph spans from
+// min(0, left) to max(left + width, advance) and starts min(0, ascent - top) above the top line; the glyph is
+// plain only when the picture has exactly that width and no ink outside the box the metrics give.
+void FontLibrary::RenderGlyph(_TTF_Font* font, uint32_t cp, CachedGlyph& g) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return;
+    if (maxx < minx || maxy < miny) return;
+    SDL_Surface* surf = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+    if (surf == nullptr) return;
+    SDL_Surface* conv = surf;
+    if (surf->format->format != SDL_PIXELFORMAT_ARGB8888) conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    g.left = minx;
+    g.top = maxy;
+    g.width = maxx - minx;
+    g.rows = maxy - miny;
+    g.advance = advance;
+    const int boxY = TTF_FontAscent(font) - g.top;
+    const int x0 = std::min(0, g.left), y0 = std::min(0, boxY);
+    bool ok = conv != nullptr && conv->w == std::max(g.left + g.width, g.advance) - x0;
+    g.offset = uint32_t(glyphPixels_.size());
+    if (ok) {
+        glyphPixels_.resize(glyphPixels_.size() + size_t(g.width) * size_t(g.rows), 0);
+        uint8_t* dst = glyphPixels_.data() + g.offset;
+        SDL_LockSurface(conv);
+        for (int y = 0; ok && y < conv->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
+            const int by = y + y0 - boxY;
+            for (int x = 0; x < conv->w; ++x) {
+                const uint32_t a = row[x] >> 24;
+                if (a == 0) continue;
+                const int bx = x + x0 - g.left;
+                if (bx < 0 || by < 0 || bx >= g.width || by >= g.rows) {
+                    ok = false;
+                    break;
+                }
+                dst[size_t(by) * size_t(g.width) + size_t(bx)] = uint8_t(a);
+            }
+        }
+        SDL_UnlockSurface(conv);
+        if (!ok) glyphPixels_.resize(g.offset);
+    }
+    if (conv != nullptr && conv != surf) SDL_FreeSurface(conv);
+    SDL_FreeSurface(surf);
+    g.plain = ok;
+}
+
+int FontLibrary::PairPlain(const CachedGlyph& a, const CachedGlyph& b) const {
+    auto it = pairs_.find(PairKey(a, b));
+    return it == pairs_.end() ? -1 : it->second ? 1 : 0;
+}
+
+void FontLibrary::SetPairPlain(const CachedGlyph& a, const CachedGlyph& b, bool plain) { pairs_[PairKey(a, b)] = plain; }
+
 void FontLibrary::Reset() {
     for (auto& [key, font] : open_)
         if (font != nullptr) TTF_CloseFont(font);
     open_.clear();
+    metrics_.clear();
+    picks_.clear();
+    glyphs_.clear();
+    pairs_.clear();
+    glyphPixels_.clear();
     files_.clear();
     searched_ = false;
     warnedNone_ = false;

@@ -1,12 +1,16 @@
 // Text layout: UTF-8 is decoded, each code point gets a face that has its glyph, lines break greedily at
 // spaces (and between any two characters of scripts written without spaces), then every same-face run is
-// rendered by SDL_ttf and its coverage copied into one white picture.
+// drawn into one white picture. A run whose glyphs are all plain (see FontLibrary's glyph cache) and whose
+// neighbouring pairs have been checked against SDL_ttf is composed from the cached glyph coverage: no font
+// call and no allocation once the glyphs are known. Any other run is shaped and rendered by SDL_ttf.
+// Layout buffers live in one scratch object guarded by the font library's lock and keep their capacity.
 #include "engine/render/TextRaster.h"
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,15 +103,91 @@ bool NoBreakAfter(uint32_t cp) {
 
 bool BreaksAnywhere(uint32_t cp) { return IsHan(cp) || IsKana(cp) || IsHangul(cp) || IsThai(cp); }
 
+// Code points whose placement depends on their neighbours (marks, joining and reordering scripts, conjoining
+// jamo, emoji sequences): their runs are always shaped by SDL_ttf.
+bool MayShape(uint32_t cp) {
+    auto in = [cp](uint32_t lo, uint32_t hi) { return cp >= lo && cp <= hi; };
+    return IsCombining(cp) || IsThai(cp) || in(0x0590, 0x08FF) || in(0x0900, 0x0DFF) || in(0x0E80, 0x109F) ||
+           in(0x1100, 0x11FF) || in(0x1780, 0x18AF) || in(0x1DC0, 0x1DFF) || in(0x200B, 0x200F) ||
+           in(0xA960, 0xA97F) || in(0xD7B0, 0xD7FF) || in(0xFB1D, 0xFDFF) || in(0xFE20, 0xFE2F) ||
+           in(0xFE70, 0xFEFF) || cp >= 0x1F000;
+}
+
 struct Layout {
     std::vector<uint32_t> cps;
     std::vector<FontFace> faces;
+    std::vector<const CachedGlyph*> glyphs;        // per code point; null when the face is missing
     std::vector<std::pair<size_t, size_t>> lines;  // [begin, end) without trailing spaces
     std::vector<int> lineWidths;
+    std::vector<uint8_t> run;                      // coverage of one composed run
     std::string scratch;
     int ascent = 0, descent = 0, lineSkip = 0;
     float width = 0, height = 0, lineAdvance = 0;
+
+    void Clear() {
+        cps.clear();
+        faces.clear();
+        glyphs.clear();
+        lines.clear();
+        lineWidths.clear();
+        ascent = descent = lineSkip = 0;
+        width = height = lineAdvance = 0;
+    }
 };
+
+// Every call holds the font library's lock, so one scratch layout serves them all.
+Layout& ScratchLayout() {
+    static Layout* layout = new Layout();  // lives for the process, like the font library
+    return *layout;
+}
+
+// Bounds of a run set from cached glyphs, in SDL_ttf's terms: pen at 0 on the top line, boxes placed at
+// pen + left and ascent - top, the pen end counted in the width.
+struct RunBox {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0;
+    int Width() const { return maxx - minx; }
+};
+
+RunBox Measure(const CachedGlyph* const* g, size_t n, int ascent) {
+    RunBox box;
+    int pen = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const int bx = pen + g[k]->left, by = ascent - g[k]->top;
+        box.minx = std::min(box.minx, bx);
+        box.maxx = std::max(box.maxx, bx + g[k]->width);
+        box.miny = std::min(box.miny, by);
+        box.maxy = std::max(box.maxy, by + g[k]->rows);
+        pen += g[k]->advance;
+    }
+    box.maxx = std::max(box.maxx, pen);
+    return box;
+}
+
+// Composes the run's coverage into `out` (box.Width() x box height, row after row). Overlapping glyphs
+// combine as SDL_ttf combines them within one rendered string (the larger bits of either).
+void Compose(const FontLibrary& lib, const CachedGlyph* const* g, size_t n, int ascent, const RunBox& box,
+             std::vector<uint8_t>& out) {
+    const int w = box.Width(), h = box.maxy - box.miny;
+    out.assign(size_t(std::max(0, w)) * size_t(std::max(0, h)), 0);
+    int pen = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const CachedGlyph& gl = *g[k];
+        const int x0 = pen + gl.left - box.minx, y0 = ascent - gl.top - box.miny;
+        const uint8_t* src = lib.Coverage(gl);
+        for (int y = 0; y < gl.rows; ++y) {
+            uint8_t* dst = out.data() + size_t(y0 + y) * size_t(w) + size_t(x0);
+            const uint8_t* s = src + size_t(y) * size_t(gl.width);
+            for (int x = 0; x < gl.width; ++x) dst[x] |= s[x];
+        }
+        pen += gl.advance;
+    }
+}
+
+// Alpha of an ARGB8888 surface pixel, 0 outside it.
+uint32_t SurfaceAlpha(const SDL_Surface* s, int x, int y) {
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] >> 24;
+}
 
 class Shaper {
 public:
@@ -118,23 +198,89 @@ public:
     int Size() const { return size_; }
     bool Bold() const { return bold_; }
 
+    // End of the same-face run that starts at i (and stops at b).
+    static size_t RunEnd(const Layout& L, size_t i, size_t b) {
+        size_t j = i;
+        while (j < b && L.faces[j] == L.faces[i]) ++j;
+        return j;
+    }
+
+    // True when cps[i, j) can be set from cached glyphs; checks each new neighbouring pair once.
+    bool Composable(Layout& L, size_t i, size_t j) {
+        for (size_t k = i; k < j; ++k)
+            if (L.glyphs[k] == nullptr || !L.glyphs[k]->plain) return false;
+        for (size_t k = i + 1; k < j; ++k) {
+            int known = lib_.PairPlain(*L.glyphs[k - 1], *L.glyphs[k]);
+            if (known < 0) known = CheckPair(L, k - 1) ? 1 : 0;
+            if (known == 0) return false;
+        }
+        return true;
+    }
+
+    // Pixel width of the run cps[i, j) of one face.
+    int RunWidth(Layout& L, size_t i, size_t j) {
+        const FontMetrics* m = lib_.Metrics(L.faces[i], bold_, size_);
+        if (m == nullptr) return 0;
+        if (Composable(L, i, j)) return Measure(&L.glyphs[i], j - i, m->ascent).Width();
+        L.scratch.clear();
+        for (size_t k = i; k < j; ++k) Encode(L.cps[k], L.scratch);
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(Font(L.faces[i]), L.scratch.c_str(), &w, &h) != 0) return 0;
+        return w;
+    }
+
     // Pixel width of cps[a, b), measured run by run.
     int Width(Layout& L, size_t a, size_t b) {
         int total = 0;
-        size_t i = a;
-        while (i < b) {
-            size_t j = i;
-            L.scratch.clear();
-            while (j < b && L.faces[j] == L.faces[i]) Encode(L.cps[j++], L.scratch);
-            int w = 0, h = 0;
-            if (TTF_Font* font = Font(L.faces[i]); font != nullptr && TTF_SizeUTF8(font, L.scratch.c_str(), &w, &h) == 0)
-                total += w;
+        for (size_t i = a; i < b;) {
+            const size_t j = RunEnd(L, i, b);
+            total += RunWidth(L, i, j);
             i = j;
         }
         return total;
     }
 
 private:
+    // Renders the pair at k, k + 1 with SDL_ttf and compares it with the two cached glyphs set side by side:
+    // a kerning pair, a ligature or any other shaping shows up as a different picture.
+    bool CheckPair(Layout& L, size_t k) {
+        const CachedGlyph* pair[2] = {L.glyphs[k], L.glyphs[k + 1]};
+        bool same = false;
+        TTF_Font* font = Font(L.faces[k]);
+        const FontMetrics* m = lib_.Metrics(L.faces[k], bold_, size_);
+        L.scratch.clear();
+        Encode(L.cps[k], L.scratch);
+        Encode(L.cps[k + 1], L.scratch);
+        SDL_Surface* surf = font != nullptr && m != nullptr
+                                ? TTF_RenderUTF8_Blended(font, L.scratch.c_str(), SDL_Color{255, 255, 255, 255})
+                                : nullptr;
+        SDL_Surface* conv = surf;
+        if (surf != nullptr && surf->format->format != SDL_PIXELFORMAT_ARGB8888)
+            conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (conv != nullptr) {
+            const RunBox box = Measure(pair, 2, m->ascent);
+            if (conv->w == box.Width()) {
+                Compose(lib_, pair, 2, m->ascent, box, L.run);
+                const int rows = box.maxy - box.miny;
+                same = true;
+                SDL_LockSurface(conv);
+                for (int y = 0; same && y < std::max(rows, conv->h); ++y)
+                    for (int x = 0; x < conv->w; ++x) {
+                        const uint32_t mine = y < rows ? L.run[size_t(y) * size_t(conv->w) + size_t(x)] : 0;
+                        if (mine != SurfaceAlpha(conv, x, y)) {
+                            same = false;
+                            break;
+                        }
+                    }
+                SDL_UnlockSurface(conv);
+            }
+        }
+        if (conv != nullptr && conv != surf) SDL_FreeSurface(conv);
+        if (surf != nullptr) SDL_FreeSurface(surf);
+        lib_.SetPairPlain(*pair[0], *pair[1], same);
+        return same;
+    }
+
     FontLibrary& lib_;
     bool bold_;
     int size_;
@@ -153,6 +299,7 @@ size_t TrimEnd(const Layout& L, size_t a, size_t b) {
 }
 
 bool DoLayout(std::string_view utf8, const TextStyle& style, float maxWidth, Layout& L, Shaper& shaper) {
+    L.Clear();
     Decode(utf8, L.cps);
     if (L.cps.empty()) return false;
     FontLibrary& lib = FontLibrary::Get();
@@ -164,16 +311,18 @@ bool DoLayout(std::string_view utf8, const TextStyle& style, float maxWidth, Lay
         if (IsHangul(cp)) { han = FontFace::CjkKr; break; }
     }
     L.faces.resize(L.cps.size());
+    L.glyphs.resize(L.cps.size());
     FontFace last = FontFace::Latin;
     bool haveLast = false;
     for (size_t i = 0; i < L.cps.size(); ++i) {
         uint32_t cp = L.cps[i];
         if ((IsSpace(cp) || cp == '\n' || IsCombining(cp)) && haveLast) {
             L.faces[i] = last;  // spaces and marks stay in the run they belong to
-            continue;
+        } else {
+            last = L.faces[i] = lib.PickCached(cp, han, shaper.Bold(), shaper.Size());
+            haveLast = true;
         }
-        last = L.faces[i] = lib.Pick(cp, han, shaper.Bold(), shaper.Size());
-        haveLast = true;
+        L.glyphs[i] = cp == '\n' ? nullptr : lib.Glyph(L.faces[i], shaper.Bold(), shaper.Size(), cp, MayShape(cp));
     }
 
     bool wrap = style.wrap && maxWidth > 0;
@@ -213,11 +362,11 @@ bool DoLayout(std::string_view utf8, const TextStyle& style, float maxWidth, Lay
 
     for (size_t i = 0; i < n; ++i) {
         if (i > 0 && L.faces[i] == L.faces[i - 1]) continue;
-        TTF_Font* font = shaper.Font(L.faces[i]);
-        if (font == nullptr) continue;
-        L.ascent = std::max(L.ascent, TTF_FontAscent(font));
-        L.descent = std::max(L.descent, -TTF_FontDescent(font));
-        L.lineSkip = std::max(L.lineSkip, TTF_FontLineSkip(font));
+        const FontMetrics* m = lib.Metrics(L.faces[i], shaper.Bold(), shaper.Size());
+        if (m == nullptr) continue;
+        L.ascent = std::max(L.ascent, m->ascent);
+        L.descent = std::max(L.descent, m->descent);
+        L.lineSkip = std::max(L.lineSkip, m->lineSkip);
     }
     L.lineAdvance = float(L.lineSkip) * style.lineSpacing;
     int widest = 0;
@@ -229,6 +378,9 @@ bool DoLayout(std::string_view utf8, const TextStyle& style, float maxWidth, Lay
     L.height = L.lineAdvance * float(L.lines.size() - 1) + float(L.ascent + L.descent);
     return true;
 }
+
+// Puts coverage over what the picture already holds (runs may overlap a little).
+inline void Over(uint8_t& d, uint32_t a) { d = uint8_t(d + a - (d * a + 127) / 255); }
 
 void CopyCoverage(SDL_Surface* surf, Image& img, int x0, int y0) {
     SDL_Surface* conv = surf;
@@ -244,33 +396,62 @@ void CopyCoverage(SDL_Surface* surf, Image& img, int x0, int y0) {
             if (tx < 0 || tx >= img.width) continue;
             uint32_t a = row[x] >> 24;
             if (a == 0) continue;
-            uint8_t& d = img.rgba[(size_t(ty) * size_t(img.width) + size_t(tx)) * 4 + 3];
-            d = uint8_t(d + a - (d * a + 127) / 255);
+            Over(img.rgba[(size_t(ty) * size_t(img.width) + size_t(tx)) * 4 + 3], a);
         }
     }
     SDL_UnlockSurface(conv);
     if (conv != surf) SDL_FreeSurface(conv);
 }
 
+void CopyCoverage(const std::vector<uint8_t>& run, int w, int h, Image& img, int x0, int y0) {
+    for (int y = 0; y < h; ++y) {
+        const int ty = y0 + y;
+        if (ty < 0 || ty >= img.height) continue;
+        const uint8_t* row = run.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            const int tx = x0 + x;
+            if (row[x] == 0 || tx < 0 || tx >= img.width) continue;
+            Over(img.rgba[(size_t(ty) * size_t(img.width) + size_t(tx)) * 4 + 3], row[x]);
+        }
+    }
+}
+
+// A picture of the size, white and clear, reusing `out`'s Image (and its pixel capacity) when nobody else
+// holds it. The id stays the same; the version moves on.
+Image& PrepareImage(TextImage& out, int w, int h) {
+    if (!out.image || out.image.use_count() != 1) {
+        auto fresh = std::make_shared<Image>();
+        fresh->id = out.image ? out.image->id : NextImageId();
+        fresh->version = out.image ? out.image->version : 0;
+        out.image = std::move(fresh);
+    }
+    Image& img = *out.image;
+    img.width = w;
+    img.height = h;
+    ++img.version;
+    const size_t n = size_t(w) * size_t(h) * 4;
+    img.rgba.resize(n);
+    static constexpr uint8_t kClearWhite[4] = {255, 255, 255, 0};
+    for (size_t p = 0; p < n; p += 4) std::memcpy(&img.rgba[p], kClearWhite, 4);
+    return img;
+}
+
 }  // namespace
 
-TextImage RasterizeText(std::string_view utf8, const TextStyle& style, float maxWidth) {
+void RasterizeText(std::string_view utf8, const TextStyle& style, float maxWidth, TextImage& out) {
     FontLibrary& lib = FontLibrary::Get();
     std::lock_guard<std::mutex> lock(lib.Lock());
-    Layout L;
+    Layout& L = ScratchLayout();
     Shaper shaper(lib, style);
-    TextImage out;
-    if (!DoLayout(utf8, style, maxWidth, L, shaper)) return out;
-    out.width = L.width;
-    out.height = L.height;
-    int w = int(std::ceil(L.width)), h = int(std::ceil(L.height));
-    if (w <= 0 || h <= 0) return out;
-    auto img = std::make_shared<Image>();
-    img->width = w;
-    img->height = h;
-    img->id = NextImageId();
-    img->rgba.assign(size_t(w) * size_t(h) * 4, 0);
-    for (size_t p = 0; p < img->rgba.size(); p += 4) img->rgba[p] = img->rgba[p + 1] = img->rgba[p + 2] = 255;
+    const bool laidOut = DoLayout(utf8, style, maxWidth, L, shaper);
+    out.width = laidOut ? L.width : 0;
+    out.height = laidOut ? L.height : 0;
+    const int w = int(std::ceil(out.width)), h = int(std::ceil(out.height));
+    if (!laidOut || w <= 0 || h <= 0) {
+        if (out.image) PrepareImage(out, 0, 0);
+        return;
+    }
+    Image& img = PrepareImage(out, w, h);
 
     const SDL_Color white{255, 255, 255, 255};
     for (size_t li = 0; li < L.lines.size(); ++li) {
@@ -279,31 +460,47 @@ TextImage RasterizeText(std::string_view utf8, const TextStyle& style, float max
         if (style.align == TextAlign::Center) x = (w - L.lineWidths[li]) / 2;
         else if (style.align == TextAlign::Right) x = w - L.lineWidths[li];
         int top = int(std::lround(L.lineAdvance * float(li)));
-        size_t i = a;
-        while (i < b) {
-            size_t j = i;
-            L.scratch.clear();
-            while (j < b && L.faces[j] == L.faces[i]) Encode(L.cps[j++], L.scratch);
-            TTF_Font* font = shaper.Font(L.faces[i]);
-            int rw = 0, rh = 0;
-            if (font != nullptr && TTF_SizeUTF8(font, L.scratch.c_str(), &rw, &rh) == 0) {
-                if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, L.scratch.c_str(), white)) {
-                    CopyCoverage(s, *img, x, top + L.ascent - TTF_FontAscent(font));
-                    SDL_FreeSurface(s);
+        for (size_t i = a; i < b;) {
+            const size_t j = Shaper::RunEnd(L, i, b);
+            const FontMetrics* m = lib.Metrics(L.faces[i], shaper.Bold(), shaper.Size());
+            if (m == nullptr) {
+                i = j;
+                continue;
+            }
+            const int runTop = top + L.ascent - m->ascent;
+            if (shaper.Composable(L, i, j)) {
+                const RunBox box = Measure(&L.glyphs[i], j - i, m->ascent);
+                Compose(lib, &L.glyphs[i], j - i, m->ascent, box, L.run);
+                CopyCoverage(L.run, box.Width(), box.maxy - box.miny, img, x, runTop);
+                x += box.Width();
+            } else {
+                L.scratch.clear();
+                for (size_t k = i; k < j; ++k) Encode(L.cps[k], L.scratch);
+                TTF_Font* font = shaper.Font(L.faces[i]);
+                int rw = 0, rh = 0;
+                if (font != nullptr && TTF_SizeUTF8(font, L.scratch.c_str(), &rw, &rh) == 0) {
+                    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, L.scratch.c_str(), white)) {
+                        CopyCoverage(s, img, x, runTop);
+                        SDL_FreeSurface(s);
+                    }
+                    x += rw;
                 }
-                x += rw;
             }
             i = j;
         }
     }
-    out.image = std::move(img);
+}
+
+TextImage RasterizeText(std::string_view utf8, const TextStyle& style, float maxWidth) {
+    TextImage out;
+    RasterizeText(utf8, style, maxWidth, out);
     return out;
 }
 
 Vec2 MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth) {
     FontLibrary& lib = FontLibrary::Get();
     std::lock_guard<std::mutex> lock(lib.Lock());
-    Layout L;
+    Layout& L = ScratchLayout();
     Shaper shaper(lib, style);
     if (!DoLayout(utf8, style, maxWidth, L, shaper)) return {};
     return {L.width, L.height};

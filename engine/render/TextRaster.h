@@ -28,6 +28,11 @@ struct TextImage {
 
 // Lays out and rasterises. maxWidth <= 0 means no wrapping limit.
 TextImage RasterizeText(std::string_view utf8, const TextStyle& style, float maxWidth);
+// The same into `out`, reusing its Image when `out` is its only owner: the pixel buffer keeps its capacity
+// (it grows only for a picture bigger than any before), the id stays and the version moves on. With nothing
+// to draw an existing Image is kept at 0 x 0; a null one stays null. Once the text's glyphs and neighbouring
+// pairs have been seen, plain text (digits, Latin, Cyrillic, CJK) draws without allocating.
+void RasterizeText(std::string_view utf8, const TextStyle& style, float maxWidth, TextImage& out);
 // Size the text would take, without drawing it.
 Vec2 MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth);
 

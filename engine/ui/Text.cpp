@@ -5,14 +5,15 @@
 
 namespace eng {
 namespace {
-Text::Rasterizer g_rasterizer = &RasterizeText;
+constexpr Text::Rasterizer kFontRasterizer = &RasterizeText;
+Text::Rasterizer g_rasterizer = kFontRasterizer;
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
     return a.size == b.size && a.align == b.align && a.wrap == b.wrap && a.bold == b.bold && a.lineSpacing == b.lineSpacing;
 }
 }  // namespace
 
-void Text::SetRasterizer(Rasterizer r) { g_rasterizer = r ? r : &RasterizeText; }
+void Text::SetRasterizer(Rasterizer r) { g_rasterizer = r ? r : kFontRasterizer; }
 
 void Text::OnDraw(DrawContext& ctx) {
     const float a = color.a * ctx.alpha;
@@ -27,7 +28,8 @@ void Text::OnDraw(DrawContext& ctx) {
     if (!cached_ || cachedText_ != text_ || !SameStyle(cachedStyle_, style) || cachedWidth_ != width || cachedScale_ != scale) {
         TextStyle px = style;
         px.size = style.size * scale;
-        cache_ = g_rasterizer(text_, px, width);
+        if (g_rasterizer == kFontRasterizer) RasterizeText(text_, px, width, cache_);  // into the same picture
+        else cache_ = g_rasterizer(text_, px, width);
         cachedText_ = text_;
         cachedStyle_ = style;
         cachedWidth_ = width;
@@ -35,7 +37,7 @@ void Text::OnDraw(DrawContext& ctx) {
         cached_ = true;
         ++rasterCount_;
     }
-    if (!cache_.image) return;
+    if (!cache_.image || cache_.image->width <= 0 || cache_.image->height <= 0) return;
     // Place the picture (screen pixels) inside the rect (local units).
     const float w = cache_.width / scale, h = cache_.height / scale;
     const Rect& r = ctx.rect;

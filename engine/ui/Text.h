@@ -1,6 +1,8 @@
 #pragma once
 // UTF-8 text in its node's rect. The picture is rasterised at screen resolution and kept until the
-// text, the style, the width or the screen scale changes, so steady frames do not allocate.
+// text, the style, the width or the screen scale changes, so steady frames do not allocate. A new text is
+// drawn into the same picture (same id, next version), so a counter that changes every frame does not
+// allocate either once its glyphs are cached.
 #include <string>
 #include <string_view>
 

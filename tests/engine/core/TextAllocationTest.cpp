@@ -1,0 +1,174 @@
+// A label whose text changes every frame (the rolling coin counter, the "+5" over a house) must not
+// allocate once its glyphs are known. Allocations are counted three ways in this executable: the global
+// operator new, SDL's allocator (SDL_ttf's surfaces) and, outside sanitizer builds, malloc itself (FreeType).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "CoreTestUtil.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/TextRaster.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Text.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FM_COUNT_MALLOC 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FM_COUNT_MALLOC 0
+#endif
+#endif
+#ifndef FM_COUNT_MALLOC
+#define FM_COUNT_MALLOC 1
+#endif
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_allocs{0};
+inline void Note() {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+#if FM_COUNT_MALLOC
+extern "C" void* __libc_malloc(std::size_t n);
+extern "C" void* malloc(std::size_t n) noexcept {
+    Note();
+    return __libc_malloc(n);
+}
+#endif
+
+// The replacement pair below is malloc/free on both sides; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    Note();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    Note();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace eng;
+using coretest::MakeBox;
+using coretest::MakeCanvas;
+
+namespace {
+
+SDL_malloc_func g_sdlMalloc;
+SDL_calloc_func g_sdlCalloc;
+SDL_realloc_func g_sdlRealloc;
+SDL_free_func g_sdlFree;
+
+void* CountedMalloc(size_t n) { return Note(), g_sdlMalloc(n); }
+void* CountedCalloc(size_t n, size_t s) { return Note(), g_sdlCalloc(n, s); }
+void* CountedRealloc(void* p, size_t n) { return Note(), g_sdlRealloc(p, n); }
+
+// Counts the allocations made while it is alive.
+class AllocationCount {
+public:
+    AllocationCount() {
+        if (g_sdlMalloc == nullptr) {
+            SDL_GetMemoryFunctions(&g_sdlMalloc, &g_sdlCalloc, &g_sdlRealloc, &g_sdlFree);
+            SDL_SetMemoryFunctions(&CountedMalloc, &CountedCalloc, &CountedRealloc, g_sdlFree);
+        }
+        g_allocs = 0;
+        g_counting = true;
+    }
+    ~AllocationCount() { g_counting = false; }
+    long long Stop() {
+        g_counting = false;
+        return g_allocs.load();
+    }
+};
+
+// The counter's texts: every digit next to every other one and next to the separator.
+void CounterText(int i, char* buf, size_t size) {
+    const unsigned v = 1'000'000u + unsigned(i) * 7'919u * 13u;
+    std::snprintf(buf, size, "%u,%03u,%03u", v / 1'000'000u, v / 1000u % 1000u, v % 1000u);
+}
+
+}  // namespace
+
+TEST(TextAllocation, ChangingNumberRedrawsIntoThePictureWithoutAllocating) {
+    if (!FontLibrary::Get().AnyFont()) GTEST_SKIP() << "no fonts installed";
+    TextStyle style;
+    style.size = 36;
+    style.align = TextAlign::Right;
+    TextImage picture;
+    char buf[32];
+    for (int pass = 0; pass < 2; ++pass) {  // the first pass fills the glyph cache and the picture's buffer
+        const size_t glyphs = FontLibrary::Get().GlyphCount();
+        const uint32_t version = picture.image ? picture.image->version : 0;
+        const uint64_t id = picture.image ? picture.image->id : 0;
+        AllocationCount count;
+        for (int i = 0; i < 100; ++i) {
+            CounterText(i, buf, sizeof buf);
+            RasterizeText(buf, style, 0, picture);
+        }
+        const long long allocs = count.Stop();
+        ASSERT_NE(picture.image, nullptr);
+        if (pass == 1) {
+            EXPECT_EQ(allocs, 0);
+            EXPECT_EQ(FontLibrary::Get().GlyphCount(), glyphs);
+            EXPECT_EQ(picture.image->id, id);
+            EXPECT_EQ(picture.image->version, version + 100);
+        }
+    }
+    // The last picture is what a fresh rasterisation draws.
+    TextImage fresh = RasterizeText(buf, style, 0);
+    ASSERT_NE(fresh.image, nullptr);
+    EXPECT_EQ(fresh.image->width, picture.image->width);
+    EXPECT_EQ(fresh.image->height, picture.image->height);
+    EXPECT_TRUE(fresh.image->rgba == picture.image->rgba);
+    EXPECT_NE(fresh.image->id, picture.image->id);
+}
+
+TEST(TextAllocation, LabelInAFrameLoopDoesNotAllocateOnceWarm) {
+    if (!FontLibrary::Get().AnyFont()) GTEST_SKIP() << "no fonts installed";
+    EngineConfig cfg;
+    cfg.screenSize = {1440, 2560};  // canvas scale 2
+    Engine e(cfg);
+    Node* canvas = MakeCanvas(e);
+    auto* coins = MakeBox(canvas, "Coins", {100, 40, 400, 60})->AddComponent<Text>();
+    coins->style.size = 30;
+    coins->style.align = TextAlign::Center;
+    auto* plus = MakeBox(canvas, "Plus", {300, 600, 120, 40})->AddComponent<Text>();
+    plus->style.size = 24;
+    plus->style.bold = true;
+    char buf[32];
+    std::string label;
+    label.reserve(16);
+    auto frame = [&](int i) {
+        CounterText(i, buf, sizeof buf);
+        coins->SetText(buf);
+        label = "+";
+        label += char('1' + i % 9);
+        plus->SetText(label);
+        e.Step(1.0f / 60);
+    };
+    for (int i = 0; i < 100; ++i) frame(i);
+    const int rasters = coins->rasterCount();
+    const uint64_t id = coins->image().image->id;
+    AllocationCount count;
+    for (int i = 0; i < 100; ++i) frame(i);
+    EXPECT_EQ(count.Stop(), 0);
+    EXPECT_EQ(coins->rasterCount(), rasters + 100);
+    EXPECT_EQ(coins->image().image->id, id);
+    // The draw list points at the label's one picture.
+    bool drawn = false;
+    for (const DrawCmd& c : e.drawList().cmds) drawn = drawn || c.image == coins->image().image.get();
+    EXPECT_TRUE(drawn);
+}
