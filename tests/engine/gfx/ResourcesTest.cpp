@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,8 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::string(FINMERRY_TEST_OUTPUT) + "/res-root";
+        // One folder per process: ctest may run this executable's cases side by side with another build's.
+        root_ = std::string(FINMERRY_TEST_OUTPUT) + "/res-root-" + std::to_string(::getpid());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ + "/Sprites");
         std::filesystem::create_directories(root_ + "/CSV");
@@ -31,6 +33,8 @@ protected:
         Log::RemoveSink(sink_);
         Resources::SetSvgScale(1.0f);
         Resources::SetRoot(FINMERRY_ASSET_DIR);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
     }
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(root_ + "/" + rel, std::ios::binary) << text;
