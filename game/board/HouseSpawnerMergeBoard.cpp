@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "game/board/ItemSlot.h"
+#include "game/board/LevelProgress.h"
 #include "game/board/MergeManager.h"
 
 namespace {
@@ -59,5 +60,5 @@ eng::Node* HouseSpawnerMergeBoard::DragLayer() const { return Board() ? Board()-
 
 float HouseSpawnerMergeBoard::CellHeight() const {
     eng::Node* grid = GridNode();
-    return grid ? grid->size().y / 5.f : 0.f;
+    return grid ? grid->size().y / static_cast<float>(LevelProgress::MAX_ROW) : 0.f;
 }

@@ -185,10 +185,11 @@ void LevelProgress::SetUpBoard() {
         grid->localScale = {scale, scale};
         const float h = board->CellHeight();
         const auto hidden = static_cast<float>(bottomGridHidden[i]);
-        // Our y grows downwards: the rows in use move down by half the hidden rows, and up again by what
-        // the zoom adds to the rows in use.
-        grid->anchoredPosition = {x0 + slotOffsetX[i],
-                                  y0 + h * hidden * 0.5f - h * (scale - 1.f) * (MAX_ROW - hidden) * 0.5f};
+        // The grid hangs from its top edge (its pivot) and our y grows downwards. Zooming grows it down
+        // from there; the shift keeps the middle of the rows in use where the middle of all six rows sits
+        // at rest, so every zoom step stays centred between the bars. Every row is centred in the grid,
+        // so the grid needs no sideways shift: slotOffsetX stays at hand for a grid laid out from its left.
+        grid->anchoredPosition = {x0, y0 + h * hidden * 0.5f - h * (scale - 1.f) * (MAX_ROW - hidden) * 0.5f};
     }
     if (eng::Node* drag = board->DragLayer()) drag->localScale = {scale, scale};
 }

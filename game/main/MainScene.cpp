@@ -26,8 +26,16 @@ namespace {
 using eng::Node;
 using eng::Vec2;
 
-constexpr float kCell = 130;
-constexpr float kPitch = 136;
+// One tank and the distance between tank centres. Four tanks at the closest zoom (10/7) span 697 of the
+// 720 canvas units; the bottom row of five at zoom 1 spans 610, and the six rows at the widest view
+// (5 rows at zoom 1.25) fit between the top and bottom bars.
+constexpr float kCell = 116;
+constexpr float kPitch = 122;
+// Centre of the board, from the canvas centre: half way between the top bar (170) and the bottom bar (240).
+constexpr float kBoardCentreY = (170.f - 240.f) * 0.5f;
+// House view parts scale with the tank (they were drawn for a 130-unit tank).
+constexpr float kHouseScale = kCell / 130.f;
+constexpr float U(float v) { return v * kHouseScale; }
 
 Node* Stretch(Node* parent, const char* name) {
     Node* n = parent->CreateChild(name);
@@ -68,13 +76,13 @@ eng::Text* Label(Node* n, const std::string& text, float size, eng::Color color,
 // One house view: outline, house picture with its level badge, chest, golden egg, opening effect and the
 // floating coin label.
 void BuildHouse(Node& root) {
-    root.sizeDelta = {kCell - 6, kCell - 6};
+    root.sizeDelta = {kCell - U(6), kCell - U(6)};
     root.raycastTarget = true;
     auto* house = root.AddComponent<MergeHouse>();
     root.AddComponent<DragHandler>();
 
     Node* wire = Stretch(&root, "Wireframe");
-    wire->sizeDelta = {10, 10};
+    wire->sizeDelta = {U(10), U(10)};
     Picture(wire, "Sprites/GameScreen/tank_highlight");
     wire->SetActive(false);
     house->wireframeImage = wire;
@@ -82,33 +90,33 @@ void BuildHouse(Node& root) {
     Node* unpacked = Stretch(&root, "Unpacked");
     unpacked->SetActive(false);
     house->unpackedObject = unpacked;
-    Node* pic = Box(unpacked, "House", {0.5f, 0.5f}, {0, -6}, {124, 124});
+    Node* pic = Box(unpacked, "House", {0.5f, 0.5f}, {0, U(-6)}, {U(124), U(124)});
     house->houseImage = Picture(pic, "");
     auto* anim = pic->AddComponent<eng::Animator>();
     anim->AddTrigger("play", eng::AnimPresets::ScalePunch(0.08f, 0.25f));
     anim->AddTrigger("MergeAnim", eng::AnimPresets::ScalePunch(0.35f, 0.35f));
     house->buildingAnimator = anim;
-    Node* lvl = Box(unpacked, "Lvl", {1, 1}, {-20, -20}, {40, 40});
+    Node* lvl = Box(unpacked, "Lvl", {1, 1}, {U(-20), U(-20)}, {U(40), U(40)});
     house->lvlImage = Picture(lvl, "Sprites/UI/level_frame");
     Node* lvlText = Stretch(lvl, "LvlText");
-    house->lvlText = Label(lvlText, "1", 22, eng::Color::White());
+    house->lvlText = Label(lvlText, "1", U(22), eng::Color::White());
 
-    Node* chest = Box(&root, "Chest", {0.5f, 0.5f}, {0, 0}, {108, 108});
+    Node* chest = Box(&root, "Chest", {0.5f, 0.5f}, {0, 0}, {U(108), U(108)});
     house->chestImage = Picture(chest, "Sprites/Box/chest_normal");
     house->chestObject = chest;
 
-    Node* egg = Box(&root, "Egg", {0.5f, 0.5f}, {0, 0}, {108, 108});
+    Node* egg = Box(&root, "Egg", {0.5f, 0.5f}, {0, 0}, {U(108), U(108)});
     Picture(egg, "Sprites/Box/chest_golden_egg");
     egg->SetActive(false);
     house->eggObject = egg;
 
-    Node* fx = Box(&root, "OpenEffect", {0.5f, 0.5f}, {0, 0}, {150, 150});
+    Node* fx = Box(&root, "OpenEffect", {0.5f, 0.5f}, {0, 0}, {U(150), U(150)});
     Picture(fx, "Sprites/UI/star");
     fx->SetActive(false);
     house->chestOpenEffect = fx;
 
-    Node* label = Box(&root, "Production", {0.5f, 0.2f}, {0, 0}, {160, 36});
-    house->productionText = Label(label, "", 30, eng::Color::Hex(0xF59E00));
+    Node* label = Box(&root, "Production", {0.5f, 0.2f}, {0, 0}, {U(160), U(36)});
+    house->productionText = Label(label, "", U(30), eng::Color::Hex(0xF59E00));
     label->SetActive(false);
     house->productionAnimation = label;
 }
@@ -129,13 +137,19 @@ void BuildTopBar(Node* canvas) {
 }
 
 MergeManager* BuildBoard(Node* canvas) {
-    Node* board = Box(canvas, "Board", {0.5f, 0.5f}, {0, 10}, {kPitch * MainScene::kColumns, kPitch * 5});
+    // Six rows, five cells wide. The board's pivot is its top edge, so a zoom grows it downwards from
+    // there and the level progress can move it to keep the rows in use centred between the bars.
+    const float width = kPitch * MainScene::kWideRowColumns, height = kPitch * MainScene::kRows;
+    Node* board = Box(canvas, "Board", {0.5f, 0.5f}, {0, kBoardCentreY - height * 0.5f}, {width, height});
+    board->pivot = {0.5f, 0};
     auto* mm = board->AddComponent<MergeManager>();
     mm->houseTemplate = MainScene::kHouseTemplate;
     for (int i = 0; i < MainScene::kSlotCount; ++i) {
-        const int row = i / MainScene::kColumns, col = i % MainScene::kColumns;
+        const int row = MainScene::SlotRow(i), col = MainScene::SlotColumn(i);
+        const int columns = row == MainScene::kRows - 1 ? MainScene::kWideRowColumns : MainScene::kColumns;
+        const float left = (width - kPitch * static_cast<float>(columns)) * 0.5f;
         Node* slotNode = Box(board, ("Slot" + std::to_string(i)).c_str(), {0, 0},
-                             {kPitch * (static_cast<float>(col) + 0.5f), kPitch * (static_cast<float>(row) + 0.5f)},
+                             {left + kPitch * (static_cast<float>(col) + 0.5f), kPitch * (static_cast<float>(row) + 0.5f)},
                              {kCell, kCell});
         Node* tank = Stretch(slotNode, "Tank");
         auto* tankImg = Picture(tank, "");
@@ -235,6 +249,16 @@ void BuildLaunchPage(Node* canvas) {
 }
 
 }  // namespace
+
+int MainScene::SlotRow(int index) {
+    const int narrow = kColumns * (kRows - 1);
+    return index < narrow ? index / kColumns : kRows - 1;
+}
+
+int MainScene::SlotColumn(int index) {
+    const int narrow = kColumns * (kRows - 1);
+    return index < narrow ? index % kColumns : index - narrow;
+}
 
 int MainScene::LevelToUnlock(int index) {
     if (index < 6) return 1;

@@ -12,7 +12,8 @@
 //   /Canvas/TopBar/Income        empty container (under the coin counter) for the income per second
 //   /Canvas/TopBar/LevelBar      empty container (right part of the bar) for the level and experience
 //   /Canvas/Board                the grid of tanks; carries MergeManager
-//   /Canvas/Board/Slot0..Slot24  the 25 tanks, 5 x 5, row by row from the top-left, 130 x 130 units;
+//   /Canvas/Board/Slot0..Slot24  the 25 tanks in 6 rows, row by row from the top-left: four in each of
+//                                rows 0-4, five in the bottom row (slots 20-24), 116 x 116 units;
 //                                each carries ItemSlot (index = the number in its name); its house
 //                                view, when there is one, is its first child
 //   /Canvas/BottomBar            bottom strip, full width, 240 units high
@@ -37,13 +38,18 @@ public:
     static constexpr const char* kSceneName = "MainScene";
     static constexpr const char* kHouseTemplate = "MergeHouse";
     static constexpr int kSlotCount = 25;
-    static constexpr int kColumns = 5;
+    static constexpr int kRows = 6;
+    static constexpr int kColumns = 4;          // tanks in rows 0-4
+    static constexpr int kWideRowColumns = 5;   // tanks in the bottom row
 
     // Registers the scene and the house view template with the engine; also runs the feature
     // registration list once per process.
     static void Register(eng::Engine& engine);
     // Builds the scene's nodes and components into a scene, then runs the feature hooks.
     static void Build(eng::Engine& engine, eng::Scene& scene);
+    // Row (0 = top) and column of a slot.
+    static int SlotRow(int index);
+    static int SlotColumn(int index);
     // Level from which slot `index` is usable: six tanks at level 1, then one more per level to 20.
     static int LevelToUnlock(int index);
 };

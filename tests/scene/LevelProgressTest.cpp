@@ -158,7 +158,8 @@ TEST_F(LevelTest, ZoomFollowsTheGridLevel) {
     MakeLevel();  // grid level 1: G = 2
     EXPECT_FLOAT_EQ(board->grid->localScale.x, 1.4285715f);
     EXPECT_FLOAT_EQ(board->drag->localScale.y, 1.4285715f);
-    EXPECT_FLOAT_EQ(board->grid->anchoredPosition.x, 55.f);
+    // Every row is centred in the grid, so the zoom never moves it sideways.
+    EXPECT_FLOAT_EQ(board->grid->anchoredPosition.x, 10.f);
     EXPECT_FLOAT_EQ(board->grid->anchoredPosition.y, 20.f + 130.f - 130.f * (1.4285715f - 1.f) * 2.f);
 }
 

@@ -1,0 +1,55 @@
+// The board's layout on the real main scene: which tanks show at each level, and that the zoomed grid
+// keeps every shown tank on the canvas between the top and the bottom bar.
+#include "SceneFixture.h"
+#include "game/main/MainScene.h"
+
+using scenetest::SceneFixture;
+
+TEST_F(SceneFixture, EveryShownTankStaysBetweenTheBarsAtEveryZoomStep) {
+    // One level in each zoom step, and both ends.
+    for (const int level : {1, 3, 4, 7, 10, 11, 15, 16, 19, 20}) {
+        SCOPED_TRACE(level);
+        StoreBoard({}, level);
+        StartGame();
+        const eng::Rect canvas = Find("/Canvas")->WorldRect();
+        const eng::Rect top = Find("/Canvas/TopBar")->WorldRect();
+        const eng::Rect bottom = Find("/Canvas/BottomBar")->WorldRect();
+        int shown = 0, adTanks = 0;
+        for (int i = 0; i < MainScene::kSlotCount; ++i) {
+            ItemSlot* s = Slot(i);
+            ASSERT_NE(s, nullptr);
+            if (!s->node()->activeInHierarchy()) continue;
+            ++shown;
+            if (s->isADGrid) ++adTanks;
+            const eng::Rect r = s->node()->WorldRect();
+            EXPECT_GE(r.x, canvas.x) << i;
+            EXPECT_LE(r.x + r.w, canvas.x + canvas.w) << i;
+            EXPECT_GE(r.y, top.y + top.h) << i;
+            EXPECT_LE(r.y + r.h, bottom.y) << i;
+        }
+        // Six tanks at level 1, one more per level, and the next one as the AD tank below level 20.
+        EXPECT_EQ(shown, 5 + level + (level < 20 ? 1 : 0));
+        EXPECT_EQ(adTanks, level < 20 ? 1 : 0);
+        StopGame();
+    }
+}
+
+TEST_F(SceneFixture, SixRowsOfFourWithFiveInTheBottomRow) {
+    StoreBoard({}, 20);
+    StartGame();
+    auto centre = [&](int i) { return Slot(i)->node()->WorldRect().Center(); };
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        for (int col = 1; col < 4; ++col) {
+            EXPECT_NEAR(centre(row * 4 + col).y, centre(row * 4).y, 0.01f);
+            EXPECT_GT(centre(row * 4 + col).x, centre(row * 4 + col - 1).x);
+        }
+        EXPECT_GT(centre((row + 1) * 4).y, centre(row * 4).y);
+    }
+    for (int i = 21; i < 25; ++i) EXPECT_NEAR(centre(i).y, centre(20).y, 0.01f);
+    // The rows of four sit centred over the row of five.
+    EXPECT_NEAR((centre(16).x + centre(19).x) / 2, centre(22).x, 0.01f);
+    EXPECT_EQ(MainScene::LevelToUnlock(5), 1);
+    EXPECT_EQ(MainScene::LevelToUnlock(6), 2);
+    EXPECT_EQ(MainScene::LevelToUnlock(24), 20);
+}
