@@ -23,6 +23,8 @@ bool IsSensitiveKey(const std::string& key) {
            k == "sign" || k == "signature" || k == "password" || k == "secret";
 }
 
+constexpr size_t kMinSearchedSecret = 8;
+
 std::string Hidden(size_t length) { return "<hidden, " + std::to_string(length) + " chars>"; }
 
 // Tokens, signatures and the secret settings never go into the store or out to a listener in the clear.
@@ -38,7 +40,9 @@ void Scrub(Json& value, const std::vector<std::string>& secrets, bool sensitive)
             return;
         }
         for (const std::string& secret : secrets) {
-            if (secret.size() >= 3 && text.find(secret) != std::string::npos) {
+            // A short secret (the three-digit test codes) would match ordinary numbers in the records; it
+            // never reaches them, so only the long ones (keys, IVs, device ids) are looked for.
+            if (secret.size() >= kMinSearchedSecret && text.find(secret) != std::string::npos) {
                 value = Hidden(text.size());
                 return;
             }

@@ -130,7 +130,8 @@ TEST_F(UsageAnalyticsTest, ShouldShowCustomCarriesTheRequestUuid) {
 TEST_F(UsageAnalyticsTest, StoreKeepsEveryParameterWithATimeStampAndHidesSecrets) {
     eng::WallClock::Set(1714571107000LL);
     ASSERT_TRUE(Settings::Set(SettingsKey::AesKey, "0123456789abcdef"));
-    UsageMap values = {{"record", "5"}, {"token", "abc.def"}, {"echo", "key=0123456789abcdef"}};
+    ASSERT_TRUE(Settings::Set(SettingsKey::TestCodeCoins, "249"));
+    UsageMap values = {{"record", "5"}, {"token", "abc.def"}, {"echo", "key=0123456789abcdef"}, {"coins", "12490"}};
     UsageAnalytics::Record("Marivane_commentpop_Click", values);
 
     auto rows = NEXO::Instance().Usage().Store().Query({std::string("Marivane_commentpop_Click"), std::nullopt});
@@ -139,6 +140,8 @@ TEST_F(UsageAnalyticsTest, StoreKeepsEveryParameterWithATimeStampAndHidesSecrets
     EXPECT_EQ(rows[0].params["record"], "5");
     EXPECT_EQ(rows[0].params["token"], "<hidden, 7 chars>");
     EXPECT_EQ(rows[0].params["echo"], "<hidden, 20 chars>");
+    // A number that happens to contain a short test code is data, not a secret.
+    EXPECT_EQ(rows[0].params["coins"], "12490");
     EXPECT_TRUE(NEXO::Instance().Usage().Store().Query({std::string("other"), std::nullopt}).empty());
     EXPECT_TRUE(NEXO::Instance().Usage().Store().Query({std::nullopt, 1714571107001LL}).empty());
 }
