@@ -2,9 +2,14 @@
 
 #include "game/board/BoardLinks.h"
 #include "game/board/HouseSpawnerFeature.h"
+#include "game/board/ItemSlot.h"
+#include "game/board/LevelProgress.h"
+#include "game/board/MergeManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/services/ServicesFeature.h"
+#include "game/shell/RouterManager.h"
+#include "game/shell/SettingsUI.h"
 #include "game/shell/ShellScreens.h"
 #include "game/shell/SoundManager.h"
 
@@ -47,12 +52,33 @@ void LinkBoard() {
     BoardLinks::Install(h);
 }
 
+// What the shell asks of the board and the coins: the open tanks and the AD tank for the no-slot tip,
+// the coin balance for the settings' test code. Each looks the scene's component up when asked, so the
+// answer follows the scene that is loaded; -1 means there is no board or no AD tank.
+void LinkShell() {
+    RouterManager::gridCountProvider = []() -> int32_t {
+        if (LevelProgress* lp = LevelProgress::instance; lp && lp->board) return lp->GetGridCount();
+        if (MergeManager* mm = MergeManager::instance) return mm->GetActiveSlotCount();
+        return -1;
+    };
+    RouterManager::adGridSlotProvider = []() -> int32_t {
+        MergeManager* mm = MergeManager::instance;
+        ItemSlot* s = mm ? mm->GetAdGridItemSlot() : nullptr;
+        return s ? s->index : -1;
+    };
+    SettingsUI::addTestCoins = [](int64_t n) {
+        if (CurrencyManager* cm = CurrencyManager::instance) cm->AddCoins(n);
+        else BoardLinks::AddCoins(n);
+    };
+}
+
 }  // namespace
 
 // One line per feature: each Register function adds its MainSceneHooks (and the links it owns).
 // Safe to call again: links are reinstalled and named hooks replace themselves.
 void RegisterMainSceneFeatures() {
     LinkBoard();
+    LinkShell();
     ShellScreens::RegisterShell();
     RegisterHouseSpawnerFeature();
     RegisterServicesFeature();

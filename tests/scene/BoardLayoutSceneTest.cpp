@@ -1,7 +1,11 @@
 // The board's layout on the real main scene: which tanks show at each level, and that the zoomed grid
-// keeps every shown tank on the canvas between the top and the bottom bar.
+// keeps every shown tank on the canvas between the top and the bottom bar; what the shell asks the board.
 #include "SceneFixture.h"
+#include "game/core/EventArgs.h"
+#include "game/economy/CurrencyManager.h"
 #include "game/main/MainScene.h"
+#include "game/shell/RouterManager.h"
+#include "game/shell/SettingsUI.h"
 
 using scenetest::SceneFixture;
 
@@ -52,4 +56,35 @@ TEST_F(SceneFixture, SixRowsOfFourWithFiveInTheBottomRow) {
     EXPECT_EQ(MainScene::LevelToUnlock(5), 1);
     EXPECT_EQ(MainScene::LevelToUnlock(6), 2);
     EXPECT_EQ(MainScene::LevelToUnlock(24), 20);
+}
+
+TEST_F(SceneFixture, TheShellAsksTheBoardForItsTanksAndTheCoinsForTheTestCode) {
+    StoreBoard({}, 3);
+    StartGame();
+    ASSERT_TRUE(RouterManager::gridCountProvider && RouterManager::adGridSlotProvider && SettingsUI::addTestCoins);
+    EXPECT_EQ(RouterManager::gridCountProvider(), 8);
+    EXPECT_EQ(RouterManager::adGridSlotProvider(), 8);
+
+    // The no-slot tip offers the AD tank by its index.
+    int offered = -2;
+    struct Listener {
+        int* out;
+        void On(void*, EventArgs* a) {
+            if (auto* g = dynamic_cast<GridUpgradeArgs*>(a)) *out = g->index;
+        }
+    } listener{&offered};
+    EventManager::Instance().AddEventListener(EventDefine::GridUpgradeClick, &listener, &Listener::On);
+    RouterManager::Get().ShowNoSlotTip();
+    EventManager::Instance().RemoveEventListener(EventDefine::GridUpgradeClick, &listener, &Listener::On);
+    EXPECT_EQ(offered, 8);
+
+    const int64_t before = CurrencyManager::instance->coins;
+    SettingsUI::addTestCoins(5000);
+    EXPECT_EQ(CurrencyManager::instance->coins - before, 5000);
+
+    StopGame();
+    StoreBoard({}, 20);
+    StartGame();
+    EXPECT_EQ(RouterManager::adGridSlotProvider(), -1);  // nothing left to open by video
+    EXPECT_EQ(RouterManager::gridCountProvider(), 25);
 }
