@@ -50,7 +50,7 @@ public:
 
     // The log folder (the data folder), without the trailing "/".
     static std::string GetFilePath();
-    // Size in whole kilobytes; 0 for a missing file.
+    // Size in whole kilobytes; 0 for a missing file. Also prints the number on the console (standard error).
     static int64_t GetFileSize(const std::string& fileName);
     // Copies the file to the first free "<file>.<n>.BAK"; answers the name used, or empty on failure.
     static std::string CopyToBak(const std::string& sFileName);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -53,11 +54,15 @@ TEST_F(LogUtilTest, LineHasDateTimeLetterTagAndMessage) {
 TEST_F(LogUtilTest, WritesDailyFileFromLoggerAndEngineLogOnlyWhenEnabled) {
     Nexo::LogUtil::Install();
     Nexo::LogUtil::LogInfo("Tag", "before enabling");
+    ::testing::internal::CaptureStdout();
     Nexo::LogUtil::EnableLogWriter(true);
     Nexo::LogUtil::LogWarn("Ads", "first");
     eng::Log::Error("Engine", "from the engine");
     Nexo::LogUtil::LogError("Ads", "third");
     Nexo::LogUtil::Flush();
+    std::fflush(stdout);
+    // Standard output belongs to the headless runner's dumps; the writer prints nothing there.
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 
     EXPECT_EQ(ReadAll(dir + "/2024-05-01-vexa.log"),
               "2024-05-01 13:45:07 W/Ads: first\n"
