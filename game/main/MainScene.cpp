@@ -195,8 +195,11 @@ void BuildLaunchPage(Node* canvas) {
     panel->raycastTarget = true;  // nothing below reacts while the launch screen shows
     auto* bg = Picture(panel, "Sprites/GameScreen/welcome_" + CityManager::Instance().currentCityName(), true);
     bg->preserveAspect = false;
+    // The title in deep blue over a soft light edge, so it reads on the light welcome picture.
+    Node* titleShadow = Box(panel, "TitleShadow", {0.5f, 0.3f}, {3, 4}, {640, 100});
+    Label(titleShadow, "Finmerry", 84, eng::Color::Hex(0xFFFFFF, 0.85f));
     Node* title = Box(panel, "Title", {0.5f, 0.3f}, {0, 0}, {640, 100});
-    Label(title, "Finmerry", 84, eng::Color::White());
+    Label(title, "Finmerry", 84, eng::Color::Hex(0x0B3D6E));
 
     Node* question = Box(panel, "Privacy", {0.5f, 0.62f}, {0, 0}, {600, 260});
     auto* qbg = Picture(question, "Sprites/UI/panel", true);
