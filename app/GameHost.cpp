@@ -15,6 +15,7 @@
 #include "app/AppRuntime.h"
 #include "app/Sandbox.h"
 #include "engine/automation/ScriptRunner.h"
+#include "game/services/TestAdScript.h"
 #include "engine/backends/headless/HeadlessWindow.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/base/Log.h"
@@ -139,6 +140,7 @@ int RunHeadless(AppRuntime& runtime) {
 #ifdef FINMERRY_HAVE_MAIN_SCENE
     BoardStateDump::AttachTo(runner);
 #endif
+    TestAdScript::Attach(runner, engine);
 
     eng::ScriptRunner::Result result;
     if (!options.script) {

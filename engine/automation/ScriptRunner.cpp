@@ -134,7 +134,29 @@ bool ScriptRunner::ParseTime(std::string_view text, int64_t& epochMs) {
     return true;
 }
 
-ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::vector<Command>& out) {
+namespace {
+
+const ScriptRunner::CustomCommand* FindCustom(const ScriptRunner::CustomCommands* custom, const std::string& verb) {
+    if (custom == nullptr) return nullptr;
+    for (const auto& [name, command] : *custom) {
+        if (name == verb) return &command;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ScriptRunner::AddCommand(std::string verb, CustomCommand command) {
+    for (auto& entry : custom_) {
+        if (entry.first == verb) {
+            entry.second = std::move(command);
+            return;
+        }
+    }
+    custom_.emplace_back(std::move(verb), std::move(command));
+}
+
+ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::vector<Command>& out, const CustomCommands* custom) {
     Result r;
     int lineNo = 0;
     size_t pos = 0;
@@ -204,6 +226,9 @@ ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::vector<Co
             c.args.assign(1, std::string(rest));
         } else if (v == "dump") {
             if (a.size() != 1 || (a[0] != "state" && a[0] != "prefs")) return fail("dump needs state or prefs");
+        } else if (const CustomCommand* cc = FindCustom(custom, v)) {
+            std::string error;
+            if (cc->check && !cc->check(a, error)) return fail(error.empty() ? "bad arguments for " + v : error);
         } else {
             return fail("unknown command \"" + v + "\"");
         }
@@ -369,6 +394,9 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
         }
     } else if (v == "tree") {
         PrintTree(*out_);
+    } else if (const CustomCommand* cc = FindCustom(&custom_, v)) {
+        std::string error;
+        if (cc->run && !cc->run(a, error)) return fail(error.empty() ? v + " failed" : error);
     }
     out_->flush();
     return r;
@@ -376,7 +404,7 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
 
 ScriptRunner::Result ScriptRunner::Run(std::string_view script) {
     std::vector<Command> commands;
-    Result r = Parse(script, commands);
+    Result r = Parse(script, commands, &custom_);
     if (r.code == 0) {
         for (const Command& c : commands) {
             r = Execute(c);

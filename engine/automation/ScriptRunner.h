@@ -15,6 +15,7 @@
 //   timescale 0.5
 //   screenshot out/board.png            (through the host's handler)
 //   dump state | dump prefs | tree
+//   <verb> ...                          (a command the game registered with AddCommand, e.g. "ad fail_load on")
 //
 // Every line is checked before anything runs; an unknown command or a bad argument names its line and
 // the run returns non-zero without running. A node path that does not resolve stops the run at that line.
@@ -46,6 +47,13 @@ public:
         bool quit = false;
     };
     using StateProvider = std::function<void(nlohmann::ordered_json& state)>;
+    // A command the game adds: `check` validates the arguments before anything runs (fills `error` and
+    // returns false when they are wrong); `run` carries it out (false plus `error` stops the run).
+    struct CustomCommand {
+        std::function<bool(const std::vector<std::string>& args, std::string& error)> check;
+        std::function<bool(const std::vector<std::string>& args, std::string& error)> run;
+    };
+    using CustomCommands = std::vector<std::pair<std::string, CustomCommand>>;
 
     explicit ScriptRunner(Engine& engine);
 
@@ -55,11 +63,13 @@ public:
     void SetScreenshotHandler(std::function<bool(const std::string& path)> handler);
     // JSON text of the preference store.
     void SetPrefsDumper(std::function<std::string()> dumper);
+    // Adds a verb of the game's own; the built-in verbs cannot be replaced.
+    void AddCommand(std::string verb, CustomCommand command);
     void SetOutput(std::ostream* out) { out_ = out; }
     bool wallClockFollowsFrames = true;
 
     // Checks the whole script; on error fills the result and leaves `out` partial.
-    static Result Parse(std::string_view script, std::vector<Command>& out);
+    static Result Parse(std::string_view script, std::vector<Command>& out, const CustomCommands* custom = nullptr);
     Result Run(std::string_view script);
     Result RunFile(const std::string& path);
     // One fixed-step frame (and the wall clock with it).
@@ -79,6 +89,7 @@ private:
     std::vector<StateProvider> providers_;
     std::function<bool(const std::string&)> screenshot_;
     std::function<std::string()> prefs_;
+    CustomCommands custom_;
     std::ostream* out_;
     double wallRemainderMs_ = 0;
 };
