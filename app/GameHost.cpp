@@ -152,7 +152,7 @@ int RunHeadless(AppRuntime& runtime) {
         result = runner.RunFile(*options.script);
     }
     if (result.code != 0) {
-        std::fprintf(stderr, "finmerry: script line %d: %s\n", result.line, result.error.c_str());
+        std::fprintf(stderr, "finmerry: script %s\n", result.error.c_str());  // the error names its line
     } else if (options.screenshot) {
         engine.BuildDrawList();
         if (!WriteScreenshot(engine.drawList(), *options.screenshot)) {
