@@ -66,17 +66,25 @@ void WaitEndOfFrame::await_suspend(Routine::CoHandle h) const noexcept {
     w.kind = RoutineWait::Kind::EndOfFrame;
     w.setFrame = g_frame;
 }
-void WaitUntil::await_suspend(Routine::CoHandle h) noexcept {
+void detail::SetUntilWait(Routine::CoHandle h, void* awaiter, bool (*test)(void*)) noexcept {
     auto& w = h.promise().wait;
     w = {};
     w.kind = RoutineWait::Kind::Until;
-    w.pred = std::move(pred);
+    w.until = awaiter;
+    w.test = test;
     w.setFrame = g_frame;
 }
 
 RoutineScheduler::RoutineScheduler() : previous_(g_current) { g_current = this; }
 
 RoutineScheduler::~RoutineScheduler() {
+    // Destroying a frame runs its locals' destructors, which may reach back into the scheduler
+    // (stop or start routines): take the entries out first so nothing is destroyed twice.
+    std::vector<Entry> left;
+    left.swap(entries_);
+    ++stepping_;
+    for (auto& e : left)
+        if (e.h) e.h.destroy();
     for (auto& e : entries_)
         if (e.h) e.h.destroy();
     entries_.clear();
@@ -103,7 +111,11 @@ void RoutineScheduler::Resume(size_t index) {
     const RoutineId savedRunning = running_;
     running_ = entries_[index].id;
     Routine::CoHandle h = entries_[index].h;
-    h.promise().wait.kind = RoutineWait::Kind::None;
+    // The wait is over: forget it before the body runs on. A WaitUntil awaiter goes away with its
+    // co_await expression, so nothing may point at it afterwards.
+    auto& w = h.promise().wait;
+    w = {};
+    w.setFrame = g_frame;
     h.resume();
     running_ = savedRunning;
     g_current = saved;
@@ -177,7 +189,7 @@ bool RoutineScheduler::Ready(Entry& e, float dt, float unscaledDt, uint64_t fram
             if (sameFrame) return false;
             return --w.frames <= 0;
         case RoutineWait::Kind::EndOfFrame: return false;
-        case RoutineWait::Kind::Until: return !sameFrame && (!w.pred || w.pred());
+        case RoutineWait::Kind::Until: return !sameFrame && (!w.test || w.test(w.until));
         case RoutineWait::Kind::Child: {
             const Entry* c = Find(w.child);
             return !c || c->finished;
@@ -192,7 +204,8 @@ void RoutineScheduler::Step(float dt, float unscaledDt, uint64_t frame) {
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         if (entries_[i].finished) continue;
-        if (Ready(entries_[i], dt, unscaledDt, frame)) Resume(i);
+        // A predicate may stop its own routine (or destroy its owner): then it does not run on.
+        if (Ready(entries_[i], dt, unscaledDt, frame) && !entries_[i].finished) Resume(i);
     }
     --stepping_;
     if (stepping_ == 0 && running_ == 0) Compact();

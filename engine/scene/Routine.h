@@ -13,6 +13,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -25,7 +27,10 @@ struct RoutineWait {
     Kind kind = Kind::None;
     float remaining = 0;
     int frames = 0;
-    std::function<bool()> pred;
+    // Until: the WaitUntil awaiter in the routine's frame and how to ask it. Both only while the
+    // routine is suspended on it; cleared when it resumes.
+    void* until = nullptr;
+    bool (*test)(void*) = nullptr;
     RoutineId child = 0;
     uint64_t setFrame = 0;
 };
@@ -97,14 +102,42 @@ struct WaitEndOfFrame {
     void await_suspend(Routine::CoHandle h) const noexcept;
     void await_resume() const noexcept {}
 };
+namespace detail {
+void SetUntilWait(Routine::CoHandle h, void* awaiter, bool (*test)(void*)) noexcept;
+}
+
 // Checked once a frame from the next frame on; resumes in the first routines step where it holds.
+//
+// The predicate stays in the awaiter, which lives in the routine's frame for the whole wait, and it
+// is only called while the routine is suspended right here: every local and parameter of the
+// routine is alive then, so capture them by reference.
+//
+//   std::shared_ptr<SceneLoadOp> op = engine().LoadSceneAdditive(name);
+//   co_await eng::WaitUntil([&op] { return op->isDone || op->failed; });
+//
+// A lambda written inside the co_await must not own anything (no by-value std::shared_ptr,
+// std::string, std::function...): GCC 12 runs the destructor of such a temporary twice when the
+// expression holds a co_await, which releases a shared_ptr once too often. This is refused at
+// compile time; a named lambda (declared before the co_await and passed by name) may own state.
+template <class Pred>
 struct WaitUntil {
-    std::function<bool()> pred;
-    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+    static_assert(std::is_invocable_r_v<bool, std::remove_reference_t<Pred>&>,
+                  "WaitUntil needs a predicate callable as bool()");
+    static_assert(std::is_lvalue_reference_v<Pred> || std::is_trivially_destructible_v<Pred>,
+                  "a WaitUntil predicate written in the co_await must not own anything: capture by "
+                  "reference, or name the lambda before the co_await");
+    Pred pred;
+    explicit WaitUntil(Pred&& p) : pred(std::forward<Pred>(p)) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::CoHandle h) noexcept;
+    void await_suspend(Routine::CoHandle h) noexcept { detail::SetUntilWait(h, this, &Test); }
     void await_resume() const noexcept {}
+
+private:
+    static bool Test(void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->pred()); }
 };
+// An lvalue predicate is referred to, not copied; a temporary one is kept in the awaiter.
+template <class F>
+WaitUntil(F&&) -> WaitUntil<F>;
 
 // Owns every running routine; the engine steps it.
 class RoutineScheduler {
