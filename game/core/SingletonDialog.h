@@ -9,6 +9,11 @@
 //       static constexpr const char* TypeName = "SpinWheelDialog";
 //   };
 //   SpinWheelDialog::Instance()->Show();
+//
+// `instance` reads the dialog without building it (null before the first one is built and from the
+// moment it is destroyed), for code that only talks to the dialog when it is there:
+//
+//   if (NoticeUI::instance) NoticeUI::instance->OpenNotice(text, title);
 #include <string>
 
 #include "engine/base/Log.h"
@@ -55,6 +60,13 @@ public:
     }
 
     static bool HasInstance() { return static_cast<bool>(_Instance); }
+
+    // What `instance` is: a view of _Instance that reads like a pointer.
+    struct InstanceView {
+        operator T*() const { return _Instance.Get(); }
+        T* operator->() const { return _Instance.Get(); }
+    };
+    static constexpr InstanceView instance{};
 
     void Show() { node()->SetActive(true); }
     void Hide() { node()->SetActive(false); }

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/scene/Handle.h"
-#include "game/shell/SingletonDialog.h"
+#include "game/core/SingletonDialog.h"
 
 namespace eng {
 class Node;
@@ -23,7 +23,8 @@ enum class NoticeType { notice = 0, conform = 1 };
 
 class NoticeUI : public SingletonDialog<NoticeUI> {
 public:
-    static constexpr const char* kTemplate = "NoticeUI";
+    static constexpr const char* TypeName = "NoticeUI";  // its template
+    static constexpr const char* kTemplate = TypeName;
     static constexpr float regularSize = 540;
     static constexpr float shortSize = 500;
     static constexpr float noContentSize = 400;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/scene/Handle.h"
-#include "game/shell/SingletonDialog.h"
+#include "game/core/SingletonDialog.h"
 
 namespace eng {
 class Node;
@@ -39,7 +39,8 @@ private:
 
 class SettingsUI : public SingletonDialog<SettingsUI> {
 public:
-    static constexpr const char* kTemplate = "SettingsUI";
+    static constexpr const char* TypeName = "SettingsUI";  // its template
+    static constexpr const char* kTemplate = TypeName;
     static constexpr const char* kResidentKey = "ResidentNotification";
     static constexpr int64_t kTestCoins = 999999999999999;
 

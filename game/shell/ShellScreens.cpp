@@ -79,8 +79,15 @@ void ShellScreens::AttachToMainScene(eng::Node* canvas) {
     router.overlayer = canvas->Find("TopBar");
     router.dialoglayer = dialogs;
     router.loadingDialog = engine.Instantiate(kLoadingTemplate, dialogs);
-    engine.Instantiate(NoticeUI::kTemplate, dialogs);
-    engine.Instantiate(SettingsUI::kTemplate, dialogs);
+    // The notice box and the settings screen exist once: built hidden on the dialog layer, which then
+    // stays across scene loads. Without a dialog layer they go on the canvas like the loading dialog.
+    if (dialogs != canvas) {
+        NoticeUI::Instance();
+        SettingsUI::Instance();
+    } else {
+        if (!NoticeUI::instance) engine.Instantiate(NoticeUI::TypeName, dialogs);
+        if (!SettingsUI::instance) engine.Instantiate(SettingsUI::TypeName, dialogs);
+    }
 
     if (eng::Node* topBar = canvas->Find("TopBar")) SettingsUI::AttachSettingsButton(topBar);
     else eng::Log::Error("Shell", "the main scene has no TopBar for the settings button");
