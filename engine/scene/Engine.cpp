@@ -12,19 +12,23 @@
 
 namespace eng {
 namespace {
-Engine* g_current = nullptr;
+// Engines alive now, oldest first; the newest is the current one. A test may build a second engine before
+// the first one goes, so each engine takes itself out wherever it stands.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
 }
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : config_(config),
-      previous_(g_current),
       main_(std::make_unique<Scene>("Main")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       tweens_(std::make_unique<TweenManager>()),
       input_(std::make_unique<InputSystem>(*this)),
       screen_(config.screenSize),
       safeArea_(config.safeArea) {
-    g_current = this;
+    LiveEngines().push_back(this);
     Time::Reset();
     Random::InitState(config.seed);
 }
@@ -40,10 +44,10 @@ Engine::~Engine() {
     routines_.StopAll();  // anything the destroy hooks started
     graveyard_.clear();
     componentGraveyard_.clear();
-    if (g_current == this) g_current = previous_;
+    std::erase(LiveEngines(), this);
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
 // ---------------------------------------------------------------------------------------------- scenes
 

@@ -163,7 +163,6 @@ private:
     void DrawNode(Node* n, const NodeFrame& f, const Affine& rootToScreen, float alpha, bool clip, Rect clipRect);
 
     EngineConfig config_;
-    Engine* previous_ = nullptr;
     std::unique_ptr<Scene> main_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<Scene>> additive_;
