@@ -15,6 +15,7 @@
 #include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/BuildingStackManager.h"
 #include "game/board/CityManager.h"
 #include "game/board/CityRecord.h"
 #include "game/board/DragHandler.h"
@@ -23,6 +24,7 @@
 #include "game/board/MergeManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/data/KelpStaticDataManager.h"
 #include "game/main/GameLifeCycle.h"
 #include "game/main/MainScene.h"
 
@@ -72,6 +74,11 @@ protected:
         eng::WallClock::Set(1'800'000'000'000);
         BoardLinks::Reset();
         PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        // A test before this one may have pointed the table lookups at a registry of its own (and left
+        // them pointing at nothing); the game's scene reads the game's tables.
+        StaticDataManager::SetMain(&KelpStaticDataManager::Instance());
+        BuildingStackManager::Instance().SHBuildingStack.clear();
+        BuildingStackManager::Instance().GZBuildingStack.clear();
     }
 
     void TearDown() override {

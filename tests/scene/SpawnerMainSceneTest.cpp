@@ -42,4 +42,37 @@ TEST_F(SpawnerMainSceneTest, CoinsLevelBarAndChestButtonAttachToTheRealBoard) {
     EXPECT_EQ(LevelProgress::instance->GetGridCount(), 6);
 }
 
+TEST_F(SpawnerMainSceneTest, TimedChestsLandOnTheRealBoardAndOpenThemselves) {
+    StoreBoard({{0, Building(10001, true, ChestType::normal)}}, 2);
+    StartGame();
+    HouseSpawner& spawner = *HouseSpawner::instance;
+    auto houses = [&] {
+        int n = 0;
+        for (int i = 0; i < MainScene::kSlotCount; ++i) n += HouseAt(i) ? 1 : 0;
+        return n;
+    };
+    const int before = houses();
+    const int32_t opened = CityNow().openNormal;
+    // Start a fresh wait: the chest lands half a second before the timer runs out.
+    spawner.timer = spawner.timeToSpawnNewChest;
+    Seconds(spawner.timeToSpawnNewChest - HouseSpawner::kSpawnAt - 0.2f);
+    EXPECT_EQ(houses(), before);
+    Seconds(0.4f);
+    ASSERT_EQ(houses(), before + 1);
+    EXPECT_EQ(CityNow().openNormal, opened + 1);
+    int landed = -1;
+    for (int i = 1; i < MainScene::kSlotCount && landed < 0; ++i)
+        if (HouseAt(i)) landed = i;
+    ASSERT_GE(landed, 1);
+    EXPECT_EQ(landed, 1);  // the first free tank
+    EXPECT_TRUE(HouseAt(landed)->isUnpacked);
+    ASSERT_TRUE(CityNow().buildings[static_cast<size_t>(landed)]);
+    EXPECT_TRUE(CityNow().buildings[static_cast<size_t>(landed)]->isUnpacked);
+    // The timer starts again as the chest lands: the next one follows the same wait later.
+    Seconds(spawner.timeToSpawnNewChest - HouseSpawner::kSpawnAt - 0.4f);
+    EXPECT_EQ(houses(), before + 1);
+    Seconds(0.4f);
+    EXPECT_EQ(houses(), before + 2);
+}
+
 }  // namespace
