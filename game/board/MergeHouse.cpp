@@ -182,11 +182,28 @@ void MergeHouse::OnDestroy() {
 }
 
 void MergeHouse::Update(float dt) {
+    if (labelShowing_) MoveLabel(dt);
     if (!isUnpacked || !building) return;
     productionTimer += dt;
     if (productionTimer >= timeToProduceCoins) {
         productionTimer = 0;
         Produce();
+    }
+}
+
+void MergeHouse::MoveLabel(float dt) {
+    eng::Node* label = productionAnimation.Get();
+    if (!label) {
+        labelShowing_ = false;
+        return;
+    }
+    labelTime_ += dt;
+    const float t = labelTime_ >= kLabelSeconds ? 1.f : labelTime_ / kLabelSeconds;
+    const float u = 1.f - t;
+    label->anchoredPosition = labelRest_ + eng::Vec2{0, kLabelRise * (1.f - u * u * u)};  // ease out, cubic
+    if (t >= 1.f) {
+        label->opacity = 0;
+        labelShowing_ = false;
     }
 }
 
@@ -221,10 +238,11 @@ void MergeHouse::Produce() {
             labelRestSet_ = true;
         }
         label->anchoredPosition = labelRest_;
-        eng::Tweens().LocalMove(label, labelRest_ + eng::Vec2{0, -24}, kLabelSeconds).SetEase(eng::Ease::OutCubic);
+        // The label's rise and fade run in Update: a payout every 2.5 s on every tank should not build
+        // tweens each time.
+        labelTime_ = 0;
+        labelShowing_ = true;
         if (buildingAnimator) buildingAnimator->SetTrigger("play");
-        labelHide_.Kill();
-        labelHide_ = eng::Tweens().DelayedCall(kLabelSeconds, [label]() { label->opacity = 0; }).SetTarget(label);
     }
 }
 

@@ -25,6 +25,7 @@ class MergeHouse : public House, public eng::IPointerClickHandler {
 public:
     static constexpr float kProductionInterval = 2.5f;
     static constexpr float kLabelSeconds = 0.6f;
+    static constexpr float kLabelRise = -24.f;  // the payout label floats up this far
 
     BuildingPtr building;
     bool isUnpacked = false;
@@ -68,6 +69,7 @@ public:
 
 private:
     void Produce();
+    void MoveLabel(float dt);
     void OpenNow();
     void OnSpawnLevelChange(void* sender, EventArgs* args);
     void OnBeginDrag(void* sender, EventArgs* args);
@@ -78,7 +80,8 @@ private:
     bool subscribed_ = false;
     bool clickPending_ = false;
     int64_t lastProduction_ = 0;
-    eng::TweenHandle labelHide_;
+    float labelTime_ = 0;
+    bool labelShowing_ = false;
     eng::TweenHandle effectHide_;
     eng::TweenHandle wireframePulse_;
     std::string shownIcon_;
