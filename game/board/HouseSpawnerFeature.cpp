@@ -43,6 +43,7 @@ eng::Text* Label(eng::Node* n, float size, eng::TextAlign align) {
     t->style.bold = true;
     t->style.align = align;
     t->style.wrap = false;
+    t->color = eng::Color::Hex(0x1F3B57);  // deep blue: reads on the cream top bar
     return t;
 }
 
