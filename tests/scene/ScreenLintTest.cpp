@@ -1,8 +1,14 @@
-// Every shell screen builds at the smallest and the largest supported window, every node the code looks
-// up exists, every text on it has a row in the language table, and a screenshot is written for a person
-// to look at.
+// Every screen builds at the smallest and the largest supported window, every node the code looks up
+// exists, every text on it has a row in the language table, and a screenshot is written for a person to
+// look at. The shell's templates are checked on their own; the whole main scene with its dialogs and the
+// sushi scene on top are checked against the lookups read from the game's source.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/render/ImageFile.h"
@@ -14,6 +20,7 @@
 #include "game/shell/SettingsUI.h"
 #include "game/shell/TextConst.h"
 #include "../game/shell/ShellFixture.h"
+#include "SceneFixture.h"
 
 namespace {
 
@@ -99,5 +106,220 @@ TEST_P(ScreenLintTest, ScreenshotsOfTheShellDialogs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLintTest, ::testing::Values(eng::Vec2{360, 640}, eng::Vec2{1440, 2560}));
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ the whole main scene
+
+namespace {
+
+// A lookup by name that the game's code makes: the literal path handed to Find (or to the settings
+// screen's button binder) in one source file.
+struct CodeLookup {
+    std::string file;
+    int line = 0;
+    std::string path;
+};
+
+std::string StripComments(std::string s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '"' || s[i] == '\'') {
+            const char q = s[i];
+            for (++i; i < s.size() && s[i] != q; ++i)
+                if (s[i] == '\\') ++i;
+        } else if (s.compare(i, 2, "//") == 0) {
+            for (; i < s.size() && s[i] != '\n'; ++i) s[i] = ' ';
+        } else if (s.compare(i, 2, "/*") == 0) {
+            for (; i + 1 < s.size() && s.compare(i, 2, "*/") != 0; ++i)
+                if (s[i] != '\n') s[i] = ' ';
+            if (i + 1 < s.size()) s[i] = s[i + 1] = ' ';
+        }
+    }
+    return s;
+}
+
+bool IsIdent(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Every argument of a Find(...) or bind(...) call that is one plain string literal.
+void ScanLookups(const std::string& source, const std::string& file, std::vector<CodeLookup>& out) {
+    const std::string s = StripComments(source);
+    for (const std::string call : {"Find", "bind"}) {
+        for (size_t at = s.find(call); at != std::string::npos; at = s.find(call, at + 1)) {
+            if (at > 0 && IsIdent(s[at - 1])) continue;
+            size_t i = at + call.size();
+            if (i < s.size() && s[i] == '<') i = s.find('>', i) + 1;  // Find<T>(root, "path")
+            if (i == 0 || i >= s.size() || s[i] != '(') continue;
+            // Split the arguments at depth one.
+            int depth = 0;
+            std::string arg;
+            std::vector<std::string> args;
+            for (++i; i < s.size(); ++i) {
+                const char c = s[i];
+                if (c == '"') {
+                    const size_t end = s.find('"', i + 1);
+                    arg += s.substr(i, end - i + 1);
+                    i = end;
+                    continue;
+                }
+                if (c == '(' || c == '[' || c == '{') ++depth;
+                if ((c == ')' || c == ']' || c == '}') && depth-- == 0) break;
+                if (c == ',' && depth == 0) {
+                    args.push_back(arg);
+                    arg.clear();
+                    continue;
+                }
+                arg += c;
+            }
+            args.push_back(arg);
+            for (std::string a : args) {
+                const size_t b = a.find_first_not_of(" \t\n"), e = a.find_last_not_of(" \t\n");
+                if (b == std::string::npos) continue;
+                a = a.substr(b, e - b + 1);
+                if (a.size() < 2 || a.front() != '"' || a.back() != '"' || a.find('"', 1) != a.size() - 1) continue;
+                const int line = 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<long>(at), '\n'));
+                out.push_back({file, line, a.substr(1, a.size() - 2)});
+            }
+        }
+    }
+}
+
+// Where each source file's lookups start: an absolute node path ("/" = by the engine's own lookup).
+// A file that looks nodes up by name must be listed here, so a new lookup cannot escape the check.
+const std::map<std::string, std::string> kLookupRoots = {
+    {"game/main/MainScene.cpp", "/Canvas"},
+    {"game/board/HouseSpawnerFeature.cpp", "/Canvas"},
+    {"game/services/ServicesFeature.cpp", "/Canvas"},
+    {"game/shell/ShellScreens.cpp", "/Canvas"},
+    {"game/main/BoardStateDump.cpp", "/"},
+    {"game/core/SingletonDialog.h", "/"},
+    {"game/shell/NoticeUI.cpp", "/DialogCanvas/NoticeUI"},
+    {"game/shell/SettingsUI.cpp", "/DialogCanvas/SettingsUI"},
+    {"game/shell/SushiRound.cpp", "/SushiCanvas"},
+};
+// Lookups below whatever node the widget is put on; its own tests place it.
+const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp"};
+
+std::vector<CodeLookup> LookupsInTheCode() {
+    namespace fs = std::filesystem;
+    const fs::path repo = fs::path(FINMERRY_ASSET_DIR).parent_path();
+    std::vector<CodeLookup> out;
+    for (const char* dir : {"game", "app"})
+        for (const auto& entry : fs::recursive_directory_iterator(repo / dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            std::ifstream in(entry.path());
+            std::stringstream buf;
+            buf << in.rdbuf();
+            ScanLookups(buf.str(), fs::relative(entry.path(), repo).generic_string(), out);
+        }
+    return out;
+}
+
+// A text that code writes from numbers ("630", "2/s", "Lv.1", "0:30") rather than from the language table.
+bool IsNumberText(const std::string& text) {
+    int letters = 0;
+    for (unsigned char c : text)
+        if (std::isalpha(c) || c >= 0x80) ++letters;
+    return letters <= 2 && std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+class MainSceneLintTest : public scenetest::SceneFixture, public ::testing::WithParamInterface<eng::Vec2> {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        language_.LoadCSV<LanguageSData>("Launguage");
+        for (const LanguageSData* row : language_.getDict<LanguageSData>()->Rows()) rows_.insert(row->en);
+        eng::Time::Reset();
+        eng::EngineConfig cfg;
+        cfg.seed = 7;
+        cfg.screenSize = GetParam();
+        cfg.safeArea = {0, 0, GetParam().x, GetParam().y};
+        engine = std::make_unique<eng::Engine>(cfg);
+        MainScene::Register(*engine);
+        ASSERT_TRUE(engine->LoadScene(MainScene::kSceneName));
+        Frames(3);
+        for (int i = 0; i < 60 * 8 && Find("/Canvas/LaunchPage/Panel")->activeSelf(); ++i) Frames(1);
+        // The sushi scene is loaded on top, as the router does.
+        auto op = engine->LoadSceneAdditive(RouterManager::kSushiScene);
+        for (int i = 0; i < 120 && !op->isDone && !op->failed; ++i) Frames(1);
+        ASSERT_TRUE(op->isDone);
+    }
+    StaticDataManager language_;
+    std::set<std::string> rows_;
+};
+
+TEST_P(MainSceneLintTest, EveryNodeTheCodeLooksUpExists) {
+    const std::vector<CodeLookup> lookups = LookupsInTheCode();
+    EXPECT_GT(lookups.size(), 30u) << "the scan found the code's lookups";
+    std::set<std::string> filesSeen;
+    for (const CodeLookup& l : lookups) {
+        if (kRelativeToTheirNode.count(l.file)) continue;
+        auto root = kLookupRoots.find(l.file);
+        if (root == kLookupRoots.end()) {
+            ADD_FAILURE() << l.file << ":" << l.line << " looks up \"" << l.path
+                          << "\"; say in kLookupRoots which node its lookups start from";
+            continue;
+        }
+        filesSeen.insert(l.file);
+        eng::Node* found = nullptr;
+        if (root->second == "/" || l.path.front() == '/') {
+            found = engine->Find(l.path);
+        } else if (eng::Node* base = engine->Find(root->second)) {
+            found = base->Find(l.path);
+        }
+        EXPECT_NE(found, nullptr) << l.file << ":" << l.line << " looks up \"" << l.path << "\" below "
+                                  << root->second;
+    }
+    // The scan reads the code: each listed file still makes its lookups.
+    for (const auto& [file, root] : kLookupRoots) EXPECT_TRUE(filesSeen.count(file)) << file << " has no lookups";
+}
+
+TEST_P(MainSceneLintTest, EveryTextOfTheMainSceneAndItsDialogsHasALanguageRow) {
+    // Texts that code fills by formatting a language entry, and the entry they come from.
+    const std::map<std::string, std::string> formatted = {
+        {"/DialogCanvas/SettingsUI/Panel/Version", "Version:{0}"},
+    };
+    for (const auto& [path, entry] : formatted) EXPECT_TRUE(rows_.count(entry)) << entry;
+    // The game's own name reads the same in every language.
+    const std::set<std::string> names = {"Finmerry"};
+    for (const char* rootPath : {"/Canvas", "/DialogCanvas", "/SushiCanvas"}) {
+        eng::Node* root = Find(rootPath);
+        ASSERT_NE(root, nullptr) << rootPath;
+        std::vector<std::pair<std::string, std::string>> texts;
+        CollectTexts(root, rootPath, texts);
+        EXPECT_FALSE(texts.empty()) << rootPath;
+        for (const auto& [path, text] : texts) {
+            if (text.empty() || formatted.count(path) || names.count(text) || IsNumberText(text)) continue;
+            EXPECT_TRUE(rows_.count(text)) << path << ": \"" << text << "\" has no row in the language table";
+        }
+    }
+}
+
+TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
+    const eng::Rect screen{0, 0, GetParam().x, GetParam().y};
+    for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog"}) {
+        SCOPED_TRACE(name);
+        eng::Node* dialog = Find(std::string("/DialogCanvas/") + name);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetActive(true);
+        Seconds(1);
+        for (const char* panel : {"Box", "Panel"})
+            if (eng::Node* p = dialog->Find(panel)) {
+                const eng::Rect r = p->ScreenRect();
+                EXPECT_GE(r.x, screen.x - 0.5f) << panel;
+                EXPECT_GE(r.y, screen.y - 0.5f) << panel;
+                EXPECT_LE(r.x + r.w, screen.w + 0.5f) << panel;
+                EXPECT_LE(r.y + r.h, screen.h + 0.5f) << panel;
+            }
+        dialog->SetActive(false);
+    }
+    for (const char* bar : {"/Canvas/TopBar", "/Canvas/BottomBar"}) {
+        const eng::Rect r = Find(bar)->ScreenRect();
+        EXPECT_GE(r.y, screen.y - 0.5f) << bar;
+        EXPECT_LE(r.y + r.h, screen.h + 0.5f) << bar;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MainSceneLintTest, ::testing::Values(eng::Vec2{360, 640}, eng::Vec2{1440, 2560}));
 
 }  // namespace
