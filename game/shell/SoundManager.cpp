@@ -38,6 +38,12 @@ void SoundManager::TurnMusic(bool noChange) {
     PersistenDataHelper::SetInt(kMusicKey, isMusic ? 0 : 1);
     musicSource.mute = !isMusic;
     ApplyMusic();
+    // A run that started muted may never have started the track (the launch screen only starts it when
+    // music is on): switching music on starts it, and leaves a track that is already playing alone.
+    if (!noChange && isMusic && started_ && !musicSource.clip.empty() && eng::Resources::FindAudio(musicSource.clip)) {
+        eng::Audio().PlayMusic(musicSource.clip, true);
+        musicSource.playing = true;
+    }
 }
 
 void SoundManager::ApplyMusic() { eng::Audio().SetMusicVolume(musicSource.mute ? 0.0f : 1.0f); }

@@ -71,6 +71,21 @@ TEST_F(SettingsSoundTest, SwitchesAreStoredAndANewRunStartsWithThem) {
     EXPECT_FLOAT_EQ(audio().musicVolume, 1.0f);
 }
 
+TEST_F(SettingsSoundTest, MusicSwitchedOnInARunThatStartedMutedStartsTheTrack) {
+    PersistenDataHelper::SetInt("MUSIC", 1);
+    StartEngine();
+    eng::Audio().StopMusic();  // the launch screen keeps the track off and starts it only when music is on
+    ASSERT_FALSE(audio().musicPlaying);
+    ui().OnOpen();
+    Tap("Panel/MusicRow/Switch");
+    EXPECT_TRUE(audio().musicPlaying);
+    EXPECT_EQ(audio().music, sound().musicSource.clip);
+    EXPECT_TRUE(audio().musicLoop);
+    EXPECT_FLOAT_EQ(audio().musicVolume, 1.0f);
+    Tap("Panel/MusicRow/Switch");
+    EXPECT_FLOAT_EQ(audio().musicVolume, 0.0f);
+}
+
 TEST_F(SettingsSoundTest, EffectsPlayOnlyWhenOnAndInTheForeground) {
     const size_t before = audio().effects.size();
     sound().PlayClickPrize();
