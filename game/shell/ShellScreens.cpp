@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/MainSceneHooks.h"
+#include "game/services/ABTestDialog.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/HapticManager.h"
@@ -93,6 +94,19 @@ void ShellScreens::AttachToMainScene(eng::Node* canvas) {
     else eng::Log::Error("Shell", "the main scene has no TopBar for the settings button");
 
     VelaAdManager::onVideoNotReady = [] { NoticeUI::ShowVideoNotReady(); };
+
+    // The A/B test dialog is built on the dialog layer the first time it is asked for.
+    RouterManager::RegisterRoute(Route::ABTestDialog, [](bool) {
+        eng::Engine* e = eng::Engine::Current();
+        eng::Node* layer = e ? e->Find("/DialogCanvas") : nullptr;
+        if (!layer) {
+            eng::Log::Warn("Shell", "no dialog layer for the A/B test dialog");
+            return;
+        }
+        eng::Node* existing = layer->Find(ABTestDialog::kTemplate);
+        ABTestDialog* dialog = existing ? existing->GetComponent<ABTestDialog>() : ABTestDialog::Build(layer);
+        if (dialog) dialog->Show();
+    });
 }
 
 void ShellScreens::RegisterShell() { MainSceneHooks::Add(kHookName, &ShellScreens::AttachToMainScene); }

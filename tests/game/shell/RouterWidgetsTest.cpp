@@ -46,6 +46,21 @@ TEST_F(RouterTest, RouteWithoutAScreenDoesNothingUntilTheScreenRegisters) {
     EXPECT_FALSE(RouterManager::HasRoute(Route::TaskUI));
 }
 
+TEST_F(RouterTest, TheABTestRouteBuildsItsDialogOnceAndShowsIt) {
+    ASSERT_TRUE(RouterManager::HasRoute(Route::ABTestDialog));
+    RouterManager::Get().ShowABTestDialog();
+    Frames(1);
+    eng::Node* dialog = engine().Find("/DialogCanvas/ABTestDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->activeSelf());
+    dialog->SetActive(false);
+    RouterManager::Get().ShowABTestDialog();
+    EXPECT_TRUE(dialog->activeSelf());
+    int copies = 0;
+    for (auto& child : engine().Find("/DialogCanvas")->children()) copies += child->name == "ABTestDialog";
+    EXPECT_EQ(copies, 1);
+}
+
 TEST_F(RouterTest, NoSlotTipOffersTheVideoSlotOrShowsTheNotice) {
     struct Case {
         int tipsType;
