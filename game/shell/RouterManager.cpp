@@ -79,7 +79,10 @@ void RouterManager::ShowDebugUI() { Open(Route::DebugUI); }
 void RouterManager::ShowNoSlotTip() {
     const int32_t tipsType = ABTestHelper::Instance().GetNoSlotTipsType();
     const int32_t gridCount = gridCountProvider ? gridCountProvider() : -1;
-    const bool offerSlot = (tipsType == 1 || tipsType == 3) && gridCount >= 0 && gridCount <= 24 && adGridSlotProvider;
+    bool offerSlot = (tipsType == 1 || tipsType == 3) && gridCount >= 0 && gridCount <= 24 && adGridSlotProvider;
+    // With no video tank left to offer, the tip says so instead of publishing an offer nothing can show.
+    const int32_t adSlot = offerSlot ? adGridSlotProvider() : -1;
+    if (offerSlot && adSlot < 0) offerSlot = false;
     if (!offerSlot) {
         if (gridCount < 0) eng::Log::Warn("Router", "no slot count from the board; showing the no-slot notice");
         if (NoticeUI::instance)
@@ -89,7 +92,7 @@ void RouterManager::ShowNoSlotTip() {
         return;
     }
     GridUpgradeArgs args;
-    args.index = adGridSlotProvider();
+    args.index = adSlot;
     EventManager::Instance().DispatchEvent(EventDefine::GridUpgradeClick, this, &args);
 }
 

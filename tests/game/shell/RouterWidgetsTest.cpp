@@ -65,19 +65,22 @@ TEST_F(RouterTest, NoSlotTipOffersTheVideoSlotOrShowsTheNotice) {
     struct Case {
         int tipsType;
         int gridCount;
+        int adSlot;  // the board's next video tank, -1 when none is left
         bool offer;
     };
-    const Case cases[] = {{3, 10, true}, {1, 24, true}, {3, 25, false}, {1, 30, false}, {2, 10, false}, {0, 10, false}};
+    const Case cases[] = {{3, 10, 17, true}, {1, 24, 17, true}, {3, 25, 17, false}, {1, 30, 17, false},
+                          {2, 10, 17, false}, {0, 10, 17, false}, {3, 10, -1, false}};
+    constexpr int kNotPublished = -100;
     EventManager::Instance().AddEventListener(EventDefine::GridUpgradeClick, &OnGridUpgrade);
     for (const Case& c : cases) {
         ABTestHelper::Instance().Answers().SetOverride("GetNoSlotTipsType", c.tipsType);
         RouterManager::gridCountProvider = [c] { return c.gridCount; };
-        RouterManager::adGridSlotProvider = [] { return 17; };
+        RouterManager::adGridSlotProvider = [c] { return c.adSlot; };
         NoticeUI::instance->node()->SetActive(false);
-        g_upgradeIndex = -1;
+        g_upgradeIndex = kNotPublished;
         RouterManager::Get().ShowNoSlotTip();
-        EXPECT_EQ(g_upgradeIndex, c.offer ? 17 : -1) << c.tipsType << "/" << c.gridCount;
-        EXPECT_EQ(NoticeUI::instance->IsShowing(), !c.offer) << c.tipsType << "/" << c.gridCount;
+        EXPECT_EQ(g_upgradeIndex, c.offer ? c.adSlot : kNotPublished) << c.tipsType << "/" << c.gridCount << "/" << c.adSlot;
+        EXPECT_EQ(NoticeUI::instance->IsShowing(), !c.offer) << c.tipsType << "/" << c.gridCount << "/" << c.adSlot;
         if (!c.offer) {
             EXPECT_EQ(NoticeUI::instance->contentText->text(), "There aren't enough fishtank.");
         }
