@@ -243,7 +243,10 @@ void SettingsUI::BuildTemplate(eng::Node& root) {
     ShellUi::Button(panel, "AgreementBtn", "Sprites/UI/button_blue", {400, 76}, {0, 190}, "User Agreement", 28);
     eng::Button* feedback = ShellUi::Button(panel, "FeedbackBtn", "Sprites/UI/button_yellow", {400, 76}, {0, 280});
     ShellUi::Image(feedback->node(), "Icon", "Sprites/UI/mail", {50, 50}, {-130, 0})->node()->blocksInput = false;
-    ShellUi::Label(feedback->node(), "Text", "Feedback", {300, 76}, {20, 0}, 28)->node()->blocksInput = false;
+    eng::Text* feedbackText = ShellUi::Label(feedback->node(), "Text", "Feedback", {300, 76}, {20, 0}, 28);
+    feedbackText->style.bold = true;  // like the other buttons' labels
+    feedbackText->color = eng::Color{0.45f, 0.25f, 0.05f, 1};  // dark on the light yellow
+    feedbackText->node()->blocksInput = false;
     ShellUi::Label(panel, "Version", "Version:{0}", {500, 50}, {0, 370}, 24, eng::TextAlign::Center,
                    eng::Color{0.45f, 0.4f, 0.35f, 1});
     ShellUi::Button(panel, "TestBtn", "Sprites/UI/button_grey", {80, 50}, {240, 400});
