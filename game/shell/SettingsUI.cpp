@@ -30,6 +30,7 @@ void Switch::Awake() {
 void Switch::Set(bool on) {
     on_ = on;
     if (image) image->SetSpritePath(on ? spriteOn : spriteOff);
+    if (icon && !iconOn.empty() && !iconOff.empty()) icon->SetSpritePath(on ? iconOn : iconOff);
 }
 
 // ------------------------------------------------------------------------------------ SettingsUI
@@ -211,12 +212,18 @@ void SettingsUI::OnOkBtnClicked() {
 // ---------------------------------------------------------------------------------------- layout
 
 namespace {
-void Row(eng::Node* panel, const char* name, const char* icon, const char* label, float y) {
+// A row with an icon, its label and a switch; with an off icon the icon follows the switch.
+void Row(eng::Node* panel, const char* name, const char* icon, const char* iconOff, const char* label, float y) {
     eng::Node* row = ShellUi::Child(panel, name, {520, 90}, {0, y});
-    ShellUi::Image(row, "Icon", icon, {70, 70}, {-215, 0});
+    eng::UiImage* image = ShellUi::Image(row, "Icon", icon, {70, 70}, {-215, 0});
     ShellUi::Label(row, "Label", label, {260, 70}, {-40, 0}, 32, eng::TextAlign::Left, eng::Color{0.3f, 0.2f, 0.1f, 1});
     eng::Button* b = ShellUi::Button(row, "Switch", "Sprites/UI/toggle_on", {130, 64}, {185, 0});
-    b->node()->AddComponent<Switch>();
+    auto* sw = b->node()->AddComponent<Switch>();
+    if (iconOff) {
+        sw->icon = image;
+        sw->iconOn = icon;
+        sw->iconOff = iconOff;
+    }
 }
 }  // namespace
 
@@ -234,10 +241,10 @@ void SettingsUI::BuildTemplate(eng::Node& root) {
     eng::Button* close = ShellUi::Button(panel, "CloseBtn", "Sprites/UI/button_close", {80, 80}, {270, -420});
     close->node()->AddComponent<CloseButton>()->setUpdate = true;
 
-    Row(panel, "SoundRow", "Sprites/UI/sound_on", "Sound", -310);
-    Row(panel, "MusicRow", "Sprites/UI/music_on", "Music", -210);
-    Row(panel, "HapticRow", "Sprites/UI/vibrate_on", "Vibration", -110);
-    Row(panel, "NotiRow", "Sprites/UI/info", "Notification", -10);
+    Row(panel, "SoundRow", "Sprites/UI/sound_on", "Sprites/UI/sound_off", "Sound", -310);
+    Row(panel, "MusicRow", "Sprites/UI/music_on", "Sprites/UI/music_off", "Music", -210);
+    Row(panel, "HapticRow", "Sprites/UI/vibrate_on", "Sprites/UI/vibrate_off", "Vibration", -110);
+    Row(panel, "NotiRow", "Sprites/UI/info", nullptr, "Notification", -10);
 
     ShellUi::Button(panel, "PrivacyBtn", "Sprites/UI/button_blue", {400, 76}, {0, 100}, "Privacy Policy", 28);
     ShellUi::Button(panel, "AgreementBtn", "Sprites/UI/button_blue", {400, 76}, {0, 190}, "User Agreement", 28);

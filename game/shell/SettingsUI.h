@@ -23,12 +23,15 @@ class InputField;
 class SoundManager;
 class HapticManager;
 
-// An on/off picture.
+// An on/off picture; the row's icon, when given, follows it (a crossed-out speaker when off).
 class Switch : public eng::Component {
 public:
     eng::Handle<eng::UiImage> image;
     std::string spriteOn = "Sprites/UI/toggle_on";
     std::string spriteOff = "Sprites/UI/toggle_off";
+    eng::Handle<eng::UiImage> icon;
+    std::string iconOn;
+    std::string iconOff;
     void Awake() override;
     void Set(bool on);
     bool isOn() const { return on_; }

@@ -3,6 +3,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/Settings.h"
 #include "game/shell/HapticManager.h"
@@ -55,6 +56,9 @@ TEST_F(SettingsSoundTest, SwitchesAreStoredAndANewRunStartsWithThem) {
     EXPECT_EQ(PersistenDataHelper::GetInt("HAPTIC"), 0);
     EXPECT_FLOAT_EQ(audio().musicVolume, 0.0f);
     EXPECT_FALSE(ui().musicSwitch->isOn());
+    eng::Node* soundIcon = engine().Find("/DialogCanvas/SettingsUI/Panel/SoundRow/Icon");
+    ASSERT_TRUE(soundIcon->GetComponent<eng::UiImage>()->sprite);
+    EXPECT_EQ(soundIcon->GetComponent<eng::UiImage>()->sprite->name, "Sprites/UI/sound_off");
 
     StartEngine();
     EXPECT_FALSE(sound().isMusic);
