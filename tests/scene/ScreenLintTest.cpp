@@ -105,7 +105,13 @@ TEST_P(ScreenLintTest, ScreenshotsOfTheShellDialogs) {
     Screenshot("notice");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScreenLintTest, ::testing::Values(eng::Vec2{360, 640}, eng::Vec2{1440, 2560}));
+// The window in a test's name: "360x640".
+std::string WindowName(const ::testing::TestParamInfo<eng::Vec2>& info) {
+    return std::to_string(static_cast<int>(info.param.x)) + "x" + std::to_string(static_cast<int>(info.param.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenLintTest, ::testing::Values(eng::Vec2{360, 640}, eng::Vec2{1440, 2560}),
+                         WindowName);
 
 }  // namespace
 
@@ -320,6 +326,7 @@ TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, MainSceneLintTest, ::testing::Values(eng::Vec2{360, 640}, eng::Vec2{1440, 2560}));
+INSTANTIATE_TEST_SUITE_P(Windows, MainSceneLintTest, ::testing::Values(eng::Vec2{360, 640}, eng::Vec2{1440, 2560}),
+                         WindowName);
 
 }  // namespace
