@@ -8,6 +8,7 @@
 #include "game/board/LevelProgress.h"
 #include "game/core/EventArgs.h"
 #include "game/core/EventManager.h"
+#include "game/shell/DynLocaliztion.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
 #include "game/services/VelaAdManager.h"
@@ -103,7 +104,9 @@ void ADUpgradeSlotDialog::BuildTemplate(eng::Node& root) {
         auto* t = n->AddComponent<eng::Text>();
         t->style.size = size;
         t->style.align = eng::TextAlign::Center;
+        t->color = eng::Color::Hex(0x1F3B57);  // dark on the cream panel
         t->SetText(s);
+        n->AddComponent<DynLocaliztion>();  // shown in the player's language
         return n;
     };
     text(p, "Title", "New fishtank", 40, -240);
@@ -118,6 +121,12 @@ void ADUpgradeSlotDialog::BuildTemplate(eng::Node& root) {
     icon->sizeDelta = {64, 64};
     icon->anchoredPosition = {-90, 0};
     icon->AddComponent<eng::UiImage>()->SetSpritePath("Sprites/UI/video");
+    eng::Node* label = text(video, "Label", "Free", 36, 0);
+    label->sizeDelta = {180, 60};
+    label->anchoredPosition = {30, 0};
+    auto* labelText = label->GetComponent<eng::Text>();
+    labelText->color = eng::Color::White();
+    labelText->style.bold = true;
     eng::Node* close = p->CreateChild("CloseBtn");
     close->sizeDelta = {72, 72};
     close->anchoredPosition = {250, -280};

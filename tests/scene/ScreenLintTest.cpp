@@ -34,6 +34,7 @@ protected:
     void SetUp() override {
         registry_ = std::make_unique<StaticDataManager>();
         registry_->LoadCSV<LanguageSData>("Launguage");
+        previousMain_ = StaticDataManager::Main();
         StaticDataManager::SetMain(registry_.get());
         for (const LanguageSData* row : registry_->getDict<LanguageSData>()->Rows()) rows_.insert(row->en);
         ShellFixture::SetUp();
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override {
         ShellFixture::TearDown();
-        StaticDataManager::SetMain(nullptr);
+        StaticDataManager::SetMain(previousMain_);  // later tests in this process keep the game's tables
     }
     void Screenshot(const std::string& name) {
         engine().BuildDrawList();
@@ -53,6 +54,7 @@ protected:
         EXPECT_TRUE(eng::WritePng(image, std::string(FINMERRY_TEST_OUTPUT) + "/shell_" + name + "_" + size + ".png"));
     }
     std::unique_ptr<StaticDataManager> registry_;
+    const StaticDataManager* previousMain_ = nullptr;
     std::set<std::string> rows_;
 };
 
