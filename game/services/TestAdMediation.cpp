@@ -155,13 +155,13 @@ void TestAdMediation::Update(float deltaTime) {
             view_->SetCountdown(static_cast<int>(std::ceil(showing_->remaining)), false);
         }
     }
-    // Deliver what is due, oldest first; events queued by a handler wait for their own time.
-    std::deque<Event> due;
-    while (!events_.empty() && events_.front().due <= now_ + 1e-9) {
-        due.push_back(std::move(events_.front()));
+    // Deliver what is due, oldest first; events queued by a handler wait for their own time. The due
+    // ones are counted first and taken off the queue one by one: no list is built on a quiet frame.
+    size_t due = 0;
+    while (due < events_.size() && events_[due].due <= now_ + 1e-9) ++due;
+    for (; due > 0; --due) {
+        Event e = std::move(events_.front());
         events_.pop_front();
-    }
-    for (Event& e : due) {
         if (listener_) e.fire(*listener_);
     }
 }
