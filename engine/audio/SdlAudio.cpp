@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -59,15 +60,14 @@ public:
 
     void PlayEffect(std::string_view path) override {
         if (paused_ || effectsVolume_ <= 0.0f) return;
-        std::string key(path);
-        auto it = chunks_.find(key);
+        auto it = chunks_.find(path);
         if (it == chunks_.end()) {
             Mix_Chunk* chunk = nullptr;
             if (auto file = Resources::FindAudio(path)) {
                 chunk = Mix_LoadWAV(file->c_str());
                 if (chunk == nullptr) Warn("fx:" + *file, "cannot load effect " + *file + ": " + Mix_GetError());
             }
-            it = chunks_.emplace(key, chunk).first;  // a miss is remembered, not retried every tap
+            it = chunks_.emplace(std::string(path), chunk).first;  // a miss is remembered, not retried every tap
         }
         if (it->second == nullptr) return;
         Mix_VolumeChunk(it->second, ToMixVolume(effectsVolume_));
@@ -106,7 +106,8 @@ private:
     bool paused_ = false;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    // Searched with the caller's string_view: playing a decoded effect builds no string.
+    std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
     std::set<std::string> warned_;
 };
 

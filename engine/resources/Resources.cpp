@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -30,6 +31,9 @@ struct State {
     bool rootSet = false;
     float svgScale = 1.0f;
     std::unordered_map<std::string, SpritePtr> sprites;  // null caches a miss
+    // The file each audio path resolved to; none caches a miss. Sounds are played by path many times a
+    // second, so a hit must not build strings: the map is searched with the caller's string_view.
+    std::map<std::string, std::optional<std::string>, std::less<>> audio;
     std::set<std::string> reported;                        // paths already logged
 };
 
@@ -84,6 +88,21 @@ bool IsFile(const std::string& p) {
     return std::filesystem::is_regular_file(p, ec);
 }
 
+const std::optional<std::string>& AudioFileLocked(State& s, std::string_view path) {
+    if (auto it = s.audio.find(path); it != s.audio.end()) return it->second;
+    std::optional<std::string> file;
+    if (auto base = Resolve(s, path)) {
+        for (const char* ext : {".ogg", ".wav"}) {
+            if (IsFile(*base + ext)) {
+                file = *base + ext;
+                break;
+            }
+        }
+        if (!file) ReportOnce(s, "miss:" + std::string(path), LogLevel::Warning, "audio not found: " + *base + " (.ogg, .wav)");
+    }
+    return s.audio.emplace(std::string(path), std::move(file)).first->second;
+}
+
 std::shared_ptr<Image> ToImage(SDL_Surface* surf) {
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
     if (conv == nullptr) return nullptr;
@@ -126,6 +145,7 @@ void Resources::SetRoot(std::string root) {
     s.root = std::move(root);
     s.rootSet = true;
     s.sprites.clear();
+    s.audio.clear();
     s.reported.clear();
 }
 
@@ -198,12 +218,13 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 std::optional<std::string> Resources::FindAudio(std::string_view path) {
     State& s = S();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    auto base = Resolve(s, path);
-    if (!base) return std::nullopt;
-    for (const char* ext : {".ogg", ".wav"})
-        if (IsFile(*base + ext)) return *base + ext;
-    ReportOnce(s, "miss:" + std::string(path), LogLevel::Warning, "audio not found: " + *base + " (.ogg, .wav)");
-    return std::nullopt;
+    return AudioFileLocked(s, path);
+}
+
+bool Resources::HasAudio(std::string_view path) {
+    State& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    return AudioFileLocked(s, path).has_value();
 }
 
 bool Resources::Exists(std::string_view path) {
@@ -231,6 +252,7 @@ void Resources::ClearCache() {
     State& s = S();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.sprites.clear();
+    s.audio.clear();
     s.reported.clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the game loads by path relative to the asset folder ("CSV/building", "Sprites/Buildings/10001",
 // "Audio/coin"). Paths are given without extension; the loader tries the known ones. A missing resource
-// returns none and logs one line naming the path. Loaded pictures are cached by path.
+// returns none and logs one line naming the path. Loaded pictures and resolved audio files are cached by path.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +20,11 @@ public:
     static SpritePtr LoadSprite(std::string_view path);
     // Text file (tries ".csv", ".txt", ".json", then the bare path). Returns none when missing.
     static std::optional<std::string> LoadText(std::string_view path);
-    // Full file-system path of an audio resource (".ogg", ".wav"), or none.
+    // Full file-system path of an audio resource (".ogg", ".wav"), or none. The answer is cached per
+    // path until ClearCache or SetRoot, misses included.
     static std::optional<std::string> FindAudio(std::string_view path);
+    // Whether FindAudio finds a file, without copying its path: allocation-free once the path is cached.
+    static bool HasAudio(std::string_view path);
     // True when some file for the path exists (any known extension).
     static bool Exists(std::string_view path);
 

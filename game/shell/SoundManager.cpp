@@ -13,7 +13,7 @@ void SoundManager::Awake() {
 
 void SoundManager::Start() {
     if (instance != this) return;
-    if (!musicSource.clip.empty() && eng::Resources::FindAudio(musicSource.clip)) {
+    if (!musicSource.clip.empty() && eng::Resources::HasAudio(musicSource.clip)) {
         eng::Audio().PlayMusic(musicSource.clip, true);
         musicSource.playing = true;
     } else {
@@ -40,7 +40,7 @@ void SoundManager::TurnMusic(bool noChange) {
     ApplyMusic();
     // A run that started muted may never have started the track (the launch screen only starts it when
     // music is on): switching music on starts it, and leaves a track that is already playing alone.
-    if (!noChange && isMusic && started_ && !musicSource.clip.empty() && eng::Resources::FindAudio(musicSource.clip)) {
+    if (!noChange && isMusic && started_ && !musicSource.clip.empty() && eng::Resources::HasAudio(musicSource.clip)) {
         eng::Audio().PlayMusic(musicSource.clip, true);
         musicSource.playing = true;
     }
@@ -50,7 +50,7 @@ void SoundManager::ApplyMusic() { eng::Audio().SetMusicVolume(musicSource.mute ?
 
 bool SoundManager::PlaySingle(std::string_view clip, float vol) {
     if (isPaused || !isSound || clip.empty()) return false;
-    if (!eng::Resources::FindAudio(clip)) return false;
+    if (!eng::Resources::HasAudio(clip)) return false;
     eng::Audio().SetEffectsVolume(vol);
     eng::Audio().PlayEffect(clip);
     return true;
