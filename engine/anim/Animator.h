@@ -3,11 +3,19 @@
 // are registered per animator. Triggering kills the running preset and returns the node to the pose it
 // had when it was first animated, so repeated triggers do not drift.
 //
+// The ready-made presets are reusable: each animator builds a preset's tween once, keeps it (not
+// auto-killed) and restarts it on later triggers, so a house that bounces on every payout does not make
+// a sequence each time. A preset given as a plain function is built on every play.
+//
 //   auto* anim = house->AddComponent<eng::Animator>();
 //   anim->AddTrigger("MergeAnim", eng::AnimPresets::ScalePunch(0.3f, 0.25f));
 //   anim->SetTrigger("MergeAnim");
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +26,21 @@ namespace eng {
 
 class Animator : public Component {
 public:
-    using Preset = std::function<TweenHandle(Node&)>;
+    // Builds the tween on the node, which stands in its rest pose. A reusable preset's tween only depends
+    // on that pose, so it can be restarted instead of built again; `prepare` then runs before every play
+    // (after the build on the first), for what the build does to the node besides making the tween.
+    struct Preset {
+        std::function<TweenHandle(Node&)> build;
+        std::function<void(Node&)> prepare;
+        bool reusable = false;
+
+        Preset() = default;
+        Preset(std::nullptr_t) {}
+        template <class F>
+            requires(!std::same_as<std::remove_cvref_t<F>, Preset> && std::is_invocable_r_v<TweenHandle, F&, Node&>)
+        Preset(F&& f) : build(std::forward<F>(f)) {}
+        explicit operator bool() const { return static_cast<bool>(build); }
+    };
 
     void AddTrigger(std::string name, Preset preset);
     void AddBool(std::string name, Preset onTrue, Preset onFalse = nullptr);
@@ -35,6 +57,7 @@ public:
     int playCount() const { return playCount_; }
 
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Param {
@@ -42,15 +65,18 @@ private:
         bool isBool = false;
         bool value = false;
         Preset on, off;
+        TweenHandle onTween, offTween;  // the reusable presets' kept tweens
     };
     Param* FindParam(std::string_view name);
     const Param* FindParam(std::string_view name) const;
-    void Play(const Preset& p, std::string_view name);
+    void Play(const Preset& p, size_t paramIndex, bool on, std::string_view name);
     void CapturePose();
     void RestorePose();
+    void Forget(TweenHandle& kept);
 
     std::vector<Param> params_;
     TweenHandle current_;
+    bool currentKept_ = false;  // current_ is a kept tween: stopping parks it instead of killing it
     std::string lastPlayed_;
     int playCount_ = 0;
     bool poseCaptured_ = false;
