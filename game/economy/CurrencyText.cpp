@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Text.h"
 #include "game/economy/AppUtility.h"
 #include "game/economy/CurrencyManager.h"
 
 namespace {
+// A wait within this of its end counts as over: 0.05 s at 60 frames per second is exactly 3 frames.
+constexpr float kWaitEpsilon = 1e-5f;
+
 std::string Grouped(int64_t value) {
     const bool negative = value < 0;
     // Work on the digits of the magnitude; the text of INT64_MIN already carries its own sign.
@@ -37,7 +41,16 @@ void CurrencyText::SetLongCoinText(int64_t coinCnt) {
     if (eng::Text* t = text.Get()) t->SetText(GetNum(coinCnt));
 }
 
-void CurrencyText::Update(float) {
+void CurrencyText::Update(float dt) {
+    ReadBalance();
+    AdvanceRoll(dt);  // after the balance: a roll (re)started this frame takes its next step later
+}
+
+void CurrencyText::OnDisable() {
+    if (!node()->activeInHierarchy()) rolling_ = false;  // a hidden label stops rolling where it is
+}
+
+void CurrencyText::ReadBalance() {
     ++frameCounter;
     if (frameCounter % 3 != 0) return;
     if (!CurrencyManager::instance) return;
@@ -61,32 +74,46 @@ void CurrencyText::Update(float) {
     if (CoinStartCnt < num) {
         StartRollText(CoinStartCnt, CoinEndCnt);
     } else {
-        if (roll_) StopRoutine(roll_);
-        roll_ = 0;
+        rolling_ = false;
         CoinStartCnt = num;
         SetLongCoinText(num);
     }
 }
 
 void CurrencyText::StartRollText(int64_t, int64_t) {
-    if (roll_) StopRoutine(roll_);
+    rolling_ = false;
     const int64_t diff = AppUtility::Minus(CoinEndCnt, CoinStartCnt);
     if (diff <= 0) {
-        roll_ = 0;
         SetLongCoinText(CoinEndCnt);
         return;
     }
     RollTimes = std::min(diff, kMaxRollSteps);
     CoinAddition = diff / RollTimes;
-    roll_ = StartRoutine(RollText());
+    if (!node()->activeInHierarchy()) return;  // a hidden label does not roll
+    rolling_ = true;
+    rollStep_ = 0;
+    ShowRollStep();
+    // The first pause already counts the frame the roll starts in: its second step comes a frame sooner
+    // than the later ones (two frames at 60 per second, then three).
+    rollFrame_ = eng::Time::frameCount() - 1;
 }
 
-eng::Routine CurrencyText::RollText() {
-    for (int64_t i = 0; i < RollTimes; ++i) {
-        // The last step lands on the target even when diff / RollTimes left a remainder.
-        CoinStartCnt = i + 1 == RollTimes ? CoinEndCnt : std::min(CoinEndCnt, CoinStartCnt + CoinAddition);
-        SetLongCoinText(CoinStartCnt);
-        co_await eng::WaitSeconds(kRollStepSeconds);
+void CurrencyText::ShowRollStep() {
+    // The last step lands on the target even when diff / RollTimes left a remainder.
+    CoinStartCnt = rollStep_ + 1 == RollTimes ? CoinEndCnt : std::min(CoinEndCnt, CoinStartCnt + CoinAddition);
+    ++rollStep_;
+    SetLongCoinText(CoinStartCnt);
+    rollWait_ = kRollStepSeconds;
+    rollFrame_ = eng::Time::frameCount();
+}
+
+void CurrencyText::AdvanceRoll(float dt) {
+    if (!rolling_ || rollFrame_ == eng::Time::frameCount()) return;
+    rollWait_ -= dt;
+    if (rollWait_ > kWaitEpsilon) return;
+    if (rollStep_ >= RollTimes) {
+        rolling_ = false;  // the pause after the last step is over
+        return;
     }
-    roll_ = 0;
+    ShowRollStep();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // A coin label. Every third frame it reads the balance: a Short label shows the suffix form; a Long label
 // rolls up to a higher balance in at most 40 steps, 0.05 seconds apart, and shows a lower one at once.
+// The roll is stepped from Update: the first step shows at once, the second once 0.05 s of game time has
+// passed counting that same frame, each later one 0.05 s after the previous step counting from the frame
+// after it; the roll stops where it is when the label's node is hidden.
 #include <cstdint>
 #include <string>
 
@@ -28,6 +31,7 @@ public:
 
     void Awake() override;
     void Update(float dt) override;
+    void OnDisable() override;
 
     // Rolls from CoinStartCnt to CoinEndCnt (the arguments are kept for the callers' sake only).
     void StartRollText(int64_t begin, int64_t end);
@@ -36,6 +40,12 @@ public:
     static std::string GetNum(int64_t coinCnt);
 
 private:
-    eng::Routine RollText();
-    eng::RoutineId roll_ = 0;
+    void ReadBalance();
+    void ShowRollStep();
+    void AdvanceRoll(float dt);
+
+    bool rolling_ = false;
+    int64_t rollStep_ = 0;    // steps shown so far
+    float rollWait_ = 0;      // seconds until the next step
+    uint64_t rollFrame_ = 0;  // the frame of the last step: the wait counts from the frame after it
 };
