@@ -5,7 +5,10 @@
 //                                which the autosave or the activity record came due are reported apart.
 //   BM_MainSceneSteadyFrame      the same board between payouts (nothing pays, nothing rolls): the frame
 //                                every idle moment costs; it must not allocate.
-// Allocations are counted by interposing malloc in this executable; the real allocator does the work.
+// Payouts and rolls should not allocate either once the board has run for a while: sounds, bounces, labels
+// and the coin counter reuse what their first play made.
+// Allocations are counted by interposing malloc, calloc and realloc in this executable (SDL and SQLite use
+// all three); the real allocator does the work.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -29,6 +32,8 @@
 #include "game/board/MergeManager.h"
 
 extern "C" void* __libc_malloc(std::size_t n);
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
+extern "C" void* __libc_realloc(void* p, std::size_t n);
 
 namespace {
 bool g_countMallocs = false;
@@ -38,6 +43,16 @@ long long g_mallocs = 0;
 extern "C" void* malloc(std::size_t n) noexcept {
     if (g_countMallocs) ++g_mallocs;
     return __libc_malloc(n);
+}
+
+extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
+    if (g_countMallocs) ++g_mallocs;
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* p, std::size_t n) noexcept {
+    if (g_countMallocs) ++g_mallocs;
+    return __libc_realloc(p, n);
 }
 
 namespace {
