@@ -14,7 +14,14 @@ public:
         log_.musicLoop = loop;
     }
     void StopMusic() override { log_.musicPlaying = false; }
-    void PlayEffect(std::string_view path) override { log_.effects.emplace_back(path); }
+    void PlayEffect(std::string_view path) override {
+        // A long headless run plays an effect every few frames: keep the recent ones, not all of them.
+        if (log_.effects.size() >= kMaxEffects) {
+            log_.effects.erase(log_.effects.begin(), log_.effects.begin() + kMaxEffects / 2);
+        }
+        log_.effects.emplace_back(path);
+    }
+    static constexpr size_t kMaxEffects = 4096;
     void SetMusicVolume(float v) override { log_.musicVolume = std::clamp(v, 0.0f, 1.0f); }
     void SetEffectsVolume(float v) override { log_.effectsVolume = std::clamp(v, 0.0f, 1.0f); }
     void PauseAll(bool paused) override { log_.paused = paused; }

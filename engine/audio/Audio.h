@@ -28,7 +28,7 @@ std::unique_ptr<IAudio> CreateSilentAudio();
 
 // The silent backend's record, for tests.
 struct SilentAudioLog {
-    std::vector<std::string> effects;
+    std::vector<std::string> effects;  // the most recent effects (at most a few thousand)
     std::string music;
     bool musicPlaying = false;
     bool musicLoop = false;
