@@ -55,17 +55,55 @@ std::unique_ptr<SdlWindow> SdlWindow::Create() {
     // SDL starts with text entry on; it is switched on only while an input field has the focus, so a
     // game key does not open the input method (or, on a phone, the on-screen keyboard).
     SDL_StopTextInput();
-    Log::Info(kTag, "renderer: software rasteriser drawing into the window surface, changed regions only (" + std::to_string(w) + "x" +
-                        std::to_string(h) + ", driver " + SDL_GetCurrentVideoDriver() + ")");
-    return std::unique_ptr<SdlWindow>(new SdlWindow(win));
+
+    const std::string size = std::to_string(w) + "x" + std::to_string(h) + ", driver " + SDL_GetCurrentVideoDriver();
+    std::unique_ptr<SdlGpuPresenter> gpu;
+    std::string why;
+    std::string error;
+    const RendererSetting setting = ParseRendererSetting(SDL_getenv("FINMERRY_RENDERER"));
+    constexpr uint32_t kFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    if (setting == RendererSetting::Software) {
+        why = "FINMERRY_RENDERER=software";
+    } else if (setting == RendererSetting::Gpu) {
+        gpu = SdlGpuPresenter::Create(win, kFlags, &error);
+        why = gpu != nullptr ? "FINMERRY_RENDERER=gpu"
+                             : "FINMERRY_RENDERER=gpu but the accelerated renderer failed: " + error;
+    } else if (!HasGpuDevice()) {
+        why = "auto: no GPU render node";
+    } else {
+        gpu = SdlGpuPresenter::Create(win, kFlags, &error);
+        if (gpu == nullptr) {
+            why = "auto: no accelerated renderer (" + error + ")";
+        } else if (!gpu->Accelerated()) {
+            why = "auto: SDL's renderer '" + gpu->Name() + "' is not accelerated";
+            gpu.reset();
+        } else if (IsSoftwareRasteriser(gpu->GlRenderer())) {
+            why = "auto: GL runs on " + gpu->GlRenderer() + ", a software rasteriser";
+            gpu.reset();
+        } else {
+            why = "auto: GPU found";
+        }
+    }
+    if (gpu != nullptr) {
+        std::string gl = gpu->GlRenderer().empty() ? "" : ", GL " + gpu->GlRenderer();
+        Log::Info(kTag, "renderer: accelerated SDL renderer '" + gpu->Name() + "'" + gl +
+                            (gpu->Premultiplied() ? ", premultiplied textures" : ", straight alpha") + " (" + why +
+                            "; " + size + ")");
+    } else {
+        Log::Info(kTag, "renderer: software rasteriser drawing into the window surface, changed regions only (" +
+                            why + "; " + size + ")");
+    }
+    return std::unique_ptr<SdlWindow>(new SdlWindow(win, std::move(gpu)));
 }
 
-SdlWindow::SdlWindow(SDL_Window* window) : window_(window) {
+SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlGpuPresenter> gpu)
+    : window_(window), gpu_(std::move(gpu)) {
     startCounter_ = SDL_GetPerformanceCounter();
     counterPeriod_ = 1.0 / double(SDL_GetPerformanceFrequency());
 }
 
 SdlWindow::~SdlWindow() {
+    gpu_.reset();  // the renderer goes before its window
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -145,6 +183,7 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                     needUpload_ = true;
+                    if (gpu_ != nullptr) gpu_->Invalidate();
                     if (minimised_) {
                         minimised_ = false;
                         out.push_back(Simple(T::Resume));
@@ -159,6 +198,7 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     diff_.Reset();
+                    if (gpu_ != nullptr) gpu_->Invalidate();
                     PlatformEvent r = Simple(T::Resized);
                     r.size = {float(e.window.data1), float(e.window.data2)};
                     out.push_back(std::move(r));
@@ -175,6 +215,10 @@ void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
 
 void SdlWindow::Present(const DrawList& list) {
     if (minimised_) return;
+    if (gpu_ != nullptr) {
+        gpu_->Present(list);
+        return;
+    }
     SDL_Surface* surf = SDL_GetWindowSurface(window_);  // re-fetched: a resize replaces it
     if (surf == nullptr) {
         Log::Warn(kTag, std::string("no window surface: ") + SDL_GetError());

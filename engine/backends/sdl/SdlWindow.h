@@ -1,11 +1,14 @@
 #pragma once
 // The desktop window: portrait 9:16, about 85 % of the usable display height, resizable, titled "Finmerry".
-// Frames are drawn by our own software renderer into the window surface (these machines have no GPU, and
-// SDL's GL-backed paths cost far more CPU than the blit). When the surface is 32-bit the frame is drawn straight
+// Frames go through SDL's accelerated renderer when the machine has a real GPU (SdlGpuPresenter; the rule, and
+// the FINMERRY_RENDERER setting that overrides it, are in SdlGpuPresenter.h), and otherwise through our own
+// software renderer into the window surface (on a machine without a GPU, SDL's GL-backed paths cost far more
+// CPU than the blit). One log line at start says which and why. When the surface is 32-bit the frame is drawn straight
 // into it; only the pixels whose commands changed since the last frame are redrawn and sent, and a frame equal
 // to the last one costs a comparison of the lists. Frame pacing is a deadline wait on the event queue.
 #include <memory>
 
+#include "engine/backends/sdl/SdlGpuPresenter.h"
 #include "engine/platform/Window.h"
 #include "engine/render/SoftwareRenderer.h"
 
@@ -30,12 +33,15 @@ public:
     double Now() const override;
     bool IsMinimised() const override { return minimised_; }
     void SetTextInput(bool on, Rect area) override;
+    // True when frames go through the accelerated presenter.
+    bool Accelerated() const { return gpu_ != nullptr; }
 
 private:
-    explicit SdlWindow(SDL_Window* window);
+    SdlWindow(SDL_Window* window, std::unique_ptr<SdlGpuPresenter> gpu);
     void Translate(const SDL_Event& e, std::vector<PlatformEvent>& out);
 
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlGpuPresenter> gpu_;  // null: the software renderer into the window surface
     Image frame_;          // used only when the surface format is not one we draw into directly
     FrameDiff diff_;
     void* lastSurface_ = nullptr;
