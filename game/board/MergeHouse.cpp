@@ -225,7 +225,7 @@ void MergeHouse::Produce() {
     BoardLinks::AddCoins(amount);
     if (eng::Node* label = productionAnimation.Get()) {
         if (productionText) {
-            productionTextBuf_ = "+";
+            productionTextBuf_.assign(1, '+');
             productionTextBuf_ += BoardLinks::GetSuffix(amount);
             productionText->SetText(productionTextBuf_);
         }

@@ -58,7 +58,7 @@ void CurrencyText::ReadBalance() {
 
     if (currencyType == CurrencyType::Short) {
         std::string s = CurrencyManager::GetSuffix(num);
-        if (s.empty()) s = "0";
+        if (s.empty()) s.assign(1, '0');
         if (eng::Text* t = text.Get()) t->SetText(s);
         return;
     }

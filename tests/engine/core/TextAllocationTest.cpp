@@ -154,7 +154,7 @@ TEST(TextAllocation, LabelInAFrameLoopDoesNotAllocateOnceWarm) {
     auto frame = [&](int i) {
         CounterText(i, buf, sizeof buf);
         coins->SetText(buf);
-        label = "+";
+        label.assign(1, '+');
         label += char('1' + i % 9);
         plus->SetText(label);
         e.Step(1.0f / 60);
