@@ -58,6 +58,8 @@ public:
     bool SpawnNewHouseDirect(int32_t buildingId, ChestType chestType, StatisticSource statisticSource,
                              SpawnSource source);
     void SpawnFreeNewHouse();
+    // One mystery chest of the mystery level.
+    void BuffSpawnNewHouse();
     // One chest as the timer would place it, mystery by chance.
     void SpawnNewHouse();
     void SpawnHouse(int count);
@@ -85,7 +87,6 @@ private:
     void OnReOpenGame(void* sender, EventArgs* args);
     void OnCityChange(void* sender, EventArgs* args);
     void OnBoardChanged(void* sender, EventArgs* args);
-    void BuffSpawnNewHouse();
     bool DrawMysteryChance() const;
     int32_t NextLevelFor(int32_t base) const;
     void SetCountdownText(const std::string& text);

@@ -7,6 +7,7 @@
 #include "game/board/MergeManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/rewards/RewardsFeature.h"
 #include "game/services/ServicesFeature.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
@@ -82,4 +83,5 @@ void RegisterMainSceneFeatures() {
     ShellScreens::RegisterShell();
     RegisterHouseSpawnerFeature();
     RegisterServicesFeature();
+    RegisterRewardsFeature();
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/LanguageSData.h"
 #include "game/data/StaticDataManager.h"
+#include "game/rewards/RewardsFeature.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/TextConst.h"
@@ -59,7 +60,10 @@ protected:
 };
 
 TEST_P(ScreenLintTest, EveryShellTemplateBuildsWithItsNodesAndTranslatableTexts) {
-    for (const ShellTemplate& t : ShellScreens::Templates()) {
+    RewardsFeature::RegisterTemplates(engine());
+    std::vector<ShellTemplate> templates = ShellScreens::Templates();
+    for (const ShellTemplate& t : RewardsFeature::Templates()) templates.push_back(t);
+    for (const ShellTemplate& t : templates) {
         SCOPED_TRACE(t.name);
         eng::Node* root = engine().Instantiate(t.name, engine().Find("/DialogCanvas"));
         ASSERT_NE(root, nullptr);
@@ -203,6 +207,9 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/shell/NoticeUI.cpp", "/DialogCanvas/NoticeUI"},
     {"game/shell/SettingsUI.cpp", "/DialogCanvas/SettingsUI"},
     {"game/shell/SushiRound.cpp", "/SushiCanvas"},
+    {"game/rewards/RewardsFeature.cpp", "/Canvas"},
+    {"game/rewards/CommonRewardDialog.cpp", "/DialogCanvas/CommonRewardDialog"},
+    {"game/rewards/RewardUI.cpp", "/DialogCanvas/RewardUI"},
 };
 // Lookups below whatever node the widget is put on; its own tests place it.
 const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp"};
@@ -305,7 +312,7 @@ TEST_P(MainSceneLintTest, EveryTextOfTheMainSceneAndItsDialogsHasALanguageRow) {
 
 TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
     const eng::Rect screen{0, 0, GetParam().x, GetParam().y};
-    for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog"}) {
+    for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog", "CommonRewardDialog", "RewardUI"}) {
         SCOPED_TRACE(name);
         eng::Node* dialog = Find(std::string("/DialogCanvas/") + name);
         ASSERT_NE(dialog, nullptr);

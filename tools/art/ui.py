@@ -383,6 +383,16 @@ def icon_lock():
     return d.text()
 
 
+def red_packet():
+    d = _doc(120, 150)
+    d.rect(8, 8, 104, 136, rx=14, fill=d.linear([(0, "#ff5a4a"), (1, "#d8283a")]), stroke=OUTLINE, sw=5)
+    d.path("M8 40 Q60 78 112 40", fill="#c81e30", stroke=OUTLINE, sw=5)
+    d.circle(60, 62, 17, fill="#ffcf3a", stroke=OUTLINE, sw=4)
+    d.path("M53 56 L60 64 L67 56 M60 64 V74 M53 66 H67", stroke="#c81e30", sw=3)
+    d.rect(20, 96, 80, 8, rx=4, fill="#ffcf3a", opacity=0.7)
+    return d.text()
+
+
 def ui_kit():
     out = [
         ("coin", icon_coin(96)), ("coin_small", icon_coin(48)), ("gem", icon_gem()),
@@ -400,6 +410,6 @@ def ui_kit():
         ("double_coin", double_coin()), ("auto_merge", auto_merge()), ("bubble", bubble()), ("check", check()),
         ("info", info()), ("share", share()), ("rate", heart()), ("mail", mail()), ("level_frame", level_frame()),
         ("tip_bg", rounded_box(400, 100, "#2d2238", 0.8)), ("banner_bg", rounded_box(640, 120, "#fff4e0")),
-        ("sushi", sushi()), ("hourglass", hourglass()),
+        ("sushi", sushi()), ("hourglass", hourglass()), ("red_packet", red_packet()),
     ]
     return [(P + name, text) for name, text in out]

@@ -1,0 +1,98 @@
+#include "game/rewards/RedPacketManager.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "game/core/EventManager.h"
+#include "game/core/PersistenDataHelper.h"
+#include "game/services/ABTestHelper.h"
+#include "game/services/StatisticManager.h"
+#include "game/services/UsageConst.h"
+#include "game/shell/RouterManager.h"
+
+namespace {
+constexpr const char* kTag = "RedPacket";
+}
+
+bool RedPacketManager::CanSpawnRedPacket() {
+    const std::optional<int32_t> v = PersistenDataHelper::Store().GetInt(kCanSpawnKey);
+    if (!v) {
+        if (PersistenDataHelper::HasKey(kCanSpawnKey)) {
+            // A value of another type: keep it aside once and read off from now on.
+            if (auto s = PersistenDataHelper::Store().GetString(kCanSpawnKey))
+                PersistenDataHelper::SetString(std::string(kCanSpawnKey) + "_UNREADABLE", *s);
+            eng::Log::Warn(kTag, "\"CanSpawnRedPacket\" is not a number; red packets stay off");
+            PersistenDataHelper::DeleteKey(kCanSpawnKey);
+            PersistenDataHelper::SetInt(kCanSpawnKey, 0);
+        }
+        return false;
+    }
+    if (*v != 0 && *v != 1) {
+        eng::Log::Warn(kTag, "\"CanSpawnRedPacket\" is " + std::to_string(*v) + "; red packets stay off");
+        PersistenDataHelper::SetInt(kCanSpawnKey, 0);
+        return false;
+    }
+    return *v == 1;
+}
+
+void RedPacketManager::Awake() {
+    if (!Instance) Instance = this;
+    if (eng::Node* p = giftRedPacket.Get()) p->SetActive(false);
+}
+
+void RedPacketManager::OnDestroy() {
+    floating_.Stop();
+    if (Instance == this) Instance = nullptr;
+}
+
+void RedPacketManager::Update(float dt) {
+    if (ABTestHelper::Instance().GetRedPacketStyle() != 2 || !CanSpawnRedPacket()) return;
+    pastTime += dt;
+    if (pastTime >= RED_PACKET_INTERVALS) {
+        StartPacket();
+        RED_PACKET_INTERVALS = kInterval;
+        pastTime = 0;
+        StatisticManager::Record(UsageConst::Marivane_redenvelope_show);
+    } else if (isFirst) {
+        isFirst = false;
+        RED_PACKET_INTERVALS = kFirstInterval;
+    }
+}
+
+void RedPacketManager::StartPacket() {
+    eng::Node* p = giftRedPacket.Get();
+    if (!p) return;
+    floating_.Start(p, path, [this] {
+        pastTime = 0;
+        if (eng::Node* n = giftRedPacket.Get()) n->SetActive(false);
+    });
+}
+
+void RedPacketManager::OnPacketClick() {
+    floating_.Stop();
+    if (eng::Node* n = giftRedPacket.Get()) n->SetActive(false);
+    RouterManager::Open(Route::OpenLuckyMoneyDialog);
+}
+
+void LuckyMoneyTips::Awake() {
+    EventManager::Instance().AddEventListener(EventDefine::LuckyMoneyTips, EventHandler::Member(this, &LuckyMoneyTips::OnTips));
+    if (eng::Node* t = Tips.Get()) t->SetActive(false);
+}
+
+void LuckyMoneyTips::OnDestroy() {
+    EventManager::Instance().RemoveEventListener(EventDefine::LuckyMoneyTips, EventHandler::Member(this, &LuckyMoneyTips::OnTips));
+}
+
+void LuckyMoneyTips::OnTips(void*, EventArgs*) {
+    if (Type != 1) return;
+    if (eng::Node* t = Tips.Get()) t->SetActive(true);
+    left_ = kShowSeconds;
+}
+
+void LuckyMoneyTips::Update(float dt) {
+    if (left_ <= 0) return;
+    left_ -= dt;
+    if (left_ <= 0)
+        if (eng::Node* t = Tips.Get()) t->SetActive(false);
+}

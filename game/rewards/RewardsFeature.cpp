@@ -1,0 +1,96 @@
+#include "game/rewards/RewardsFeature.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/MainSceneHooks.h"
+#include "game/rewards/CommonRewardDialog.h"
+#include "game/rewards/RedPacketManager.h"
+#include "game/rewards/RewardUI.h"
+#include "game/shell/ShellUi.h"
+
+namespace {
+
+constexpr const char* kRedPacket = "RedPacket";
+
+// The layer the floating things drift on: the whole canvas, origin top-left, under the launch screen.
+eng::Node* FloatLayer(eng::Node* canvas) {
+    if (eng::Node* existing = canvas->Find(RewardsFeature::kFloatLayer)) return existing;
+    eng::Node* layer = canvas->CreateChild(RewardsFeature::kFloatLayer);
+    ShellUi::Stretch(layer);
+    layer->blocksInput = true;
+    if (eng::Node* launch = canvas->Find("LaunchPage")) layer->SetSiblingIndex(launch->GetSiblingIndex());
+    return layer;
+}
+
+eng::Node* TopLeftChild(eng::Node* parent, const char* name, eng::Vec2 size) {
+    eng::Node* n = parent->CreateChild(name);
+    n->anchorMin = n->anchorMax = {0, 0};
+    n->sizeDelta = size;
+    return n;
+}
+
+void BuildRedPacket(eng::Node* canvas) {
+    eng::Node* layer = FloatLayer(canvas);
+    if (layer->Find(kRedPacket)) return;
+    eng::Node* packet = TopLeftChild(layer, kRedPacket, {120, 150});
+    packet->raycastTarget = true;
+    auto* img = packet->AddComponent<eng::UiImage>();
+    img->SetSpritePath("Sprites/UI/red_packet");
+    img->preserveAspect = true;
+    packet->AddComponent<eng::Button>();
+    packet->SetActive(false);
+
+    eng::Node* host = TopLeftChild(layer, "RedPacketManager", {0, 0});
+    host->raycastTarget = false;
+    auto* rp = host->AddComponent<RedPacketManager>();
+    rp->giftRedPacket = packet;
+    rp->path = {{720 + 80, 300}, {110, 0}, {560, 320}, {0, 1280 + 100}};
+    // Awake ran before the packet was linked: wire the tap now.
+    if (auto* b = packet->GetComponent<eng::Button>()) b->onClick.AddListener([rp] { rp->OnPacketClick(); });
+
+    eng::Node* tipHost = TopLeftChild(layer, "LuckyMoneyTips", {0, 0});
+    eng::Node* tip = ShellUi::Image(tipHost, "Tips", "Sprites/UI/tip_bg", {460, 90}, {360, 260})->node();
+    tip->raycastTarget = false;
+    eng::Text* text = ShellUi::Label(tip, "Text", "You got lucky money!", {420, 70}, {}, 30);
+    text->color = eng::Color::Hex(0x1F3B57);
+    tip->SetActive(false);
+    auto* tips = tipHost->AddComponent<LuckyMoneyTips>();
+    tips->Tips = tip;
+}
+
+}  // namespace
+
+const std::vector<ShellTemplate>& RewardsFeature::Templates() {
+    static const std::vector<ShellTemplate> list = {
+        {CommonRewardDialog::kTemplate, {"Panel/Desc", "Panel/Icon", "Panel/ConfirmBtn"}, {}},
+        {RewardUI::kTemplate, {"Panel/Icon", "Panel/Text", "Panel/ADBtn", "Panel/OkBtn", "Panel/CloseBtn"}, {}},
+    };
+    return list;
+}
+
+void RewardsFeature::RegisterTemplates(eng::Engine& engine) {
+    eng::Templates& t = engine.templates();
+    t.Register(CommonRewardDialog::kTemplate, &CommonRewardDialog::BuildTemplate);
+    t.Register(RewardUI::kTemplate, &RewardUI::BuildTemplate);
+}
+
+void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
+    if (!canvas) return;
+    eng::Engine& engine = canvas->engine();
+    RegisterTemplates(engine);
+    if (engine.Find("/DialogCanvas")) {
+        CommonRewardDialog::Instance();
+        RewardUI::Instance();
+    } else {
+        eng::Log::Error("Rewards", "the main scene has no /DialogCanvas for the reward dialogs");
+    }
+    BuildRedPacket(canvas);
+}
+
+void RewardsFeature::Register() { MainSceneHooks::Add(kHookName, &RewardsFeature::AttachToMainScene); }
+
+void RegisterRewardsFeature() { RewardsFeature::Register(); }

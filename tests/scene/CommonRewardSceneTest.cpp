@@ -1,0 +1,168 @@
+// Paying rewards by item id on the real main scene, and the common reward dialog that pays one when
+// the player confirms it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Controls.h"
+#include "engine/ui/Text.h"
+#include "game/board/HouseSpawner.h"
+#include "game/board/HouseSpawnerFeature.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/rewards/CommonRewardDialog.h"
+#include "game/rewards/RedPacketManager.h"
+#include "game/rewards/RewardBuffs.h"
+#include "game/rewards/RewardsFeature.h"
+#include "game/services/ServicesFeature.h"
+#include "game/shell/ShellScreens.h"
+#include "tests/scene/SceneFixture.h"
+
+namespace {
+
+class CommonRewardTest : public scenetest::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        RegisterHouseSpawnerFeature();
+        ShellScreens::RegisterShell();
+        RegisterServicesFeature();
+        RegisterRewardsFeature();
+        RewardBuffs::Handlers h;
+        h.addFasterBoxTime = [this](int32_t s) { boosts.push_back("crazy " + std::to_string(s)); };
+        h.addAutoMergeTime = [this](int32_t s) { boosts.push_back("auto " + std::to_string(s)); };
+        h.addDoubleIncomeTime = [this](int32_t s) { boosts.push_back("double " + std::to_string(s)); };
+        RewardBuffs::Install(h);
+        sink_ = eng::Log::AddSink([this](eng::LogLevel, std::string_view, std::string_view m) { log.emplace_back(m); });
+    }
+    void TearDown() override {
+        eng::Log::RemoveSink(sink_);
+        RewardBuffs::Reset();
+        SceneFixture::TearDown();
+    }
+    int64_t Coins() const { return CurrencyManager::instance->coins; }
+    int MysteryChests() const {
+        int n = 0;
+        for (int i = 0; i < MainScene::kSlotCount; ++i)
+            if (MergeHouse* h = HouseAt(i); h && h->chestType() == ChestType::mystery) ++n;
+        return n;
+    }
+    bool Logged(const std::string& text) const {
+        for (const std::string& l : log)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<std::string> boosts;
+    std::vector<std::string> log;
+    int sink_ = 0;
+};
+
+TEST_F(CommonRewardTest, BadIdsAndCountsPayNothing) {
+    StartGame();
+    const int64_t coins = Coins();
+    for (int32_t id : {0, 8, -1}) {
+        SCOPED_TRACE(id);
+        log.clear();
+        EXPECT_FALSE(CommonRewardDialog::Reward(id, 1));
+        EXPECT_TRUE(Logged("不存在的道具id"));
+    }
+    for (float count : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(count);
+        for (int32_t id = 1; id <= 7; ++id) EXPECT_FALSE(CommonRewardDialog::Reward(id, count)) << id;
+    }
+    Frames(2);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_TRUE(boosts.empty());
+    EXPECT_EQ(MysteryChests(), 0);
+}
+
+TEST_F(CommonRewardTest, EachItemPaysItsAmount) {
+    StartGame();
+    const int64_t income = CityManager::Instance().GetIncrease();
+    ASSERT_GT(income, 0);
+    int64_t coins = Coins();
+    EXPECT_TRUE(CommonRewardDialog::Reward(1, 250.9f));
+    EXPECT_EQ(Coins(), coins + 250);
+    coins = Coins();
+    EXPECT_TRUE(CommonRewardDialog::Reward(6, 1.5f));  // 90 seconds of income
+    EXPECT_EQ(Coins(), coins + income * 90);
+
+    EXPECT_TRUE(CommonRewardDialog::Reward(3, 2));
+    EXPECT_TRUE(CommonRewardDialog::Reward(4, 0.5f));
+    EXPECT_TRUE(CommonRewardDialog::Reward(5, 10));
+    EXPECT_EQ(boosts, (std::vector<std::string>{"crazy 120", "auto 30", "double 600"}));
+}
+
+TEST_F(CommonRewardTest, CoinRewardsSaturate) {
+    StartGame();
+    EXPECT_TRUE(CommonRewardDialog::Reward(1, 3e38f));
+    EXPECT_EQ(Coins(), std::numeric_limits<int64_t>::max());
+    EXPECT_TRUE(CommonRewardDialog::Reward(6, 3e38f));
+    EXPECT_EQ(Coins(), std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(CommonRewardTest, MysteryBoxesRoundUpAndWaitForATankWhenTheBoardIsFull) {
+    StartGame();
+    const int before = MysteryChests();
+    EXPECT_TRUE(CommonRewardDialog::Reward(2, 2.5f));
+    Frames(2);
+    EXPECT_EQ(MysteryChests(), before + 3);
+
+    // Fill every open tank; the next chests wait on the pending stack.
+    while (HouseSpawner::instance->HasFreeSlot())
+        HouseSpawner::instance->SpawnNewHouseDirect(0, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Time);
+    BuildingStackManager::Instance().GetStack().clear();
+    EXPECT_TRUE(CommonRewardDialog::Reward(2, 2));
+    EXPECT_EQ(BuildingStackManager::Instance().GetStack().size(), 2u);
+}
+
+TEST_F(CommonRewardTest, LotteryBringsTheNextRedPacketAndNeedsAPacketManager) {
+    StartGame();
+    ASSERT_NE(RedPacketManager::Instance, nullptr);
+    RedPacketManager::Instance->pastTime = 17;
+    EXPECT_TRUE(CommonRewardDialog::Reward(7, 3));
+    EXPECT_EQ(RedPacketManager::Instance->pastTime, 0);
+
+    RedPacketManager* saved = RedPacketManager::Instance;
+    RedPacketManager::Instance = nullptr;
+    EXPECT_FALSE(CommonRewardDialog::Reward(7, 1));
+    RedPacketManager::Instance = saved;
+}
+
+TEST_F(CommonRewardTest, ConfirmPaysOnceThenTheDialogGoes) {
+    StartGame();
+    const int64_t coins = Coins();
+    int callbacks = 0;
+    CommonRewardDialog* dialog = CommonRewardDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show(1, 500, "500 Coins", [&] { ++callbacks; });
+    Frames(2);
+    int32_t id = 0;
+    float count = 0;
+    ASSERT_TRUE(CommonRewardDialog::Open(id, count));
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(count, 500);
+    EXPECT_EQ(Find("/DialogCanvas/CommonRewardDialog/Panel/Desc")->GetComponent<eng::Text>()->text(), "500 Coins");
+
+    Tap("/DialogCanvas/CommonRewardDialog/Panel/ConfirmBtn");
+    dialog->Comfirm();  // a second press in the same breath
+    Frames(2);
+    EXPECT_EQ(Coins(), coins + 500);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_FALSE(CommonRewardDialog::Open(id, count));
+    EXPECT_EQ(Find("/DialogCanvas/CommonRewardDialog"), nullptr);
+
+    // The next reward builds a fresh dialog.
+    CommonRewardDialog* next = CommonRewardDialog::Instance();
+    ASSERT_NE(next, nullptr);
+    next->Show(6, 2, "2 min of income");
+    Frames(2);
+    const std::string desc = Find("/DialogCanvas/CommonRewardDialog/Panel/Desc")->GetComponent<eng::Text>()->text();
+    EXPECT_EQ(desc, "2 min of income\n" + CurrencyManager::GetSuffix(CityManager::Instance().GetIncrease() * 120) + "金钱");
+}
+
+}  // namespace
