@@ -26,6 +26,11 @@ void MemoryPrefStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
 }
 
+std::optional<PrefValue> MemoryPrefStore::Get(std::string_view key) const {
+    const PrefValue* v = Find(values_, key);
+    return v ? std::optional<PrefValue>(*v) : std::nullopt;
+}
+
 bool MemoryPrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void MemoryPrefStore::DeleteKey(std::string_view key) {

@@ -12,6 +12,13 @@ const char* PrefTypeName(PrefType type) {
     return "?";
 }
 
+std::optional<PrefValue> IPrefStore::Get(std::string_view key) const {
+    for (PrefEntry& e : Entries()) {
+        if (e.key == key) return std::move(e.value);
+    }
+    return std::nullopt;
+}
+
 template <typename V>
 std::optional<V> ReadTyped(const char* tag, std::string_view key, const PrefValue* stored) {
     if (!stored) return std::nullopt;

@@ -196,6 +196,11 @@ void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
     pending_.insert_or_assign(std::string(key), PrefValue(std::string(value)));
 }
 
+std::optional<PrefValue> SqlitePrefStore::Get(std::string_view key) const {
+    const PrefValue* v = Find(values_, key);
+    return v ? std::optional<PrefValue>(*v) : std::nullopt;
+}
+
 bool SqlitePrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void SqlitePrefStore::DeleteKey(std::string_view key) {

@@ -40,14 +40,7 @@ std::string BoardLinks::CoinsKey() { return CityManager::Instance().currentCityN
 
 int64_t BoardLinks::Coins() {
     if (Store().coins) return Store().coins();
-    const std::string text = PersistenDataHelper::GetString(CoinsKey(), "0");
-    int64_t v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size()) {
-        eng::Log::Warn("BoardLinks", "unreadable coin balance, starting from 0");
-        return 0;
-    }
-    return v;
+    return PersistenDataHelper::ReadInt64(CoinsKey(), 0, std::numeric_limits<int64_t>::max(), 0);
 }
 
 void BoardLinks::AddCoins(int64_t coins) {

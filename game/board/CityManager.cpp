@@ -53,6 +53,8 @@ CityManager::CityManager() {
     spawnIdChange_ = true;
     EventManager::Instance().AddEventListener(EventDefine::ADVideoComplete, this, &CityManager::OnADVideoComplete);
     subscribed_ = true;
+    // Every flush of the store writes a changed city record with it, whoever asked for the flush.
+    PersistenDataHelper::AddFlushWriter(this, [this] { WriteRecordIfDirty(); });
     // The data lookups (quest rewards, item texts) read the city through these.
     GameDataHooks& hooks = GameDataHooks::Get();
     hooks.currentCityName = [] {
@@ -62,8 +64,11 @@ CityManager::CityManager() {
     Init();
 }
 
+CityManager::~CityManager() { PersistenDataHelper::RemoveFlushWriter(this); }
+
 void CityManager::Dispose() {
     if (!subscribed_) return;
+    PersistenDataHelper::RemoveFlushWriter(this);
     EventManager::Instance().RemoveEventListener(EventDefine::ADVideoComplete, this, &CityManager::OnADVideoComplete);
     subscribed_ = false;
 }
@@ -176,10 +181,14 @@ BuildingPtr CityManager::GetDefaultBuilding() const {
 
 void CityManager::Save(bool force) {
     if (!shouldSave_ && !force) return;
-    if (currentCity_) {
-        PersistenDataHelper::SetString(CityDataKey(currentCityName_), CityRecord::ToJson(*currentCity_));
-        PersistenDataHelper::Save();
-    }
+    if (force) shouldSave_ = true;
+    // The flush writer puts the record in; any other change waiting (the coins) goes in the same flush.
+    PersistenDataHelper::Save();
+}
+
+void CityManager::WriteRecordIfDirty() {
+    if (!shouldSave_ || !currentCity_) return;
+    PersistenDataHelper::SetString(CityDataKey(currentCityName_), CityRecord::ToJson(*currentCity_));
     shouldSave_ = false;
 }
 

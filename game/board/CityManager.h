@@ -1,7 +1,8 @@
 #pragma once
 // The single owner of the board data. Holds every city loaded in this run, the current city's record,
 // and the operations that change it; each change marks the city dirty and Save() writes it to the
-// preference store (the life-cycle loop saves every few seconds and at quit).
+// preference store (the life-cycle loop saves every few seconds and at quit). Any flush of the store
+// writes a changed record too, so the board and the coins always reach the disk together.
 //
 // Features built later plug in through narrow hooks instead of being called by name:
 //   - the rebuild resets (coins, shop, buffs, AD slot, achievements, quests, daily tasks) register a step
@@ -46,13 +47,18 @@ public:
     const std::string& defaultCityName() const { return defaultCityName_; }
     int32_t defaultId() const { return defaultId_; }
     bool shouldSave() const { return shouldSave_; }
-    // For changes made straight on a shared Building (a view opening or raising its house).
+    // For changes made straight on a shared Building (a view opening or raising its house), and for any
+    // change that moves value between the board and the balance: the record is then written in the next
+    // flush of the store (the coin manager's, at most a second later), in the same transaction as the
+    // coins, so a crash keeps both sides of a sale or neither.
     void MarkDirty() { shouldSave_ = true; }
 
     // --- loading and saving ------------------------------------------------------------------------
     void Init();
     // Writes the current city when it changed since the last save (or always with force) and flushes.
     void Save(bool force);
+    // The flush writer: puts the current record into the store when it changed (no flush).
+    void WriteRecordIfDirty();
     // The cached, stored or new record of a city. The object stays the same for the rest of the run.
     City& GetCity(const std::string& cityName);
     City GetNewCity(const std::string& cityName) const;
@@ -125,7 +131,7 @@ public:
 
 private:
     CityManager();
-    ~CityManager() = default;
+    ~CityManager();
 
     void GetCurrentCity();
     void OnADVideoComplete(void* sender, EventArgs* args);

@@ -3,9 +3,23 @@
 // so a later HasKey is true. Booleans are stored as ints (1 = true, 0 = false).
 // Until SetStore is called the helpers use an in-memory store, so unit tests need no set-up; the app
 // installs the SQLite store at start-up.
+//
+// Checked reads (ReadInt, ReadInt64, ReadFloat, ReadBool, ReadJson) are the way to read a stored number
+// or record: a value of the wrong type, text that is not a number, a number outside its range, or a
+// record that does not parse or is not what the caller accepts is copied under key + "_UNREADABLE"
+// (UnreadableKey) before anything replaces it, and logged in one line. Out-of-range numbers are clamped
+// to the nearest bound; the repaired value is stored, so the next read is clean and quiet.
+//
+// Flush writers: an owner of state held in memory (the city record) registers a writer that puts its
+// state into the store when it changed. Save() runs every writer and then flushes once, so everything
+// that changed together (a sale: the board and the balance) reaches the disk in one transaction.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/prefs/PrefStore.h"
 
@@ -23,6 +37,29 @@ public:
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
 
+    // --- checked reads ---------------------------------------------------------------------------
+    // Where a value that could not be used is kept.
+    static std::string UnreadableKey(std::string_view key);
+    // An int key in [lo, hi]. Absent: defaultValue, stored.
+    static int32_t ReadInt(std::string_view key, int32_t lo, int32_t hi, int32_t defaultValue);
+    // A 64-bit number stored as decimal text (an int key is read too), in [lo, hi]. Absent: defaultValue,
+    // stored as text.
+    static int64_t ReadInt64(std::string_view key, int64_t lo, int64_t hi, int64_t defaultValue);
+    // A finite float in [lo, hi] (an int key is read too). Absent: defaultValue, stored.
+    static float ReadFloat(std::string_view key, float lo, float hi, float defaultValue);
+    // An int key holding 0 or 1.
+    static bool ReadBool(std::string_view key, bool defaultValue);
+    // A JSON record stored as text. Absent or empty: none, nothing logged. Text that does not parse, or
+    // that `accept` refuses: kept aside, logged, the key deleted, none.
+    static std::optional<nlohmann::ordered_json> ReadJson(
+        std::string_view key, const std::function<bool(const nlohmann::ordered_json&)>& accept = nullptr);
+    // A 64-bit number as decimal text, the form ReadInt64 reads.
+    static void SetInt64(std::string_view key, int64_t value);
+    // A record as compact JSON; invalid UTF-8 in its strings is replaced, never thrown on.
+    static void SetJson(std::string_view key, const nlohmann::ordered_json& value);
+    // Copies the key's current value (any type) under UnreadableKey(key) and logs `why` once.
+    static void KeepAside(std::string_view key, std::string_view why);
+
     // Present: stores old + number (saturating) and returns true. Absent: stores defaultValue, unless it
     // is kNoDefault, and returns false; number is not added to the default.
     static bool AddInt(std::string_view key, int32_t number, int32_t defaultValue = 0);
@@ -34,6 +71,14 @@ public:
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
-    // Writes everything to disk now.
-    static void Save();
+
+    // --- flushing --------------------------------------------------------------------------------
+    // One writer per owner; adding again replaces it. The writer only calls the setters above.
+    static void AddFlushWriter(const void* owner, std::function<void()> write);
+    static void RemoveFlushWriter(const void* owner);
+    // Runs the flush writers, then writes everything to disk in one transaction. False when the store
+    // could not write (it logged why; the changes stay pending for the next Save).
+    static bool Save();
+    // True from a failed Save until one succeeds.
+    static bool SaveFailing();
 };

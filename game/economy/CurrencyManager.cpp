@@ -1,6 +1,7 @@
 #include "game/economy/CurrencyManager.h"
 
 #include <charconv>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "game/board/CityManager.h"
@@ -13,23 +14,15 @@
 CurrencyManager* CurrencyManager::instance = nullptr;
 
 namespace {
-constexpr const char* kTag = "CurrencyManager";
 constexpr float kFlushInterval = 1.0f;
 }  // namespace
 
 std::string CurrencyManager::CoinsKey(const std::string& cityName) { return cityName + "COINS"; }
 
 int64_t CurrencyManager::ReadCoins(const std::string& cityName, const char* defaultText) {
-    const std::string text = PersistenDataHelper::GetString(CoinsKey(cityName), defaultText);
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec == std::errc() && ptr == end && !text.empty()) return value;
-    eng::Log::Warn(kTag, "stored coins of " + cityName + " are not a whole number: \"" + text + "\", using " +
-                             defaultText);
     int64_t fallback = 0;
     std::from_chars(defaultText, defaultText + std::char_traits<char>::length(defaultText), fallback);
-    return fallback;
+    return PersistenDataHelper::ReadInt64(CoinsKey(cityName), 0, std::numeric_limits<int64_t>::max(), fallback);
 }
 
 void CurrencyManager::ResetCurrentCityCoins() {

@@ -2,7 +2,8 @@
 // The coin balance of the current city. Every credit goes through AddCoins, which applies the income
 // multiplier (1 + 0.1 per rebuild + the permanent income buff); every spend through SubCoins, after the
 // caller checked the balance. The balance is stored as decimal text under city name + "COINS" on every
-// change; the store is flushed at most once a second, when the app pauses and when it quits.
+// change; the store is flushed at most once a second, when the app pauses and when it quits, and each
+// flush writes a changed city record in the same transaction.
 #include <cstdint>
 #include <string>
 
@@ -39,7 +40,8 @@ public:
     static std::string GetSuffix(int64_t num);
 
     static std::string CoinsKey(const std::string& cityName);
-    // Reads a city's stored balance; text that is not a whole number gives the default (and a log line).
+    // Reads a city's stored balance, 0..int64 max; text that is not a whole number gives the default and
+    // is kept under CoinsKey + "_UNREADABLE", a negative balance reads 0 (both logged).
     static int64_t ReadCoins(const std::string& cityName, const char* defaultText);
     // The rebuild step: the current city's balance back to 0, with or without a manager in the scene.
     static void ResetCurrentCityCoins();

@@ -47,7 +47,8 @@ public:
     }
 };
 
-// Counts flushes so a test can tell that a save reached the disk.
+// Counts flushes so a test can tell that a save reached the disk; `durable` is what a crash would
+// leave (the values as of the last successful flush); `failFlushes` makes every flush fail.
 class CountingStore final : public eng::IPrefStore {
 public:
     std::optional<int32_t> GetInt(std::string_view k) const override { return mem.GetInt(k); }
@@ -60,13 +61,18 @@ public:
     void DeleteKey(std::string_view k) override { mem.DeleteKey(k); }
     void DeleteAll() override { mem.DeleteAll(); }
     bool Flush() override {
+        if (failFlushes) return false;
         ++flushes;
+        durable = mem;
         return true;
     }
     std::vector<eng::PrefEntry> Entries() const override { return mem.Entries(); }
+    std::optional<eng::PrefValue> Get(std::string_view k) const override { return mem.Get(k); }
 
     eng::MemoryPrefStore mem;
+    eng::MemoryPrefStore durable;
     int flushes = 0;
+    bool failFlushes = false;
 };
 
 class CityFixture : public ::testing::Test {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/prefs/MemoryPrefStore.h"
@@ -111,6 +115,121 @@ TEST_F(VideoUsageTest, UnreadableStoredMapIsKeptAsideAndCountingStartsOver) {
     }
     KelpPersistenDataHelper::showVideo("x");
     EXPECT_EQ(store.GetString("Key_VideoUsage"), R"({"x":{"all":1,"lv":1}})");
+}
+
+}  // namespace
+
+namespace {
+
+class CheckedReadTest : public PrefsHelperTest {
+protected:
+    void SetUp() override {
+        PrefsHelperTest::SetUp();
+        eng::Log::SetStderrEnabled(false);
+        sink = eng::Log::AddSink([this](eng::LogLevel, std::string_view, std::string_view m) { logs.emplace_back(m); });
+    }
+    void TearDown() override {
+        eng::Log::RemoveSink(sink);
+        eng::Log::SetStderrEnabled(true);
+        PrefsHelperTest::TearDown();
+    }
+    std::vector<std::string> logs;
+    int sink = 0;
+};
+
+// Every checked read: what was stored, what the read gives, what stays in the key and what is kept aside.
+TEST_F(CheckedReadTest, NumbersOfTheWrongKindOrOutOfRangeAreKeptAsideAndRepaired) {
+    using V = eng::PrefValue;
+    const struct {
+        const char* what;
+        std::optional<V> stored;
+        std::function<V()> read;
+        V result;
+        bool keptAside;
+    } cases[] = {
+        {"int in range", V{5}, [] { return V{PersistenDataHelper::ReadInt("k", 0, 10, 1)}; }, V{5}, false},
+        {"int absent", std::nullopt, [] { return V{PersistenDataHelper::ReadInt("k", 0, 10, 1)}; }, V{1}, false},
+        {"int below", V{-3}, [] { return V{PersistenDataHelper::ReadInt("k", 0, 10, 1)}; }, V{0}, true},
+        {"int above", V{INT32_MAX}, [] { return V{PersistenDataHelper::ReadInt("k", 1, 40, 1)}; }, V{40}, true},
+        {"int as text", V{std::string("7")}, [] { return V{PersistenDataHelper::ReadInt("k", 0, 10, 1)}; }, V{1}, true},
+        {"bool 2", V{2}, [] { return V{PersistenDataHelper::ReadBool("k", false) ? 1 : 0}; }, V{1}, true},
+        {"int64 text", V{std::string("9000000000")},
+         [] { return V{std::to_string(PersistenDataHelper::ReadInt64("k", 0, INT64_MAX, 3))}; },
+         V{std::string("9000000000")}, false},
+        {"int64 garbage", V{std::string("12abc")},
+         [] { return V{std::to_string(PersistenDataHelper::ReadInt64("k", 0, 100, 3))}; }, V{std::string("3")}, true},
+        {"int64 negative", V{std::string("-1")},
+         [] { return V{std::to_string(PersistenDataHelper::ReadInt64("k", 0, 100, 3))}; }, V{std::string("0")}, true},
+        {"int64 as float", V{2.5f}, [] { return V{std::to_string(PersistenDataHelper::ReadInt64("k", 0, 100, 3))}; },
+         V{std::string("3")}, true},
+        {"float in range", V{0.5f}, [] { return V{PersistenDataHelper::ReadFloat("k", 0, 1, 0.25f)}; }, V{0.5f}, false},
+        {"float infinite", V{std::numeric_limits<float>::infinity()},
+         [] { return V{PersistenDataHelper::ReadFloat("k", 0, 1, 0.25f)}; }, V{0.25f}, true},
+        {"float above", V{1e30f}, [] { return V{PersistenDataHelper::ReadFloat("k", 0, 1, 0.25f)}; }, V{1.0f}, true},
+        {"float as text", V{std::string("x")}, [] { return V{PersistenDataHelper::ReadFloat("k", 0, 1, 0.25f)}; },
+         V{0.25f}, true},
+    };
+    for (const auto& c : cases) {
+        store.DeleteAll();
+        logs.clear();
+        if (c.stored) std::visit([&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>) store.SetString("k", v);
+                else if constexpr (std::is_same_v<T, float>) store.SetFloat("k", v);
+                else store.SetInt("k", v);
+            }, *c.stored);
+        EXPECT_EQ(c.read(), c.result) << c.what;
+        EXPECT_EQ(store.Get("k"), c.result) << c.what << ": the key holds the value read";
+        EXPECT_EQ(store.Get("k_UNREADABLE").has_value(), c.keptAside) << c.what;
+        if (c.keptAside) {
+            EXPECT_EQ(store.Get("k_UNREADABLE"), c.stored) << c.what;
+        }
+        EXPECT_EQ(logs.size(), c.keptAside ? 1u : 0u) << c.what;
+        // Once repaired, the key reads quietly.
+        logs.clear();
+        c.read();
+        EXPECT_TRUE(logs.empty()) << c.what;
+    }
+    store.SetInt("k", 12);  // a 64-bit key may still hold a plain int from an older save
+    EXPECT_EQ(PersistenDataHelper::ReadInt64("k", 0, 100, 3), 12);
+}
+
+TEST_F(CheckedReadTest, JsonRecordsThatDoNotParseOrAreRefusedAreKeptAside) {
+    auto isObject = [](const nlohmann::ordered_json& j) { return j.is_object() && j.contains("n"); };
+    EXPECT_FALSE(PersistenDataHelper::ReadJson("r", isObject));
+    store.SetString("r", "");
+    EXPECT_FALSE(PersistenDataHelper::ReadJson("r", isObject));
+    EXPECT_TRUE(logs.empty());
+
+    for (const char* bad : {"{\"n\":", "[1]", "{}"}) {
+        store.SetString("r", bad);
+        EXPECT_FALSE(PersistenDataHelper::ReadJson("r", isObject)) << bad;
+        EXPECT_EQ(store.GetString("r_UNREADABLE"), bad);
+        EXPECT_FALSE(store.HasKey("r"));
+    }
+    EXPECT_EQ(logs.size(), 3u);
+    store.SetInt("r", 4);
+    EXPECT_FALSE(PersistenDataHelper::ReadJson("r"));
+    EXPECT_EQ(store.GetInt("r_UNREADABLE"), 4);
+
+    PersistenDataHelper::SetJson("r", {{"n", "caf\xC3"}});  // a broken byte is replaced, not thrown on
+    const auto read = PersistenDataHelper::ReadJson("r", isObject);
+    ASSERT_TRUE(read);
+    EXPECT_EQ((*read)["n"], "caf\xEF\xBF\xBD");
+}
+
+TEST_F(PrefsHelperTest, FlushWritersPutTheirStateInBeforeEachFlush) {
+    int state = 1;
+    int owner = 0;
+    PersistenDataHelper::AddFlushWriter(&owner, [&] { PersistenDataHelper::SetInt("state", state); });
+    state = 2;
+    EXPECT_TRUE(PersistenDataHelper::Save());
+    EXPECT_EQ(store.GetInt("state"), 2);
+    EXPECT_EQ(store.flushes, 1);
+    PersistenDataHelper::RemoveFlushWriter(&owner);
+    state = 3;
+    PersistenDataHelper::Save();
+    EXPECT_EQ(store.GetInt("state"), 2);
 }
 
 }  // namespace

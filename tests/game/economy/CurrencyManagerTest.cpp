@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/scene/Node.h"
+#include "game/board/CityRecord.h"
 #include "game/core/EventManager.h"
 #include "game/economy/AppUtility.h"
 #include "tests/game/economy/EconomyTestFixture.h"
@@ -76,10 +77,54 @@ TEST_F(EconomyFixture, CreditsSaturateAtTheLargestBalance) {
     EXPECT_EQ(store.GetString("ShanghaiCOINS"), "9223372036854775807");
 }
 
-TEST_F(EconomyFixture, UnreadableStoredBalanceFallsBackToTheDefault) {
-    store.SetString("ShanghaiCOINS", "12abc");
-    EXPECT_EQ(MakeCurrency().coins, 600);
-    EXPECT_EQ(CountLogs("not a whole number"), 1);
+TEST_F(EconomyFixture, UnreadableOrNegativeStoredBalanceIsKeptAside) {
+    const struct {
+        const char* stored;
+        int64_t coins;
+    } cases[] = {{"12abc", 600}, {"", 600}, {"-40", 0}, {"99999999999999999999", 600}};
+    for (const auto& c : cases) {
+        store.mem.DeleteAll();
+        logs.clear();
+        store.SetString("ShanghaiCOINS", c.stored);
+        EXPECT_EQ(CurrencyManager::ReadCoins("Shanghai", CurrencyManager::kFirstStartCoins), c.coins) << c.stored;
+        EXPECT_EQ(store.GetString("ShanghaiCOINS_UNREADABLE"), c.stored);
+        EXPECT_EQ(store.GetString("ShanghaiCOINS"), std::to_string(c.coins));
+        EXPECT_EQ(logs.size(), 1u) << c.stored;
+    }
+}
+
+// A sale takes a fish off the board and credits its price; whenever the store is flushed (the coin
+// manager's one-second flush, the life cycle's five-second save), what a crash would leave must hold
+// both sides or neither: coins + the value of the fish on the board never changes.
+TEST_F(EconomyFixture, ASaleReachesTheDiskWholeOrNotAtAll) {
+    constexpr int64_t kPrice = 10;
+    for (int i = 0; i < City::SLOT_COUNT; ++i) Manager().SetBuilding(i, House(10001));
+    CurrencyManager& c = MakeCurrency();
+    Manager().Save(true);
+    const std::string cityKey = CityManager::CityDataKey("Shanghai");
+
+    auto durableWorth = [&] {
+        CityRecordResult r = CityRecord::FromJson(store.durable.GetString(cityKey).value_or(""), City{});
+        int64_t worth = std::stoll(store.durable.GetString("ShanghaiCOINS").value_or("0"));
+        for (int i = 0; i < City::SLOT_COUNT; ++i) worth += r.city.IsEmpty(i) ? 0 : kPrice;
+        return worth;
+    };
+    const int64_t total = durableWorth();
+    ASSERT_EQ(total, 600 + kPrice * City::SLOT_COUNT);
+
+    // One sale every 13 frames walks the sale across every phase of the one-second flush cycle.
+    int sold = 0;
+    for (int frame = 1; frame <= 60 * 8; ++frame) {
+        if (frame % 13 == 0 && sold < City::SLOT_COUNT) {
+            Manager().SetBuilding(sold++, nullptr);
+            c.AddCoins(kPrice);
+        }
+        if (frame % 300 == 0) Manager().Save(false);
+        engine->StepFixed(1);
+        ASSERT_EQ(durableWorth(), total) << "after frame " << frame;
+    }
+    EXPECT_EQ(sold, City::SLOT_COUNT);
+    EXPECT_EQ(store.durable.GetString("ShanghaiCOINS"), std::to_string(600 + kPrice * City::SLOT_COUNT));
 }
 
 TEST_F(EconomyFixture, RebuildLeavesTheBalanceAtZeroWithOrWithoutAManager) {
