@@ -30,6 +30,7 @@
 #include "game/shell/LanguageSelect.h"
 #ifdef FINMERRY_HAVE_MAIN_SCENE
 #include "game/main/BoardStateDump.h"
+#include "game/goals/GoalsStateDump.h"
 #include "game/main/MainScene.h"
 #endif
 
@@ -139,6 +140,7 @@ int RunHeadless(AppRuntime& runtime) {
     });
 #ifdef FINMERRY_HAVE_MAIN_SCENE
     BoardStateDump::AttachTo(runner);
+    GoalsStateDump::AttachTo(runner);
 #endif
     TestAdScript::Attach(runner, engine);
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/data/KelpStaticDataManager.h"
+#include "game/goals/GoalsFeature.h"
 
 void GameInit::Start() {
     // Input is single-pointer in this engine, so one finger drags at a time.
@@ -10,9 +11,10 @@ void GameInit::Start() {
         eng::Log::Error("GameInit", "data tables failed to load: " + *err);
     } else {
         loadError.clear();
+        // The daily tasks, then the quests and collections.
+        GoalsFeature::StartManagers();
     }
-    // The daily tasks, quests, collections, buff manager and network data holder start here, in that
-    // order, once they are part of the game.
+    // The buff manager and network data holder start here, in that order, once they are part of the game.
 }
 
 void InstanceManage::Start() { coroutineRunner = runner ? runner : this; }

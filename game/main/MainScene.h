@@ -19,6 +19,8 @@
 //   /Canvas/BottomBar            bottom strip, full width, 240 units high
 //   /Canvas/BottomBar/ChestButton  empty container (centre) for the chest button
 //   /Canvas/BottomBar/Trash      the trash (BuildingTrash, TrashMove), lower left
+//   /Canvas/RightBar             strip of home buttons under the top bar, from the right (goals): Task, ...; each
+//                                button's red dot is its child "RedDot"
 //   /Canvas/DragLayer            full-screen layer above the board holding the house being dragged
 //                                (MergeManager::dragParent)
 //   /Canvas/LaunchPage           the launch screen (LaunchPage, LaunchProgress); last child of the canvas

@@ -8,6 +8,7 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/rewards/RewardsFeature.h"
+#include "game/goals/GoalsFeature.h"
 #include "game/services/ServicesFeature.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
@@ -84,4 +85,5 @@ void RegisterMainSceneFeatures() {
     RegisterHouseSpawnerFeature();
     RegisterServicesFeature();
     RegisterRewardsFeature();
+    RegisterGoalsFeature();
 }

@@ -1,0 +1,137 @@
+#include "game/goals/GoalWidgets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/shell/BaseDialog.h"
+#include "game/shell/ShellUi.h"
+#include "game/shell/ShellWidgets.h"
+
+// --------------------------------------------------------------------------------- CustomProgress
+
+void CustomProgress::SetCurrent(int32_t current) {
+    if (current < 0) return;
+    if (progressText) progressText->SetText(std::to_string(current) + "/" + std::to_string(max));
+    const float ratio = max > 0 ? std::min(1.0f, static_cast<float>(current) / static_cast<float>(max)) : 1.0f;
+    SetWidth(maxLength * ratio);
+}
+
+void CustomProgress::SetProgress(float p) {
+    if (!(p >= 0 && p <= 1)) return;
+    SetWidth(maxLength * p);
+}
+
+void CustomProgress::SetWidth(float w) {
+    if (eng::Node* fill = progressRectTransform.Get()) {
+        fill->sizeDelta.x = w;
+        fill->SetActive(w > 0.5f);
+    }
+}
+
+float CustomProgress::fillWidth() const {
+    const eng::Node* fill = progressRectTransform.Get();
+    return fill && fill->activeSelf() ? fill->sizeDelta.x : 0;
+}
+
+// ---------------------------------------------------------------------------------- FadeInFadeOut
+
+void FadeInFadeOut::SetTarget(float t) {
+    target_ = t;
+    node()->blocksInput = fading();
+    node()->raycastTarget = true;
+}
+
+bool FadeInFadeOut::fading() const { return node()->opacity != target_; }
+
+void FadeInFadeOut::Update(float dt) {
+    eng::Node* n = node();
+    if (n->opacity == target_) {
+        n->blocksInput = false;
+        return;
+    }
+    float a = n->opacity + (target_ - n->opacity) * std::min(1.0f, alphaSpeed * dt);
+    if (std::fabs(a - target_) < 0.01f) a = target_;
+    n->opacity = a;
+    n->blocksInput = a != target_;
+}
+
+// ------------------------------------------------------------------------------------------ GoalUi
+
+namespace GoalUi {
+
+eng::Node* DialogPanel(eng::Node& root, std::string_view title, eng::Vec2 size) {
+    ShellUi::Stretch(&root);
+    root.raycastTarget = true;
+    ShellUi::Mask(&root);
+    eng::Node* panel = ShellUi::Image(&root, "Panel", "Sprites/UI/panel", size)->node();
+    panel->raycastTarget = true;
+    panel->AddComponent<BaseDialog>();
+    const float top = -size.y / 2;
+    ShellUi::Image(panel, "Header", "Sprites/UI/panel_header", {420, 100}, {0, top + 20});
+    eng::Text* t = ShellUi::Label(panel, "Title", title, {400, 80}, {0, top + 20}, 42);
+    t->style.bold = true;
+    eng::Button* close = ShellUi::Button(panel, "CloseBtn", "Sprites/UI/button_close", {80, 80}, {size.x / 2 - 30, top + 30});
+    close->node()->AddComponent<CloseButton>()->setUpdate = true;
+    return panel;
+}
+
+CustomProgress* ProgressBar(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::Vec2 pos) {
+    eng::Node* bar = ShellUi::Image(parent, name, "Sprites/UI/bar_bg", size, pos)->node();
+    eng::Node* fill = ShellUi::Image(bar, "Fill", "Sprites/UI/bar_fill", {0, size.y - 8})->node();
+    fill->anchorMin = {0, 0.5f};
+    fill->anchorMax = {0, 0.5f};
+    fill->pivot = {0, 0.5f};
+    fill->anchoredPosition = {4, 0};
+    eng::Node* textNode = ShellUi::Child(bar, "Text", size);
+    auto* text = textNode->AddComponent<eng::Text>();
+    text->style.size = std::min(24.0f, size.y - 6);
+    text->style.bold = true;
+    text->style.align = eng::TextAlign::Center;
+    text->color = eng::Color::White();
+    auto* p = bar->AddComponent<CustomProgress>();
+    p->progressRectTransform = fill;
+    p->progressText = text;
+    p->maxLength = size.x - 8;
+    return p;
+}
+
+eng::Node* ScrollList(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::Vec2 pos, float spacing) {
+    eng::Node* view = ShellUi::Child(parent, name, size, pos);
+    view->raycastTarget = true;
+    view->clipChildren = true;
+    eng::Node* content = view->CreateChild("Content");
+    content->anchorMin = {0, 0};
+    content->anchorMax = {1, 0};
+    content->pivot = {0.5f, 0};
+    content->sizeDelta = {0, 0};
+    auto* layout = content->AddComponent<eng::VerticalLayoutGroup>();
+    layout->spacing = spacing;
+    layout->childAlignment = eng::HAlign::Center;
+    layout->fitHeight = true;
+    view->AddComponent<eng::ScrollView>()->content = content;
+    return view;
+}
+
+eng::Node* RedDot(eng::Node* button, float diameter) {
+    eng::Node* dot = ShellUi::Image(button, "RedDot", "Sprites/UI/red_dot", {diameter, diameter})->node();
+    dot->anchorMin = dot->anchorMax = {1, 0};
+    dot->pivot = {0.5f, 0.5f};
+    dot->anchoredPosition = {-diameter * 0.35f, diameter * 0.35f};
+    dot->blocksInput = false;
+    dot->SetActive(false);
+    return dot;
+}
+
+void OnClick(eng::Node* button, std::function<void()> fn) {
+    if (!button) return;
+    if (auto* b = button->GetComponent<eng::Button>()) b->onClick.AddListener(std::move(fn));
+}
+
+}  // namespace GoalUi

@@ -1,0 +1,25 @@
+#pragma once
+// The goal features on the main scene: the home buttons of the right bar (tasks, achievements,
+// handbook, rebuild), their red dots, the goal screens on the dialog layer, and their routes.
+//
+// Nodes it adds (under /Canvas):
+//   /Canvas/RightBar                 row of home buttons under the top bar, filled from the right
+//   /Canvas/RightBar/Task            opens the daily tasks (or the quests in the new task mode)
+namespace eng {
+class Node;
+class Engine;
+}  // namespace eng
+
+namespace GoalsFeature {
+
+inline constexpr const char* kHookName = "goals";
+
+// Registers the goal templates with an engine (the hook does it for the main scene).
+void RegisterTemplates(eng::Engine& engine);
+void AttachToMainScene(eng::Node* canvas);
+// Starts the goal managers once the tables are loaded.
+void StartManagers();
+
+}  // namespace GoalsFeature
+
+void RegisterGoalsFeature();

@@ -1,0 +1,14 @@
+#pragma once
+// The goal features' part of the headless "dump state": the "goals" member with the daily tasks and,
+// as they join, achievements, the quest, postcards, the rebuild offer, the city selector and badges.
+#include <nlohmann/json.hpp>
+
+namespace eng {
+class ScriptRunner;
+}
+
+class GoalsStateDump {
+public:
+    static void Fill(nlohmann::ordered_json& state);
+    static void AttachTo(eng::ScriptRunner& runner);
+};

@@ -1,0 +1,111 @@
+#pragma once
+// The goal managers over small tables: the two-city building table of the city tests plus task,
+// achievement, quest, postcard, group and buff tables that a test may replace before SetUp loads them.
+// Usage records are captured; the managers are made fresh for every test.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/WallClock.h"
+#include "game/board/BoardLinks.h"
+#include "game/core/TimeUtils.h"
+#include "game/data/BuildingSData.h"
+#include "game/data/GameRecords.h"
+#include "game/goals/TaskManager.h"
+#include "game/goals/TaskUI.h"
+#include "game/services/Nexo.h"
+#include "tests/game/board/CityTestFixture.h"
+
+namespace goalstest {
+
+inline const char* kTaskCsv =
+    "id,title,type,icon,reward,target\n"
+    "int,string,string,string,int,int\n"
+    "id,title,type,icon,reward,target\n"
+    "1,Watch {0} videos,AD,task_ad,10,2\n"
+    "3,Merge fish {0} times,MergeHouse,task_merge,5,2\n"
+    "4,Open {0} chests,OpenNormal,task_open,5,1\n"
+    "5,Open {0} mystery boxes,OpenMystery,task_mystery,5,1\n"
+    "6,Log in today,ActiveDaily,task_login,3,1\n"
+    "7,Spin the lucky wheel {0} times,Turntable,task_turntable,4,1\n";
+
+class GoalTables : public StaticDataManager {
+public:
+    GoalTables() : StaticDataManager(DeferInit{}) {
+        Init();
+        LoadCSV<BuildingSData>("building");
+        LoadCSV<TaskSData>("task");
+    }
+};
+
+class GoalsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        csv["CSV/building"] = citytest::BuildingCsv();
+        if (!csv.count("CSV/task")) csv["CSV/task"] = kTaskCsv;
+        StaticDataManager::SetTextLoader([this](std::string_view path) -> std::optional<std::string> {
+            auto it = csv.find(std::string(path));
+            if (it == csv.end()) return std::nullopt;
+            return it->second;
+        });
+        tables = std::make_unique<GoalTables>();
+        StaticDataManager::SetMain(tables.get());
+        PersistenDataHelper::SetStore(&store);
+        SetClock("2024-05-01 23:50:00");
+        eng::Log::SetStderrEnabled(false);
+        sink = eng::Log::AddSink([this](eng::LogLevel, std::string_view, std::string_view m) { logs.emplace_back(m); });
+        usage = NEXO::Instance().Usage().AddListener([this](const Nexo::UsageCall& c) { events.push_back(c); });
+        BoardLinks::Reset();
+        TaskUI::increase = 100;
+        CityManager::Instance().Init();
+    }
+
+    void TearDown() override {
+        if (TaskManager::HasInstance()) {
+            TaskManager::Instance().Dispose();
+            TaskManager::ResetForTests();
+        }
+        if (CityManager::HasInstance()) {
+            CityManager::Instance().Dispose();
+            CityManager::ResetForTests();
+        }
+        EventManager::Instance().Dispose();
+        NEXO::Instance().Usage().RemoveListener(usage);
+        eng::Log::RemoveSink(sink);
+        eng::Log::SetStderrEnabled(true);
+        eng::WallClock::UseSystemClock();
+        PersistenDataHelper::SetStore(nullptr);
+        StaticDataManager::SetMain(nullptr);
+        StaticDataManager::SetTextLoader(nullptr);
+        TaskUI::increase = 0;
+        BoardLinks::Reset();
+    }
+
+    // Local wall-clock time "yyyy-MM-dd HH:mm:ss".
+    static void SetClock(const std::string& local) { eng::WallClock::Set(*TimeUtils::ParseStoredText(local)); }
+
+    static void Publish(std::string_view event, EventArgs* args = nullptr) {
+        EventManager::Instance().DispatchEvent(event, nullptr, args);
+    }
+
+    int CountEvents(std::string_view path) const {
+        int n = 0;
+        for (const auto& e : events) n += e.path == path ? 1 : 0;
+        return n;
+    }
+    int CountLogs(std::string_view part) const {
+        int n = 0;
+        for (const std::string& l : logs) n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    std::map<std::string, std::string> csv;
+    citytest::CountingStore store;
+    std::unique_ptr<GoalTables> tables;
+    std::vector<std::string> logs;
+    std::vector<Nexo::UsageCall> events;
+    int sink = 0;
+    int usage = 0;
+};
+
+}  // namespace goalstest
