@@ -16,8 +16,19 @@ bool AllowedScheme(const std::string& url) {
     return starts("https://") || starts("http://");
 }
 
+struct Sink {
+    std::string body;
+    size_t limit = 0;
+    bool overflow = false;
+};
+
 size_t Append(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* sink = static_cast<Sink*>(user);
+    if (sink->body.size() + size * count > sink->limit) {
+        sink->overflow = true;
+        return 0;  // curl stops the transfer with a write error
+    }
+    sink->body.append(data, size * count);
     return size * count;
 }
 
@@ -60,17 +71,19 @@ public:
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        // A redirect could lead from https to plain http or to another host, so none is followed.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!request.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile.c_str());
+        tr.sink.limit = request.maxBodyBytes;
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs > 0 ? request.connectTimeoutMs : 10000L);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs > 0 ? request.totalTimeoutMs : 30000L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &tr.body);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &tr.sink);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, tr.errorBuffer);
         if (tr.headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, tr.headers);
         curl_multi_add_handle(multi_, easy);
@@ -118,9 +131,12 @@ public:
                     long code = 0;
                     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
                     r.status = int(code);
-                    r.body = std::move(it->second.body);
+                    r.body = std::move(it->second.sink.body);
                 } else {
-                    r.error = it->second.errorBuffer[0] != '\0' ? it->second.errorBuffer : curl_easy_strerror(msg->data.result);
+                    if (it->second.sink.overflow || msg->data.result == CURLE_FILESIZE_EXCEEDED)
+                        r.error = "reply body over " + std::to_string(it->second.sink.limit) + " bytes";
+                    else
+                        r.error = it->second.errorBuffer[0] != '\0' ? it->second.errorBuffer : curl_easy_strerror(msg->data.result);
                     // The address may carry deployment values or query data, so it is not logged.
                     Log::Warn(kTag, "request #" + std::to_string(it->second.id) + " failed: " + r.error);
                 }
@@ -141,7 +157,7 @@ private:
     struct Transfer {
         int id = 0;
         HttpCallback done;
-        std::string body;
+        Sink sink;
         std::string failure;
         curl_slist* headers = nullptr;
         char errorBuffer[CURL_ERROR_SIZE] = {};

@@ -1,7 +1,9 @@
 #pragma once
 // HTTP GET for the backend client. Requests run inside libcurl's multi interface and complete on the frame
-// thread when the loop calls Poll(); callbacks therefore never race game code. TLS peers are verified,
-// only http and https are allowed, and every request has connect and total time limits.
+// thread when the loop calls Poll(); callbacks therefore never race game code. TLS peers and host names are
+// verified (against `caFile` when one is named, else the system store), only http and https are allowed,
+// redirects are not followed (a 3xx reply is a failure), bodies are capped and every request has connect and
+// total time limits.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -18,6 +20,8 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
+    std::string caFile;                 // PEM file of the certificates to trust; empty: the system store
+    size_t maxBodyBytes = 1024 * 1024;  // a longer body fails the request
 };
 
 struct HttpResponse {

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "game/data/KelpStaticDataManager.h"
 #include "game/goals/GoalsFeature.h"
+#include "game/services/backend/NetworkData.h"
 
 void GameInit::Start() {
     // Input is single-pointer in this engine, so one finger drags at a time.
@@ -14,7 +15,8 @@ void GameInit::Start() {
         // The daily tasks, then the quests and collections.
         GoalsFeature::StartManagers();
     }
-    // The buff manager and network data holder start here, in that order, once they are part of the game.
+    // The buff manager starts here once it is part of the game; the backend identity holder comes last.
+    NetworkData::Instance().Init();
 }
 
 void InstanceManage::Start() { coroutineRunner = runner ? runner : this; }

@@ -10,6 +10,7 @@
 #include "game/rewards/RewardsFeature.h"
 #include "game/goals/GoalsFeature.h"
 #include "game/services/ServicesFeature.h"
+#include "game/services/backend/BackendFeature.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/ShellScreens.h"
@@ -86,4 +87,5 @@ void RegisterMainSceneFeatures() {
     RegisterServicesFeature();
     RegisterRewardsFeature();
     RegisterGoalsFeature();
+    RegisterBackendFeature();
 }

@@ -75,6 +75,10 @@ bool IsPageUrl(std::string_view v) {
     return (v.starts_with("https://") || v.starts_with("http://")) && HasNoSpace(v);
 }
 
+bool IsFilePath(std::string_view v) {
+    return std::none_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 bool Is16Bytes(std::string_view v) { return v.empty() || v.size() == 16; }
 
 bool IsMailAddress(std::string_view v) {
@@ -115,7 +119,8 @@ const KeyInfo kKeys[] = {
     {SettingsKey::AdUnitInterstitial, "00000000000000b2", false, IsHex16},
     {SettingsKey::AdSpaceBase, "1000000", false, IsSevenDigits},
     {SettingsKey::TestDeviceIds, "", true, IsGuidList},
-    {SettingsKey::BackendUrl, "", false, IsHttpsBase},
+    {SettingsKey::BackendUrl, "", true, IsHttpsBase},
+    {SettingsKey::BackendCaFile, "", false, IsFilePath},
     {SettingsKey::AesKey, "", true, Is16Bytes},
     {SettingsKey::AesIv, "", true, Is16Bytes},
     {SettingsKey::PrivacyUrl, "", false, IsPageUrl},
@@ -125,6 +130,7 @@ const KeyInfo kKeys[] = {
     {SettingsKey::PromotionUrl, "", false, IsPageUrl},
     {SettingsKey::Server, "", false, AnyText},
     {SettingsKey::FeedbackAddress, "", false, IsMailAddress},
+    {SettingsKey::ShowEvaluateDialog, "false", false, IsBool},
     {SettingsKey::TestCodeCoins, "", true, IsTestCode},
     {SettingsKey::TestCodeDebug, "", true, IsTestCode},
     {SettingsKey::LogToFile, "false", false, IsBool},

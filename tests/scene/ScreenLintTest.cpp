@@ -201,6 +201,7 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/main/MainScene.cpp", "/Canvas"},
     {"game/board/HouseSpawnerFeature.cpp", "/Canvas"},
     {"game/services/ServicesFeature.cpp", "/Canvas"},
+    {"game/services/backend/BackendFeature.cpp", "/Canvas"},
     {"game/shell/ShellScreens.cpp", "/Canvas"},
     {"game/main/BoardStateDump.cpp", "/"},
     {"game/core/SingletonDialog.h", "/"},

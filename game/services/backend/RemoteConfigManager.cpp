@@ -1,0 +1,34 @@
+#include "game/services/backend/RemoteConfigManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/services/Settings.h"
+#include "game/shell/SettingsUI.h"
+
+std::string RemoteConfigResponseData::ToString() const {
+    nlohmann::ordered_json j;
+    j["show_evaluation_dialog"] = show_evaluation_dialog;
+    j["feedback_email"] = feedback_email;
+    return j.dump(4);
+}
+
+void RemoteConfigManager::Awake() {
+    if (Instance == nullptr) Instance = this;
+    Reload();
+}
+
+void RemoteConfigManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void RemoteConfigManager::Reload() {
+    shouldShowEvaluateDialog = Settings::GetBool(SettingsKey::ShowEvaluateDialog);
+    feedbackMail = Settings::Get(SettingsKey::FeedbackAddress);
+}
+
+void RemoteConfigManager::InstallProviders() {
+    SettingsUI::feedbackAddressProvider = []() -> std::string {
+        if (RemoteConfigManager* r = Instance) return r->feedbackMail;
+        return Settings::Get(SettingsKey::FeedbackAddress);
+    };
+}
