@@ -31,6 +31,7 @@
 #ifdef FINMERRY_HAVE_MAIN_SCENE
 #include "game/main/BoardStateDump.h"
 #include "game/goals/GoalsStateDump.h"
+#include "game/rewards/RewardsStateDump.h"
 #include "game/main/MainScene.h"
 #endif
 
@@ -141,6 +142,7 @@ int RunHeadless(AppRuntime& runtime) {
 #ifdef FINMERRY_HAVE_MAIN_SCENE
     BoardStateDump::AttachTo(runner);
     GoalsStateDump::AttachTo(runner);
+    runner.AddStateProvider(&RewardsStateDump::Fill);
 #endif
     TestAdScript::Attach(runner, engine);
 

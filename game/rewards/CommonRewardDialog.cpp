@@ -160,8 +160,8 @@ void CommonRewardDialog::BuildTemplate(eng::Node& root) {
     title->style.bold = true;
     title->color = eng::Color::Hex(0x1F3B57);
 
-    eng::Node* light = ShellUi::Image(panel, "Light", "Sprites/UI/bubble", {330, 330}, {0, -50},
-                                      eng::Color{1, 0.95f, 0.6f, 0.55f})->node();
+    eng::Node* light = ShellUi::Image(panel, "Light", "Sprites/UI/star", {330, 330}, {0, -50},
+                                      eng::Color{1, 0.9f, 0.5f, 0.35f})->node();
     light->blocksInput = false;
     light->AddComponent<ObjectRotate>()->speed = 30;
     ShellUi::Image(panel, "Icon", "", {200, 200}, {0, -50});

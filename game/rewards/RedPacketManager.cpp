@@ -1,8 +1,8 @@
 #include "game/rewards/RedPacketManager.h"
 
+#include <optional>
 #include <string>
 
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
@@ -11,29 +11,16 @@
 #include "game/services/UsageConst.h"
 #include "game/shell/RouterManager.h"
 
-namespace {
-constexpr const char* kTag = "RedPacket";
-}
-
 bool RedPacketManager::CanSpawnRedPacket() {
-    const std::optional<int32_t> v = PersistenDataHelper::Store().GetInt(kCanSpawnKey);
-    if (!v) {
-        if (PersistenDataHelper::HasKey(kCanSpawnKey)) {
-            // A value of another type: keep it aside once and read off from now on.
-            if (auto s = PersistenDataHelper::Store().GetString(kCanSpawnKey))
-                PersistenDataHelper::SetString(std::string(kCanSpawnKey) + "_UNREADABLE", *s);
-            eng::Log::Warn(kTag, "\"CanSpawnRedPacket\" is not a number; red packets stay off");
-            PersistenDataHelper::DeleteKey(kCanSpawnKey);
-            PersistenDataHelper::SetInt(kCanSpawnKey, 0);
-        }
-        return false;
-    }
-    if (*v != 0 && *v != 1) {
-        eng::Log::Warn(kTag, "\"CanSpawnRedPacket\" is " + std::to_string(*v) + "; red packets stay off");
-        PersistenDataHelper::SetInt(kCanSpawnKey, 0);
-        return false;
-    }
-    return *v == 1;
+    eng::IPrefStore& store = PersistenDataHelper::Store();
+    if (!store.HasKey(kCanSpawnKey)) return false;  // nothing has allowed them
+    const std::optional<int32_t> v = store.GetInt(kCanSpawnKey);
+    if (v == 1) return true;
+    if (v == 0) return false;
+    PersistenDataHelper::KeepAside(kCanSpawnKey, "is neither 0 nor 1; red packets stay off");
+    store.DeleteKey(kCanSpawnKey);
+    store.SetInt(kCanSpawnKey, 0);
+    return false;
 }
 
 void RedPacketManager::Awake() {

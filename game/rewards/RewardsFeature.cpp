@@ -10,6 +10,9 @@
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/RedPacketManager.h"
 #include "game/rewards/RewardUI.h"
+#include "game/rewards/TurntableManager.h"
+#include "game/rewards/TurntableScreen.h"
+#include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
 
 namespace {
@@ -62,12 +65,45 @@ void BuildRedPacket(eng::Node* canvas) {
     tips->Tips = tip;
 }
 
+// The turntable: its screen on the dialog layer (kept across scene loads) and its entry button, which
+// carries the manager.
+void BuildTurntable(eng::Node* canvas, eng::Node* dialogs) {
+    eng::Engine& engine = canvas->engine();
+    eng::Node* screen = dialogs->Find(TurntableManager::kScreenTemplate);
+    if (!screen) screen = engine.Instantiate(TurntableManager::kScreenTemplate, dialogs);
+    if (!screen) return;
+    screen->SetActive(false);
+    eng::Node* entry = canvas->Find(TurntableScreen::kEntry);
+    if (!entry) entry = TurntableScreen::BuildEntry(canvas);
+    auto* manager = entry->GetComponent<TurntableManager>();
+    if (!manager) manager = entry->AddComponent<TurntableManager>();
+    manager->screen = screen;
+    if (auto* b = entry->GetComponent<eng::Button>()) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([manager] { manager->ShowFreeTribble(); });
+    }
+    RouterManager::RegisterRoute(RewardsFeature::kTurntableRoute, [](bool freeDraw) {
+        TurntableManager* t = TurntableManager::instance;
+        if (!t) return;
+        if (freeDraw) t->ShowFreeTribble();
+        else t->Show();
+    });
+}
+
 }  // namespace
 
 const std::vector<ShellTemplate>& RewardsFeature::Templates() {
     static const std::vector<ShellTemplate> list = {
         {CommonRewardDialog::kTemplate, {"Panel/Desc", "Panel/Icon", "Panel/ConfirmBtn"}, {}},
         {RewardUI::kTemplate, {"Panel/Icon", "Panel/Text", "Panel/ADBtn", "Panel/OkBtn", "Panel/CloseBtn"}, {}},
+        {TurntableManager::kScreenTemplate,
+         {"Panel/Wheel", "Panel/CloseBtn", "Panel/FreeBtn", "Panel/Spin3Btn", "Panel/Balance", "Panel/Wheel/Item1/Text",
+          "Panel/Wheel/Item4/Text", "Panel/FreeBtn/Countdown", "Panel/Spin3Btn/Count", "Panel/CrazyPanel",
+          "Panel/CoinPanel", "Panel/HousePanel", "Panel/DoublePanel", "Panel/Wheel/Item5/turntable_item5_img",
+          "Panel/Wheel/Item5/turntable_item5_text", "Panel/Wheel/Item2/turntable_item2_img",
+          "Panel/Wheel/Item2/turntable_item2_text", "Panel/HousePanel/turntable_reward_build",
+          "Panel/HousePanel/turntable_reward_build_level_text"},
+         {}},
     };
     return list;
 }
@@ -76,18 +112,21 @@ void RewardsFeature::RegisterTemplates(eng::Engine& engine) {
     eng::Templates& t = engine.templates();
     t.Register(CommonRewardDialog::kTemplate, &CommonRewardDialog::BuildTemplate);
     t.Register(RewardUI::kTemplate, &RewardUI::BuildTemplate);
+    t.Register(TurntableManager::kScreenTemplate, &TurntableScreen::BuildTemplate);
 }
 
 void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
     if (!canvas) return;
     eng::Engine& engine = canvas->engine();
     RegisterTemplates(engine);
-    if (engine.Find("/DialogCanvas")) {
-        CommonRewardDialog::Instance();
-        RewardUI::Instance();
-    } else {
-        eng::Log::Error("Rewards", "the main scene has no /DialogCanvas for the reward dialogs");
+    eng::Node* dialogs = engine.Find("/DialogCanvas");
+    if (!dialogs) {
+        eng::Log::Error("Rewards", "the main scene has no /DialogCanvas for the reward screens");
+        return;
     }
+    CommonRewardDialog::Instance();
+    RewardUI::Instance();
+    BuildTurntable(canvas, dialogs);
     BuildRedPacket(canvas);
 }
 

@@ -18,6 +18,10 @@ public:
     static constexpr const char* kHookName = "Rewards";
     // Full-screen layer over the board for the things that float across it.
     static constexpr const char* kFloatLayer = "RewardFloatLayer";
+    // Routes: the turntable (flag: the free draw), the level wheel, the flop cards.
+    static constexpr const char* kTurntableRoute = "Turntable";
+    static constexpr const char* kLevelWheelRoute = "LevelSpinWheel";
+    static constexpr const char* kFlopRoute = "FlopCards";
 
     static void Register();
     // The reward screens' templates, for the screen checks.

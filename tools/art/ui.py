@@ -393,6 +393,96 @@ def red_packet():
     return d.text()
 
 
+def big_wheel(n, cols, rim="#ffcf3a", centred=False):
+    """A prize wheel of n sectors whose edges start at the top, or (centred) whose first sector is
+    centred on the top."""
+    d = _doc(520)
+    c, r = 260, 236
+    for j in range(n):
+        # sector j spans [j, j + 1] * 360 / n degrees counter-clockwise from the top
+        shift = math.pi / n if centred else 0.0
+        a0 = -math.pi / 2 - 2 * math.pi * j / n + shift
+        a1 = -math.pi / 2 - 2 * math.pi * (j + 1) / n + shift
+        pts = [(c, c)]
+        for k in range(13):
+            a = a0 + (a1 - a0) * k / 12
+            pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+        d.poly(pts, fill=cols[j % len(cols)])
+        d.path("M%s %s L%s %s" % (svg.f(c), svg.f(c), svg.f(c + r * math.cos(a0)), svg.f(c + r * math.sin(a0))),
+               stroke="#ffffff", sw=4, opacity=0.8)
+    d.circle(c, c, r, stroke=rim, sw=18)
+    d.circle(c, c, r + 9, stroke=OUTLINE, sw=6)
+    for j in range(n * 2):
+        a = 2 * math.pi * j / (n * 2)
+        d.circle(c + r * math.cos(a), c + r * math.sin(a), 6, fill="#fff8d0", stroke=OUTLINE, sw=2)
+    d.circle(c, c, 30, fill=d.linear([(0, "#fff4e0"), (1, "#ffc93a")]), stroke=OUTLINE, sw=6)
+    return d.text()
+
+
+def wheel_pointer():
+    d = _doc(96, 120)
+    d.path("M48 112 L14 34 Q48 -6 82 34 Z", fill=d.linear([(0, "#ff8a6a"), (1, "#e83a3a")]), stroke=OUTLINE, sw=6)
+    d.circle(48, 40, 12, fill="#fff4e0", stroke=OUTLINE, sw=4)
+    return d.text()
+
+
+def tv():
+    d = _doc(128)
+    d.path("M44 10 L64 30 L84 10", stroke=OUTLINE, sw=6)
+    d.rect(10, 28, 108, 84, rx=18, fill=d.linear([(0, "#7ac8ff"), (1, "#3a8ae8")]), stroke=OUTLINE, sw=6)
+    d.rect(24, 40, 80, 58, rx=10, fill="#2d2238")
+    d.poly([(56, 56), (56, 84), (80, 70)], fill="#ffcf3a", stroke=OUTLINE, sw=3)
+    d.rect(30, 112, 14, 8, rx=3, fill=OUTLINE)
+    d.rect(84, 112, 14, 8, rx=3, fill=OUTLINE)
+    return d.text()
+
+
+def card(front):
+    d = _doc(180, 240)
+    if front:
+        d.rect(6, 6, 168, 228, rx=20, fill="#fffaf0", stroke=OUTLINE, sw=6)
+        d.rect(18, 18, 144, 204, rx=14, stroke="#ffc93a", sw=4)
+    else:
+        d.rect(6, 6, 168, 228, rx=20, fill=d.linear([(0, "#b07ae8"), (1, "#6a3ac8")]), stroke=OUTLINE, sw=6)
+        d.rect(18, 18, 144, 204, rx=14, stroke="#ffffff", sw=4, opacity=0.6)
+        d.path("M90 70 L104 104 L140 108 L112 130 L120 166 L90 146 L60 166 L68 130 L40 108 L76 104 Z",
+               fill="#ffcf3a", stroke=OUTLINE, sw=4)
+    return d.text()
+
+
+def golden_egg():
+    d = _doc(160, 200)
+    d.path("M80 10 C130 10 150 100 150 130 C150 172 118 194 80 194 C42 194 10 172 10 130 C10 100 30 10 80 10 Z",
+           fill=d.linear([(0, "#fff1a0"), (0.5, "#ffcf3a"), (1, "#e8a020")]), stroke=OUTLINE, sw=6)
+    d.path("M40 60 C50 36 64 28 76 26", stroke="#ffffff", sw=8, opacity=0.6)
+    d.path("M20 124 L44 112 L64 128 L86 110 L108 128 L128 112 L146 122", stroke="#e8a020", sw=5)
+    return d.text()
+
+
+def hammer():
+    d = _doc(160)
+    d.rect(70, 60, 20, 96, rx=8, fill=d.linear([(0, "#c98a4a"), (1, "#8a5a2a")], x2=1, y2=0), stroke=OUTLINE, sw=5)
+    d.rect(20, 16, 120, 56, rx=16, fill=d.linear([(0, "#ffdf6a"), (1, "#e8a020")]), stroke=OUTLINE, sw=6)
+    d.rect(34, 26, 92, 12, rx=6, fill="#ffffff", opacity=0.45)
+    return d.text()
+
+
+def egg_shell():
+    d = _doc(180, 120)
+    d.path("M10 40 L40 10 L64 38 L92 8 L118 36 L146 10 L170 40 C170 90 140 112 90 112 C40 112 10 90 10 40 Z",
+           fill=d.linear([(0, "#ffe680"), (1, "#e8a020")]), stroke=OUTLINE, sw=6)
+    return d.text()
+
+
+def ribbon():
+    d = _doc(560, 120)
+    d.path("M10 40 L70 30 L70 100 L10 110 L34 74 Z", fill="#c8283a", stroke=OUTLINE, sw=5)
+    d.path("M550 40 L490 30 L490 100 L550 110 L526 74 Z", fill="#c8283a", stroke=OUTLINE, sw=5)
+    d.path("M50 20 Q280 -4 510 20 L510 92 Q280 68 50 92 Z", fill=d.linear([(0, "#ff6a5a"), (1, "#e83a3a")]),
+           stroke=OUTLINE, sw=6)
+    return d.text()
+
+
 def ui_kit():
     out = [
         ("coin", icon_coin(96)), ("coin_small", icon_coin(48)), ("gem", icon_gem()),
@@ -411,5 +501,10 @@ def ui_kit():
         ("info", info()), ("share", share()), ("rate", heart()), ("mail", mail()), ("level_frame", level_frame()),
         ("tip_bg", rounded_box(400, 100, "#2d2238", 0.8)), ("banner_bg", rounded_box(640, 120, "#fff4e0")),
         ("sushi", sushi()), ("hourglass", hourglass()), ("red_packet", red_packet()),
+        ("lucky_wheel", big_wheel(6, ["#ff6a6a", "#ffcf3a", "#5ad08a", "#4a9ae8", "#ffa04a", "#b07ae8"])),
+        ("level_wheel_1", big_wheel(8, ["#ff8a8a", "#ffe07a", "#8ae0a8", "#8ac0ff"], centred=True)),
+        ("level_wheel_2", big_wheel(8, ["#b07ae8", "#ff7ab0", "#ffa04a", "#4ac8c8"], rim="#ff8a3a", centred=True)),
+        ("wheel_pointer", wheel_pointer()), ("tv", tv()), ("card_front", card(True)), ("card_back", card(False)),
+        ("golden_egg", golden_egg()), ("hammer", hammer()), ("egg_shell", egg_shell()), ("ribbon", ribbon()),
     ]
     return [(P + name, text) for name, text in out]

@@ -1,0 +1,26 @@
+#include "game/rewards/RewardsStateDump.h"
+
+#include "game/board/BuildingStackManager.h"
+#include "game/board/CityManager.h"
+#include "game/core/PersistenDataHelper.h"
+#include "game/rewards/CommonRewardDialog.h"
+#include "game/rewards/TurntableManager.h"
+
+void RewardsStateDump::Fill(nlohmann::ordered_json& state) {
+    nlohmann::ordered_json r = nlohmann::ordered_json::object();
+    if (TurntableManager* t = TurntableManager::instance) {
+        nlohmann::ordered_json tt;
+        tt["NextFreeTime"] = PersistenDataHelper::Store().GetString(TurntableManager::kNextFreeTimeKey).value_or("");
+        tt["canTurn"] = t->canTurn;
+        tt["turnCount"] = t->turnCount;
+        tt["lastSector"] = t->rewardIndex;
+        tt["shown"] = t->IsShown();
+        r["turntable"] = std::move(tt);
+    }
+    if (CityManager::HasInstance()) r["pendingStack"] = BuildingStackManager::Instance().GetStack();
+    int32_t id = 0;
+    float count = 0;
+    if (CommonRewardDialog::Open(id, count)) r["openReward"] = {{"id", id}, {"count", count}};
+    else r["openReward"] = nullptr;
+    state["rewards"] = std::move(r);
+}

@@ -1,0 +1,166 @@
+// The lucky-draw turntable on the real main scene: the two houses it offers, the free draw of three
+// rolls, the stored next-free time and day count, and what each roll tells the rest of the game.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "game/core/TimeUtils.h"
+#include "game/rewards/RewardBuffs.h"
+#include "game/rewards/TurntableManager.h"
+#include "tests/scene/SceneFixture.h"
+
+namespace {
+
+constexpr const char* kEntry = "/Canvas/TurntableEntry";
+constexpr const char* kFree = "/DialogCanvas/Turntable/Panel/FreeBtn";
+
+class TurntableTest : public scenetest::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        EventManager::Instance().AddEventListener(EventDefine::Turntable, this, &TurntableTest::OnTurntable);
+    }
+    void TearDown() override {
+        EventManager::Instance().RemoveEventListener(EventDefine::Turntable, this, &TurntableTest::OnTurntable);
+        RewardBuffs::Reset();
+        SceneFixture::TearDown();
+    }
+    void OnTurntable(void*, EventArgs*) {
+        ++published;
+        sectors.push_back(TurntableManager::instance->rewardIndex);
+    }
+    TurntableManager& Turntable() const { return *TurntableManager::instance; }
+    int64_t Now() const { return TimeUtils::GetTimeStamp(); }
+    // The sectors of a free draw on a fresh game.
+    std::vector<int32_t> FirstDraw() {
+        StopGame();
+        store.live.DeleteAll();
+        store.disk.DeleteAll();
+        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        StartGame();
+        sectors.clear();
+        Turntable().turnOneRound();
+        Seconds(22);
+        return sectors;
+    }
+
+    int published = 0;
+    std::vector<int32_t> sectors;
+};
+
+TEST_F(TurntableTest, TheOfferedHousesFollowTheHighestDiscovery) {
+    struct Case {
+        int32_t d, first, secondLow, secondHigh;
+    } cases[] = {{1, 3, 3, 3}, {3, 3, 3, 3}, {4, 4, 3, 3}, {10, 10, 5, 8}, {16, 16, 11, 14}, {20, 19, 15, 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        EXPECT_EQ(TurntableManager::FirstRewardLevel(c.d), c.first);
+        EXPECT_EQ(TurntableManager::SecondRewardLevel(c.d, 0), c.secondLow);
+        EXPECT_EQ(TurntableManager::SecondRewardLevel(c.d, 99), c.secondHigh);
+    }
+    // Seeded draws of r in [0, 100) give the four offsets 26, 25, 25 and 24 % of the time.
+    eng::Random::InitState(11);
+    std::map<int32_t, int> seen;
+    const int n = 40000;
+    for (int i = 0; i < n; ++i) ++seen[TurntableManager::SecondRewardLevel(10, eng::Random::Range(0, 100))];
+    const std::map<int32_t, double> expected = {{5, 0.26}, {6, 0.25}, {7, 0.25}, {8, 0.24}};
+    for (const auto& [level, p] : expected) EXPECT_NEAR(seen[level] / static_cast<double>(n), p, 0.01) << level;
+}
+
+TEST_F(TurntableTest, AFreeDrawRollsThreeTimesPaysEachAndCloses) {
+    StartGame();
+    int crazy = 0, doubles = 0;
+    RewardBuffs::Handlers h;
+    h.addFasterBoxTime = [&](int32_t s) { crazy += s; };
+    h.addDoubleIncomeTime = [&](int32_t s) { doubles += s; };
+    RewardBuffs::Install(h);
+
+    Tap(kEntry);
+    ASSERT_TRUE(Turntable().IsShown());
+    EXPECT_TRUE(Find(kFree)->activeSelf());
+    const int64_t opened = Now();
+    Tap(kFree);
+    EXPECT_FALSE(Turntable().canTurn);
+    EXPECT_EQ(Turntable().NextFreeTime(), opened + TurntableManager::kFreeEveryMs);
+    EXPECT_EQ(published, 1);
+    Tap(kFree);  // a second press while the wheel turns
+    EXPECT_EQ(published, 1);
+
+    // Each roll: 5 s of turning, 2 s of its result.
+    Seconds(6.9f);
+    EXPECT_EQ(published, 2);
+    Seconds(7);
+    EXPECT_EQ(published, 3);
+    Seconds(7.2f);
+    EXPECT_EQ(published, 3);
+    EXPECT_TRUE(Turntable().canTurn);
+    EXPECT_FALSE(Turntable().IsShown());
+    EXPECT_EQ(PersistenDataHelper::GetInt("luckydraw_total"), 3);
+    EXPECT_EQ(PersistenDataHelper::GetInt("luckydraw_level"), 3);
+    int expectedCrazy = 0, expectedDouble = 0;
+    for (int32_t s : sectors) {
+        if (s == 0) expectedCrazy += 120;
+        if (s == 3) expectedDouble += 3600;
+    }
+    EXPECT_EQ(crazy, expectedCrazy);
+    EXPECT_EQ(doubles, expectedDouble);
+
+    // The next free draw is 6 hours away: the button does nothing until then.
+    Tap(kEntry);
+    Tap(kFree);
+    Seconds(1);
+    EXPECT_EQ(published, 3);
+    EXPECT_EQ(Find("/DialogCanvas/Turntable/Panel/FreeBtn/Countdown")->GetComponent<eng::Text>()->text(), "6h 0m");
+}
+
+TEST_F(TurntableTest, TheSameSeedRollsTheSameSectors) {
+    const std::vector<int32_t> a = FirstDraw();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(FirstDraw(), a);
+}
+
+TEST_F(TurntableTest, StoredTimesAndCountsAreCheckedWhenRead) {
+    StartGame();
+    const std::string dayKey = TurntableManager::ThreeTurnKey(Now());
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        int64_t expectedFromNow;  // ms after now
+    } times[] = {
+        {"unreadable text", [] { PersistenDataHelper::SetString("TURNTABLE_NEXT_FREE_TIME", "soon"); }, 0},
+        {"a number", [] { PersistenDataHelper::SetInt("TURNTABLE_NEXT_FREE_TIME", 5); }, 0},
+        {"two days ahead",
+         [this] { PersistenDataHelper::SetString("TURNTABLE_NEXT_FREE_TIME", TimeUtils::ToStoredText(Now() + 48 * 3600 * 1000LL)); },
+         TurntableManager::kFreeEveryMs},
+    };
+    for (const Case& c : times) {
+        SCOPED_TRACE(c.name);
+        c.store();
+        PersistenDataHelper::Save();
+        KillAndRestart();
+        const int64_t now = Now() / 1000 * 1000;
+        EXPECT_NEAR(static_cast<double>(Turntable().NextFreeTime()), static_cast<double>(now + c.expectedFromNow), 1000.0);
+        EXPECT_TRUE(TimeUtils::ParseStoredText(PersistenDataHelper::GetString("TURNTABLE_NEXT_FREE_TIME")).has_value());
+    }
+    PersistenDataHelper::SetString(dayKey, "x");
+    EXPECT_EQ(Turntable().Today3TurnChance(), 7);
+    PersistenDataHelper::SetInt(dayKey, -4);
+    EXPECT_EQ(Turntable().Today3TurnChance(), 0);
+    EXPECT_EQ(PersistenDataHelper::GetInt(dayKey), 0);
+    // A new day starts again at 7.
+    EXPECT_NE(TurntableManager::ThreeTurnKey(Now() + 24 * 3600 * 1000LL), dayKey);
+}
+
+TEST_F(TurntableTest, HousesComeFromTheCityThePlayerIsIn) {
+    StartGame();
+    EXPECT_EQ(TurntableManager::HouseIdForLevel(5), 10005);
+    EXPECT_EQ(TurntableManager::HouseIdForLevel(99), 10040);  // no level 99: the highest below it
+    CityManager::Instance().ChangeCity("Guangzhou");
+    Frames(2);
+    EXPECT_EQ(TurntableManager::HouseIdForLevel(5), 20005);
+}
+
+}  // namespace
