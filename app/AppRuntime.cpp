@@ -29,19 +29,23 @@ AppRuntime::AppRuntime(AppOptions options) : options_(std::move(options)) {}
 
 AppRuntime::~AppRuntime() { Shutdown(); }
 
+int AppRuntime::UseDataDir(const AppOptions& options) {
+    if (!options.dataDir) return 0;
+    std::error_code ec;
+    std::filesystem::create_directories(*options.dataDir, ec);
+    if (ec || !std::filesystem::is_directory(*options.dataDir)) {
+        Fail("cannot use the data folder " + *options.dataDir + ": " + (ec ? ec.message() : "not a folder"));
+        return 2;
+    }
+    eng::SetDataDir(std::filesystem::absolute(*options.dataDir).string());
+    return 0;
+}
+
 int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
     started_ = true;
 
     // The data folder first: the logger, the preference store and the usage store all live in it.
-    if (options_.dataDir) {
-        std::error_code ec;
-        std::filesystem::create_directories(*options_.dataDir, ec);
-        if (ec || !std::filesystem::is_directory(*options_.dataDir)) {
-            Fail("cannot use the data folder " + *options_.dataDir + ": " + (ec ? ec.message() : "not a folder"));
-            return 2;
-        }
-        eng::SetDataDir(std::filesystem::absolute(*options_.dataDir).string());
-    }
+    if (const int code = UseDataDir(options_)) return code;
 
     // Clock and seed before anything reads the time or draws a number.
     if (options_.clockMs) eng::WallClock::Set(*options_.clockMs);
@@ -75,10 +79,16 @@ int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
         servicesStarted_ = true;
     }
 
-    // The player's data.
-    store_ = std::make_unique<eng::SqlitePrefStore>(eng::SqlitePrefStore::DefaultPath());
+    // The player's data. The tools that only look (--print-city) read it without writing anything.
+    const bool readOnly = options_.printCity;
+    store_ = std::make_unique<eng::SqlitePrefStore>(
+        eng::SqlitePrefStore::DefaultPath(),
+        readOnly ? eng::SqlitePrefStore::Access::ReadOnly : eng::SqlitePrefStore::Access::ReadWrite);
     PersistenDataHelper::SetStore(store_.get());
-    eng::Log::Info(kTag, "data folder " + eng::DataDir() + (store_->IsPersistent() ? "" : " (store in memory only)"));
+    eng::Log::Info(kTag, "data folder " + eng::DataDir() +
+                             (readOnly ? " (read only)" : store_->IsPersistent() ? "" : " (progress cannot be saved)"));
+    // A store that cannot be written is known from the first frame, before the player has changed anything.
+    if (!readOnly) PersistenDataHelper::Save();
 
     eng::SetAudio(mode == Mode::Window ? eng::CreateSdlAudio() : eng::CreateSilentAudio());
     eng::Log::Info(kTag, "assets from " + eng::Resources::Root());
@@ -104,7 +114,12 @@ void AppRuntime::Shutdown() {
     if (shutDown_ || !started_) return;
     shutDown_ = true;
     if (store_) {
-        if (!store_->Flush()) eng::Log::Error(kTag, "the preference store could not be written at quit");
+        if (!store_->Flush()) {
+            saveError_ = store_->WriteError().empty() ? "unknown error" : store_->WriteError();
+            eng::Log::Error(kTag, "the preference store could not be written at quit: " + saveError_);
+        } else if (PersistenDataHelper::SaveFailing()) {
+            saveError_ = "saves failed during the run";
+        }
         PersistenDataHelper::SetStore(nullptr);
         store_.reset();
     }

@@ -17,6 +17,9 @@ public:
     enum class Mode { Window, Headless };
 
     explicit AppRuntime(AppOptions options);
+
+    // Makes the data folder of --data-dir (if given) and points the game at it. 0, or 2 after saying why.
+    static int UseDataDir(const AppOptions& options);
     ~AppRuntime();
     AppRuntime(const AppRuntime&) = delete;
     AppRuntime& operator=(const AppRuntime&) = delete;
@@ -28,6 +31,8 @@ public:
     // Flushes the preference store, stops the logger's writer thread and closes the audio device.
     // Runs once; the destructor calls it too.
     void Shutdown();
+    // After Shutdown: why the player's progress could not be saved, empty when it was.
+    const std::string& saveError() const { return saveError_; }
 
     const AppOptions& options() const { return options_; }
     uint64_t seed() const { return seed_; }
@@ -40,4 +45,5 @@ private:
     bool started_ = false;
     bool servicesStarted_ = false;
     bool shutDown_ = false;
+    std::string saveError_;
 };

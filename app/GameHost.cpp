@@ -27,6 +27,7 @@
 #include "engine/scene/Time.h"
 #include "game/board/CityManager.h"
 #include "game/board/CityRecord.h"
+#include "game/core/PersistenDataHelper.h"
 #include "game/shell/LanguageSelect.h"
 #ifdef FINMERRY_HAVE_MAIN_SCENE
 #include "game/main/BoardStateDump.h"
@@ -138,6 +139,7 @@ int RunHeadless(AppRuntime& runtime) {
         state["scene"] = engine.mainScene().name;
         state["language"] = std::string(LanguageSelect::ColumnOf(LanguageSelect::Current()));
         if (CityManager::HasInstance()) state["currentCity"] = CityManager::Instance().currentCityName();
+        state["saveFailing"] = PersistenDataHelper::SaveFailing();
     });
 #ifdef FINMERRY_HAVE_MAIN_SCENE
     BoardStateDump::AttachTo(runner);

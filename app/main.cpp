@@ -9,6 +9,8 @@
 #include "app/ContactSheet.h"
 #include "app/GameHost.h"
 #include "engine/backends/sdl/SdlWindow.h"
+#include "engine/base/DataDir.h"
+#include "engine/base/DataDirLock.h"
 #include "engine/base/Log.h"
 #include "game/services/AnalyticsCommand.h"
 
@@ -39,6 +41,25 @@ int main(int argc, char** argv) {
     // Only what matters reaches the terminal when the output is the point.
     if (tool) eng::Log::SetStderrLevel(eng::LogLevel::Warning);
 
+    // One game per data folder, checked before a window opens. The tools that only read (--print-city)
+    // need no lock and never write.
+    eng::DataDirLock lock;
+    if (!options.printCity) {
+        if (const int code = AppRuntime::UseDataDir(options)) return code;
+        std::string why;
+        switch (lock.Acquire(eng::DataDir(), &why)) {
+            case eng::DataDirLock::Result::Locked: break;
+            case eng::DataDirLock::Result::Busy:
+                std::fprintf(stderr, "finmerry: the game is already running on the data folder %s\n",
+                             eng::DataDir().c_str());
+                return 1;
+            case eng::DataDirLock::Result::Failed:
+                // A read-only folder: nothing can be written there, so two copies cannot undo each other.
+                eng::Log::Warn("App", why + "; going on without the data folder lock");
+                break;
+        }
+    }
+
     // The window first: without a display nothing else needs to start.
     std::unique_ptr<eng::SdlWindow> window;
     int width = 720, height = 1280;
@@ -59,5 +80,9 @@ int main(int argc, char** argv) {
     else if (headless) code = GameHost::RunHeadless(runtime);
     else code = GameHost::RunWindow(runtime, *window);
     runtime.Shutdown();
+    if (code == 0 && !options.printCity && !runtime.saveError().empty()) {
+        std::fprintf(stderr, "finmerry: the game could not be saved: %s\n", runtime.saveError().c_str());
+        code = 1;
+    }
     return code;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 
@@ -39,12 +40,38 @@ private:
     int rc_ = SQLITE_ERROR;
 };
 
-bool Exec(sqlite3* db, const char* sql) {
+// Runs one statement; answers its result code (logged when it failed).
+// Flushes pass quiet = true: a failing flush is logged once, by reason, not at every try.
+int Exec(sqlite3* db, const char* sql, bool quiet = false) {
     char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-    Log::Error(kTag, std::string("sqlite: ") + sql + ": " + (err ? err : SqliteError(db)));
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK && !quiet) Log::Error(kTag, std::string("sqlite: ") + sql + ": " + (err ? err : SqliteError(db)));
     sqlite3_free(err);
-    return false;
+    return rc;
+}
+
+// A damaged file, as opposed to one that cannot be reached or written.
+bool IsDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// The smallest file that can hold a database: its header.
+constexpr std::uintmax_t kHeaderBytes = 100;
+
+// A URI for a path, for the read-only opens ("file:" URIs treat '?', '#' and '%' as syntax).
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
 }
 
 std::string TimeStampSuffix() {
@@ -59,14 +86,54 @@ std::string TimeStampSuffix() {
 
 std::string SqlitePrefStore::DefaultPath() { return DataDir() + "/prefs.sqlite3"; }
 
-SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) {
-    if (Open() && LoadAll()) return;
+SqlitePrefStore::SqlitePrefStore(std::string path, Access access) : path_(std::move(path)), access_(access) {
+    std::error_code ec;
+    if (access_ == Access::ReadOnly) {
+        if (std::filesystem::exists(path_, ec) && !OpenForReading()) {
+            values_.clear();
+            Log::Error(kTag, "cannot read " + path_ + ": showing no preferences");
+        }
+        return;
+    }
+    // A file too short to hold even the header reads as an empty database: say so and keep it, rather
+    // than quietly start a new game over it.
+    if (std::filesystem::is_regular_file(path_, ec)) {
+        const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+        if (!ec && size < kHeaderBytes) MoveAside(("is only " + std::to_string(size) + " bytes long").c_str());
+    }
+    // After a crash the recent flushes live in the write-ahead log next to the file; if it is gone
+    // while its index stays, those flushes are lost. Say so and keep a copy of what the file holds.
+    if (std::filesystem::exists(path_ + "-shm", ec) && !std::filesystem::exists(path_ + "-wal", ec) &&
+        std::filesystem::exists(path_, ec)) {
+        const std::string copy = path_ + ".nowal-" + TimeStampSuffix();
+        std::filesystem::copy_file(path_, copy, std::filesystem::copy_options::skip_existing, ec);
+        Log::Error(kTag, "the write-ahead log of " + path_ +
+                             " is missing after an unclean stop: the last saves before it are lost; " +
+                             (ec ? "no copy made (" + ec.message() + ")" : "a copy of the file is kept at " + copy));
+    }
+
+    OpenResult r = OpenForWriting();
+    if (r == OpenResult::Ok) return;
     Close();
-    MoveAside();
     values_.clear();
-    if (movedAside_ && Open() && LoadAll()) return;
-    Close();
+    if (r == OpenResult::Damaged) {
+        MoveAside("is damaged");
+        if (movedAside_) {
+            r = OpenForWriting();
+            if (r == OpenResult::Ok) return;
+            Close();
+            values_.clear();
+        }
+    }
+    // The file cannot be written. Whatever it holds is still the player's game: read it.
+    if (std::filesystem::exists(path_, ec) && OpenForReading()) {
+        if (unwritable_.empty()) unwritable_ = "the file cannot be written";
+        Log::Error(kTag, path_ + " can be read but not written (" + unwritable_ +
+                             "): the saved game is loaded, and nothing new can be saved");
+        return;
+    }
     values_.clear();
+    if (unwritable_.empty()) unwritable_ = "no file can be used at " + path_;
     Log::Error(kTag, "cannot use " + path_ + ": preferences are kept in memory only for this run");
 }
 
@@ -75,45 +142,79 @@ SqlitePrefStore::~SqlitePrefStore() {
     Close();
 }
 
-bool SqlitePrefStore::Open() {
+SqlitePrefStore::OpenResult SqlitePrefStore::OpenForWriting() {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path_).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
-        Log::Error(kTag, "cannot open " + path_ + ": " + SqliteError(db_));
-        return false;
+        unwritable_ = SqliteError(db_);
+        Log::Error(kTag, "cannot open " + path_ + ": " + unwritable_);
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unwritable;
     }
     sqlite3_busy_timeout(db_, 2000);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        unwritable_ = "the file is read-only";
+        return OpenResult::Unwritable;
+    }
     // WAL: a flush is one append to the log; a crash mid-flush leaves the last committed state.
     // synchronous=FULL syncs the log at each commit, so a flushed value survives a power cut too
     // (about 0.25 ms per flush of a city record here, against 0.08 ms without the sync).
-    return Exec(db_, "PRAGMA journal_mode=WAL") && Exec(db_, "PRAGMA synchronous=FULL") &&
-           Exec(db_,
-                "CREATE TABLE IF NOT EXISTS prefs ("
-                " key TEXT PRIMARY KEY NOT NULL,"
-                " type INTEGER NOT NULL,"
-                " value NOT NULL) WITHOUT ROWID");
+    // The log is checkpointed into the file every 1000 pages and cut back to 1 MiB afterwards.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=1048576",
+                            "CREATE TABLE IF NOT EXISTS prefs ("
+                            " key TEXT PRIMARY KEY NOT NULL,"
+                            " type INTEGER NOT NULL,"
+                            " value NOT NULL) WITHOUT ROWID"}) {
+        rc = Exec(db_, sql);
+        if (rc != SQLITE_OK) {
+            unwritable_ = SqliteError(db_);
+            return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unwritable;
+        }
+    }
+    return LoadAll();
 }
 
-bool SqlitePrefStore::LoadAll() {
+bool SqlitePrefStore::OpenForReading() {
+    // Read-only first, which still sees a write-ahead log left by a crash; on a read-only folder
+    // where that cannot work, the file alone as it stands.
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        Close();
+        values_.clear();
+        const std::string uri = FileUri(path_, query);
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK &&
+            LoadAll() == OpenResult::Ok) {
+            Close();
+            return true;
+        }
+    }
+    Close();
+    values_.clear();
+    return false;
+}
+
+SqlitePrefStore::OpenResult SqlitePrefStore::LoadAll() {
     {
         Statement check(db_, "PRAGMA quick_check");
-        if (!check.ok() || sqlite3_step(check.get()) != SQLITE_ROW) {
+        const int rc = check.ok() ? sqlite3_step(check.get()) : sqlite3_errcode(db_);
+        if (rc != SQLITE_ROW) {
             Log::Error(kTag, "cannot check " + path_ + ": " + SqliteError(db_));
-            return false;
+            return IsDamage(rc) || IsDamage(sqlite3_errcode(db_)) ? OpenResult::Damaged : OpenResult::Unwritable;
         }
         const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
         if (!verdict || std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0) {
             Log::Error(kTag, path_ + " is damaged: " + (verdict ? reinterpret_cast<const char*>(verdict) : "?"));
-            return false;
+            return OpenResult::Damaged;
         }
     }
     Statement select(db_, "SELECT key, type, value FROM prefs");
     if (!select.ok()) {
+        const int rc = sqlite3_errcode(db_);
         Log::Error(kTag, "cannot read " + path_ + ": " + SqliteError(db_));
-        return false;
+        // A readable database without our table is not a preference file.
+        return IsDamage(rc) || rc == SQLITE_ERROR ? OpenResult::Damaged : OpenResult::Unwritable;
     }
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -143,9 +244,9 @@ bool SqlitePrefStore::LoadAll() {
     }
     if (rc != SQLITE_DONE) {
         Log::Error(kTag, "cannot read " + path_ + ": " + SqliteError(db_));
-        return false;
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unwritable;
     }
-    return true;
+    return OpenResult::Ok;
 }
 
 void SqlitePrefStore::Close() {
@@ -153,7 +254,7 @@ void SqlitePrefStore::Close() {
     db_ = nullptr;
 }
 
-void SqlitePrefStore::MoveAside() {
+void SqlitePrefStore::MoveAside(const char* why) {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
     std::string target = path_ + ".corrupt-" + TimeStampSuffix();
@@ -162,7 +263,7 @@ void SqlitePrefStore::MoveAside() {
     }
     std::filesystem::rename(path_, target, ec);
     if (ec) {
-        Log::Error(kTag, "cannot move aside " + path_ + ": " + ec.message());
+        Log::Error(kTag, path_ + " " + why + " and cannot be moved aside: " + ec.message());
         return;
     }
     // The log files belong to the damaged database; they go with it.
@@ -170,7 +271,7 @@ void SqlitePrefStore::MoveAside() {
         if (std::filesystem::exists(path_ + side, ec)) std::filesystem::rename(path_ + side, target + side, ec);
     }
     movedAside_ = target;
-    Log::Error(kTag, "unreadable preference file moved to " + target + ", starting with fresh preferences");
+    Log::Error(kTag, "preference file " + path_ + " " + why + ": moved to " + target + ", starting a fresh file");
 }
 
 std::optional<int32_t> SqlitePrefStore::GetInt(std::string_view key) const {
@@ -224,27 +325,66 @@ std::vector<PrefEntry> SqlitePrefStore::Entries() const {
 }
 
 bool SqlitePrefStore::Flush() {
+    if (access_ == Access::ReadOnly) return true;  // never writes; the changes stay in memory
+    if (!db_) {
+        // A store that cannot save says so at every flush, with or without changes, so the game knows.
+        FailWrites(unwritable_);
+        return false;
+    }
     if (!HasPendingWrites()) return true;
-    if (!db_) return true;  // memory only, already logged at open
-    if (!WritePending()) {
-        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
-        Log::Error(kTag, "flush failed, " + std::to_string(pending_.size()) + " changes kept for the next flush");
+    int rc = SQLITE_OK;
+    if (FlushOnce(&rc)) return true;
+    if (IsDamage(rc)) {
+        // The file went bad under us. Everything it should hold is in memory: a fresh file gets all of it.
+        Close();
+        MoveAside("was found damaged by a write");
+        if (movedAside_ && OpenForWriting() == OpenResult::Ok) {
+            deleteAllPending_ = true;
+            pending_.clear();
+            for (const auto& [k, v] : values_) pending_.emplace(k, v);
+            if (FlushOnce(&rc)) return true;
+        } else {
+            Close();
+        }
+    }
+    if ((rc & 0xff) == SQLITE_FULL && makeRoom_ && makeRoom_() && db_ && FlushOnce(&rc)) return true;
+    FailWrites(db_ ? lastFailure_ : unwritable_);
+    return false;
+}
+
+bool SqlitePrefStore::FlushOnce(int* rc) {
+    if (!WritePending(rc)) {
+        // The statements' clean-up may have reset the connection's message: the code says it.
+        lastFailure_ = sqlite3_errstr(*rc);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
     pending_.clear();
     deleteAllPending_ = false;
+    if (!writeError_.empty()) {
+        Log::Info(kTag, "writes to " + path_ + " work again");
+        writeError_.clear();
+    }
     return true;
 }
 
-bool SqlitePrefStore::WritePending() {
-    if (!Exec(db_, "BEGIN IMMEDIATE")) return false;
-    if (deleteAllPending_ && !Exec(db_, "DELETE FROM prefs")) return false;
+void SqlitePrefStore::FailWrites(std::string why) {
+    if (why.empty()) why = "unknown error";
+    if (why == writeError_) return;  // said already
+    writeError_ = std::move(why);
+    Log::Error(kTag, "cannot save to " + path_ + ": " + writeError_ +
+                         (HasPendingWrites() ? "; the changes are kept for the next try" : ""));
+}
+
+bool SqlitePrefStore::WritePending(int* rc) {
+    if ((*rc = Exec(db_, "BEGIN IMMEDIATE", true)) != SQLITE_OK) return false;
+    if (deleteAllPending_ && (*rc = Exec(db_, "DELETE FROM prefs", true)) != SQLITE_OK) return false;
     Statement upsert(db_,
                      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
                      " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
     Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
     if (!upsert.ok() || !remove.ok()) {
-        Log::Error(kTag, "cannot prepare a flush: " + SqliteError(db_));
+        *rc = sqlite3_errcode(db_);
         return false;
     }
     for (const auto& [key, value] : pending_) {
@@ -263,12 +403,12 @@ bool SqlitePrefStore::WritePending() {
                 sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             }
         }
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            Log::Error(kTag, "cannot write \"" + key + "\": " + SqliteError(db_));
+        if ((*rc = sqlite3_step(s)) != SQLITE_DONE) {
+            *rc = sqlite3_errcode(db_);
             return false;
         }
     }
-    return Exec(db_, "COMMIT");
+    return (*rc = Exec(db_, "COMMIT", true)) == SQLITE_OK;
 }
 
 }  // namespace eng

@@ -3,9 +3,17 @@
 // Every value is read into memory when the store opens; writes change the memory copy at once and are
 // written to the file in one transaction per Flush(), so a crash loses only what was not flushed yet and
 // never leaves half of a value or half of a flush behind. The destructor flushes.
-// A file that cannot be opened or read as a preference database is renamed aside with a time stamp
-// (never deleted), logged, and a fresh file is used. Should even that fail, the store keeps working in
-// memory and says so in the log.
+//
+// What can go wrong, and what the store does:
+//   - a file that is not a preference database (too short to be one, a bad header, a failed check) is
+//     renamed aside with a time stamp (never deleted), logged, and a fresh file is used;
+//   - a file that can be read but not written (a read-only file or folder) is read, and every flush
+//     fails with the reason (WriteError), logged once; the values are never replaced by fresh ones;
+//   - a flush that finds the file damaged moves it aside and writes every value into a fresh file;
+//   - a flush that finds the disk full asks the room maker (SetRoomMaker) to free space, then tries again;
+//   - nothing usable at all: the store works in memory only and its flushes fail.
+// Failed writes stay pending; the next flush tries again.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,10 +26,16 @@ namespace eng {
 
 class SqlitePrefStore final : public IPrefStore {
 public:
+    enum class Access {
+        ReadWrite,
+        // Reads what the file holds and never writes it (no lock needed, no file made, nothing moved).
+        ReadOnly,
+    };
+
     // DataDir()/prefs.sqlite3
     static std::string DefaultPath();
 
-    explicit SqlitePrefStore(std::string path = DefaultPath());
+    explicit SqlitePrefStore(std::string path = DefaultPath(), Access access = Access::ReadWrite);
     ~SqlitePrefStore() override;
     SqlitePrefStore(const SqlitePrefStore&) = delete;
     SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
@@ -40,26 +54,41 @@ public:
     std::vector<PrefEntry> Entries() const override;
 
     const std::string& Path() const { return path_; }
-    // False when no file could be used and the values live in memory only.
+    // False when no file could be used for writing: the values live in memory only (read from the file
+    // when it could be read), and every Flush of a read-write store fails.
     bool IsPersistent() const { return db_ != nullptr; }
-    // Where a damaged file was moved at open, if it was.
+    // Where a damaged file was moved, at open or by a flush, if it was.
     const std::optional<std::string>& MovedAsidePath() const { return movedAside_; }
     bool HasPendingWrites() const { return deleteAllPending_ || !pending_.empty(); }
+    // Why the last flush failed; empty after a flush that worked.
+    const std::string& WriteError() const { return writeError_; }
+    // Called when a flush finds the disk full; answers true when it freed something worth a second try.
+    void SetRoomMaker(std::function<bool()> makeRoom) { makeRoom_ = std::move(makeRoom); }
 
 private:
-    bool Open();
-    bool LoadAll();
+    enum class OpenResult { Ok, Damaged, Unwritable };
+    OpenResult OpenForWriting();
+    bool OpenForReading();
+    OpenResult LoadAll();
     void Close();
-    void MoveAside();
-    bool WritePending();
+    void MoveAside(const char* why);
+    bool WritePending(int* rc);
+    bool FlushOnce(int* rc);
+    void FailWrites(std::string why);
 
     std::string path_;
+    Access access_;
     sqlite3* db_ = nullptr;
     std::optional<std::string> movedAside_;
     std::map<std::string, PrefValue, std::less<>> values_;
     // Key -> value to write, or none to delete. Applied after a pending DeleteAll.
     std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
     bool deleteAllPending_ = false;
+    // Set when the file was read but cannot be written: every flush fails with it.
+    std::string unwritable_;
+    std::string writeError_;
+    std::string lastFailure_;
+    std::function<bool()> makeRoom_;
 };
 
 }  // namespace eng

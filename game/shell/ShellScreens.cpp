@@ -13,6 +13,7 @@
 #include "game/shell/DialogManager.h"
 #include "game/shell/HapticManager.h"
 #include "game/shell/NoticeUI.h"
+#include "game/shell/SaveWarning.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/ShellUi.h"
@@ -64,10 +65,11 @@ void ShellScreens::AttachToMainScene(eng::Node* canvas) {
 
     // Run-wide pieces, kept across scene loads.
     RouterManager& router = RouterManager::Get();
-    if (!SoundManager::instance || !HapticManager::instance) {
+    if (!SoundManager::instance || !HapticManager::instance || !SaveWarning::instance) {
         eng::Node* managers = engine.CreateRoot("ShellManagers", engine.persistentScene());
         if (!SoundManager::instance) managers->AddComponent<SoundManager>();
         if (!HapticManager::instance) managers->AddComponent<HapticManager>();
+        if (!SaveWarning::instance) managers->AddComponent<SaveWarning>();
     }
 
     eng::Node* dialogs = engine.Find("/DialogCanvas");

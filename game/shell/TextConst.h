@@ -9,6 +9,9 @@ struct TextConst {
     // Title and content of the notice every reward-video feature shows when no video is available.
     static constexpr std::string_view VIDEO_NOT_READY_TITLE = "Umm...";
     static constexpr std::string_view VIDEO_NOT_READY = "Sorry, the video is not ready, please try again later.";
+    // The notice shown once when the player's progress cannot be written to the device.
+    static constexpr std::string_view SAVE_FAILED_TITLE = "Umm...";
+    static constexpr std::string_view SAVE_FAILED = "Your progress cannot be saved on this device right now.";
     static constexpr std::string_view FEED_BACK_SUBJECT = "【Finmerry Android】Feedback";
     // The feedback mail's body: {0} the token, {1} the app version, {2} the local time. The mail adds a
     // line break after it.

@@ -15,6 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/DataDirLock.h"
+#include "tests/engine/base/TinyFs.h"
+
 #ifdef FINMERRY_APP_BINARY
 
 namespace fs = std::filesystem;
@@ -163,6 +166,48 @@ TEST_F(AppRunnerTest, AScriptPlaysTheRealGameAndTheCitySurvivesToTheNextRun) {
     const std::vector<nlohmann::json> p = JsonLines(prefs.out);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0]["GDPR_ACCEPTED"], 1);
+}
+
+TEST_F(AppRunnerTest, ASecondCopyOnTheSameFolderRefusesToStartAndTheToolsStillRead) {
+    ASSERT_EQ(Headless(kFirstStartMerge).code, 0);
+    // The lock a running game holds (flock: a lock from another open file description, as another
+    // process would have).
+    eng::DataDirLock held;
+    ASSERT_EQ(held.Acquire(dataDir_), eng::DataDirLock::Result::Locked);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--headless", "--data-dir", dataDir_, "--script", "-"}, {"--data-dir", dataDir_}}) {
+        const RunResult r = Run(args, "advance 1\n", "SDL_VIDEODRIVER=dummy");
+        EXPECT_EQ(r.code, 1) << args.size();
+        EXPECT_EQ(r.err, "finmerry: the game is already running on the data folder " + fs::absolute(dataDir_).string() +
+                             "\n");
+        EXPECT_EQ(r.out, "");
+    }
+    // Looking needs no lock and changes nothing.
+    const auto before = fs::last_write_time(fs::path(dataDir_) / "prefs.sqlite3");
+    const RunResult city = Run({"--headless", "--data-dir", dataDir_, "--print-city"});
+    EXPECT_EQ(city.code, 0) << city.err;
+    EXPECT_NE(city.out.find("\"discover\":2"), std::string::npos) << city.out;
+    EXPECT_EQ(Run({"analytics", "--data-dir", dataDir_}).code, 0);
+    EXPECT_EQ(fs::last_write_time(fs::path(dataDir_) / "prefs.sqlite3"), before);
+    // Once the first copy is gone, the folder is free again.
+    held.Release();
+    EXPECT_EQ(Headless("advance 1\n").code, 0);
+}
+
+TEST_F(AppRunnerTest, AReadOnlyFolderLoadsTheSavedGameSaysItCannotSaveAndExitsOne) {
+    fmtest::TinyFs tiny;
+    if (!tiny.Mount(dataDir_, 4 << 20)) GTEST_SKIP() << tiny.why();
+    ASSERT_EQ(Headless(kFirstStartMerge).code, 0);
+    if (!tiny.MakeReadOnly()) GTEST_SKIP() << tiny.why();
+    const RunResult r = Headless("advance 2\ndump state\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("finmerry: the game could not be saved: "), std::string::npos) << r.err;
+    const auto lines = JsonLines(r.out);
+    ASSERT_FALSE(lines.empty()) << r.out;
+    const nlohmann::json& state = lines.back();
+    EXPECT_EQ(state["cityRecord"]["discover"], 2) << "the saved game is loaded, not a new one";
+    EXPECT_TRUE(state["saveFailing"].get<bool>());
+    EXPECT_NE(std::find(state["dialogs"].begin(), state["dialogs"].end(), "NoticeUI"), state["dialogs"].end());
 }
 
 TEST_F(AppRunnerTest, SameSeedSameRun) {

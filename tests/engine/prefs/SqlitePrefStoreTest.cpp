@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "tests/engine/base/TinyFs.h"
 
 namespace fs = std::filesystem;
 using eng::SqlitePrefStore;
@@ -164,36 +165,136 @@ TEST_F(SqlitePrefStoreTest, QuotesInKeysAndValuesAreData) {
     EXPECT_EQ(store.GetInt("other"), 5);
 }
 
-TEST_F(SqlitePrefStoreTest, CorruptFileIsMovedAsideAndAFreshStoreUsed) {
-    const std::string garbage = "this is not a database, but it was the player's once\n" + std::string(8192, '\x7f');
-    std::ofstream(path, std::ios::binary) << garbage;
-    std::string aside;
-    {
-        SqlitePrefStore store(path);
-        EXPECT_TRUE(store.IsPersistent());
-        ASSERT_TRUE(store.MovedAsidePath().has_value());
-        aside = *store.MovedAsidePath();
-        EXPECT_TRUE(store.Entries().empty());
-        store.SetInt("fresh", 1);
-    }
-    EXPECT_NE(log.find("moved to " + aside), std::string::npos) << log;
-    std::ifstream old(aside, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(old)), {}), garbage);
+// Files that are not a preference store: each is moved aside as it was, said in the log, and a fresh
+// store is used; nothing starts over silently.
+TEST_F(SqlitePrefStoreTest, UnusableFilesAreMovedAsideAndAFreshStoreUsed) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"garbage", "this is not a database, but it was the player's once\n" + std::string(8192, '\x7f')},
+        {"empty", ""},
+        {"one byte", "S"},
+        {"a bad header", "SQLite format 3" + std::string(4096, '\0')},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        log.clear();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::string aside;
+        {
+            SqlitePrefStore store(path);
+            EXPECT_TRUE(store.IsPersistent()) << c.what;
+            ASSERT_TRUE(store.MovedAsidePath().has_value()) << c.what;
+            aside = *store.MovedAsidePath();
+            EXPECT_TRUE(store.Entries().empty());
+            store.SetInt("fresh", 1);
+        }
+        EXPECT_NE(log.find("moved to " + aside), std::string::npos) << c.what << log;
+        std::ifstream old(aside, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(old)), {}), c.bytes) << c.what;
 
-    SqlitePrefStore reopened(path);
-    EXPECT_FALSE(reopened.MovedAsidePath().has_value());
-    EXPECT_EQ(reopened.GetInt("fresh"), 1);
+        SqlitePrefStore reopened(path);
+        EXPECT_FALSE(reopened.MovedAsidePath().has_value());
+        EXPECT_EQ(reopened.GetInt("fresh"), 1);
+    }
 }
 
-TEST_F(SqlitePrefStoreTest, UnusableLocationKeepsWorkingInMemory) {
+TEST_F(SqlitePrefStoreTest, AMissingWriteAheadLogAfterACrashIsSaidAndTheFileCopied) {
+    RunAndCrash([&] {
+        auto* store = new SqlitePrefStore(path);
+        store->SetInt("level", 9);
+        store->Flush();
+    });
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+    fs::remove(path + "-wal");
+    SqlitePrefStore store(path);
+    EXPECT_NE(log.find("write-ahead log of " + path + " is missing"), std::string::npos) << log;
+    bool copied = false;
+    for (const auto& e : fs::directory_iterator(dir)) copied |= e.path().filename().string().find(".nowal-") != std::string::npos;
+    EXPECT_TRUE(copied);
+}
+
+TEST_F(SqlitePrefStoreTest, NowhereToWriteKeepsWorkingInMemoryAndFlushesFail) {
     const fs::path blocker = dir / "not-a-folder";
     std::ofstream(blocker) << "x";
     SqlitePrefStore store((blocker / "prefs.sqlite3").string());
     EXPECT_FALSE(store.IsPersistent());
     store.SetInt("a", 1);
     EXPECT_EQ(store.GetInt("a"), 1);
-    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.WriteError().empty());
     EXPECT_NE(log.find("in memory only"), std::string::npos) << log;
+}
+
+TEST_F(SqlitePrefStoreTest, ReadOnlyAccessReadsAndNeverWrites) {
+    {
+        SqlitePrefStore store(path);
+        store.SetString("city", "record");
+    }
+    const auto before = fs::last_write_time(path);
+    {
+        SqlitePrefStore reader(path, SqlitePrefStore::Access::ReadOnly);
+        EXPECT_EQ(reader.GetString("city"), "record");
+        reader.SetString("city", "changed");
+        EXPECT_TRUE(reader.Flush());
+    }
+    EXPECT_EQ(fs::last_write_time(path), before);
+    EXPECT_EQ(SqlitePrefStore(path).GetString("city"), "record");
+    // No file: nothing is made.
+    SqlitePrefStore none((dir / "absent.sqlite3").string(), SqlitePrefStore::Access::ReadOnly);
+    EXPECT_TRUE(none.Entries().empty());
+    EXPECT_FALSE(fs::exists(dir / "absent.sqlite3"));
+}
+
+// On a read-only file system the saved values are read, never replaced; every flush fails, said once.
+TEST_F(SqlitePrefStoreTest, AReadOnlyFolderLoadsTheSavedValuesAndRefusesWrites) {
+    fmtest::TinyFs tiny;
+    const std::string folder = (dir / "ro").string();
+    if (!tiny.Mount(folder, 1 << 20)) GTEST_SKIP() << tiny.why();
+    const std::string file = folder + "/prefs.sqlite3";
+    RunAndCrash([&] {  // a crash leaves the write-ahead log beside the file, the hard case
+        auto* store = new SqlitePrefStore(file);
+        store->SetString("ShanghaiCURRENT_CITY_DATA", "{\"level\":7}");
+        store->Flush();
+    });
+    if (!tiny.MakeReadOnly()) GTEST_SKIP() << tiny.why();
+    SqlitePrefStore store(file);
+    EXPECT_EQ(store.GetString("ShanghaiCURRENT_CITY_DATA"), "{\"level\":7}");
+    EXPECT_FALSE(store.MovedAsidePath().has_value());
+    store.SetInt("coins", 5);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.WriteError().empty());
+    size_t said = 0;
+    for (size_t at = log.find("cannot save to"); at != std::string::npos; at = log.find("cannot save to", at + 1)) ++said;
+    EXPECT_EQ(said, 1u) << log;
+    EXPECT_NE(log.find("can be read but not written"), std::string::npos) << log;
+}
+
+// A full disk fails the flush, keeps the changes, and a room maker that frees space lets it through.
+TEST_F(SqlitePrefStoreTest, AFullDiskKeepsTheChangesAndTheRoomMakerGoesFirst) {
+    fmtest::TinyFs tiny;
+    const std::string folder = (dir / "tiny").string();
+    if (!tiny.Mount(folder, 1 << 20)) GTEST_SKIP() << tiny.why();
+    SqlitePrefStore store(folder + "/prefs.sqlite3");
+    store.SetString("record", "v1");
+    ASSERT_TRUE(store.Flush());
+    const std::string filler = tiny.Fill();
+    store.SetString("record", std::string(200000, 'r'));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.HasPendingWrites());
+    bool asked = false;
+    store.SetRoomMaker([&] {
+        asked = true;
+        return fs::remove(filler);
+    });
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(store.WriteError().empty());
+    EXPECT_EQ(SqlitePrefStore(folder + "/prefs.sqlite3", SqlitePrefStore::Access::ReadOnly).GetString("record"),
+              std::string(200000, 'r'));
 }
 
 TEST(MemoryPrefStoreTest, BehavesLikeAStoreWithoutDisk) {
