@@ -15,6 +15,7 @@
 #include "app/AppRuntime.h"
 #include "app/Sandbox.h"
 #include "engine/automation/ScriptRunner.h"
+#include "game/services/PlatformScript.h"
 #include "game/services/TestAdScript.h"
 #include "engine/backends/headless/HeadlessWindow.h"
 #include "engine/backends/sdl/SdlWindow.h"
@@ -147,6 +148,7 @@ int RunHeadless(AppRuntime& runtime) {
     runner.AddStateProvider(&RewardsStateDump::Fill);
 #endif
     TestAdScript::Attach(runner, engine);
+    PlatformScript::Attach(runner, engine);
 
     eng::ScriptRunner::Result result;
     if (!options.script) {

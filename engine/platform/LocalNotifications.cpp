@@ -19,6 +19,9 @@ void LocalNotifications::Cancel(int id) {
 void LocalNotifications::CancelAll() { planned_.clear(); }
 
 void LocalNotifications::Update(int64_t nowMs) {
+    // Most frames nothing is due: answer without touching the list.
+    if (std::none_of(planned_.begin(), planned_.end(), [nowMs](const LocalNotification& n) { return n.fireAtMs <= nowMs; }))
+        return;
     std::vector<LocalNotification> due;
     auto it = std::stable_partition(planned_.begin(), planned_.end(),
                                     [nowMs](const LocalNotification& n) { return n.fireAtMs > nowMs; });
@@ -27,6 +30,12 @@ void LocalNotifications::Update(int64_t nowMs) {
     std::stable_sort(due.begin(), due.end(),
                      [](const LocalNotification& a, const LocalNotification& b) { return a.fireAtMs < b.fireAtMs; });
     for (const LocalNotification& n : due) {
+        if (n.repeatMs > 0) {
+            LocalNotification next = n;
+            const int64_t missed = (nowMs - n.fireAtMs) / n.repeatMs + 1;
+            next.fireAtMs = n.fireAtMs + missed * n.repeatMs;
+            planned_.push_back(std::move(next));
+        }
         shown_.push_back(n);
         if (show_) show_(n);  // may plan new notifications
     }

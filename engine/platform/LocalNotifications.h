@@ -16,6 +16,7 @@ struct LocalNotification {
     std::string body;
     int64_t fireAtMs = 0;
     std::string data;  // routing data handed back when the notification is shown
+    int64_t repeatMs = 0;  // > 0: shown again every repeatMs after its first time
 };
 
 class LocalNotifications {
@@ -25,7 +26,8 @@ public:
     void Cancel(int id);
     void CancelAll();
     const std::vector<LocalNotification>& List() const { return planned_; }
-    // Hands every due notification to the callback and drops it from the list.
+    // Hands every due notification to the callback and drops it from the list; a repeating one is planned
+    // again at its next time after now.
     void Update(int64_t nowMs);
     void SetShowCallback(std::function<void(const LocalNotification&)> show) { show_ = std::move(show); }
     const std::vector<LocalNotification>& Shown() const { return shown_; }

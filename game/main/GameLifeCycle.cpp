@@ -11,6 +11,7 @@
 #include "game/services/Nexo.h"
 #include "game/services/StatisticManager.h"
 #include "game/services/UsageAnalytics.h"
+#include "game/services/notifications/NotificationUtils.h"
 
 namespace {
 constexpr const char* kTag = "GameLifeCycle";
@@ -51,8 +52,7 @@ void GameLifeCycle::Start() {
     for (auto* h : {&trashBtn, &topBarNew, &rightBar, &bottomBar})
         if (*h) (*h)->SetActive(true);
     const bool schedule = PersistenDataHelper::GetInt(kDailyPushState, 1) == 1;
-    // The daily sign-in notification (SetDailySignNotification(0)) is scheduled here once local
-    // notifications are part of the game.
+    if (schedule) NotificationUtils::SetDailySignNotification(false);
     StatisticManager::Record("Push_Daily_Sign_Status", schedule ? "true" : "false");
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/services/StatisticManager.h"
+#include "game/services/notifications/Notification.h"
 #include "game/shell/SoundManager.h"
 #include "game/services/VelaAdManager.h"
 
@@ -61,7 +62,8 @@ void LaunchPage::ShowQuestion(bool show) {
 
 void LaunchPage::Start() {
     if (panel) panel->SetActive(true);
-    // Pending local notifications are cleared here once they are part of the game.
+    // The leave reminders are over once the game is open again; the daily sign-in one stays.
+    Notification::ClearNotification();
     eng::Audio().StopMusic();
     if (SoundManager* sm = SoundManager::instance) sm->isPaused = true;
     if (isAccepted()) {

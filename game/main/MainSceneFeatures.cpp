@@ -11,6 +11,7 @@
 #include "game/goals/GoalsFeature.h"
 #include "game/services/ServicesFeature.h"
 #include "game/services/backend/BackendFeature.h"
+#include "game/services/notifications/NotificationFeature.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/ShellScreens.h"
@@ -88,4 +89,5 @@ void RegisterMainSceneFeatures() {
     RegisterRewardsFeature();
     RegisterGoalsFeature();
     RegisterBackendFeature();
+    RegisterNotificationFeature();
 }

@@ -1,0 +1,71 @@
+#include "game/services/PlatformScript.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/automation/ScriptRunner.h"
+#include "engine/base/WallClock.h"
+#include "engine/platform/LocalNotifications.h"
+#include "game/core/TimeUtils.h"
+#include "game/services/backend/NetworkData.h"
+#include "game/services/notifications/AndroidNotification.h"
+#include "game/services/notifications/NotificationUtils.h"
+
+namespace PlatformScript {
+namespace {
+
+void AddNotificationVerb(eng::ScriptRunner& runner) {
+    eng::ScriptRunner::CustomCommand c;
+    c.check = [](const std::vector<std::string>& a, std::string& error) {
+        if (a.size() == 2 && a[0] == "open") return true;
+        if (a.size() == 1 && a[0] == "due") return true;
+        error = "notification needs open TYPE or due";
+        return false;
+    };
+    c.run = [](const std::vector<std::string>& a, std::string& error) {
+        if (a[0] == "due") {
+            eng::Notifications().Update(eng::WallClock::NowMs());
+            return true;
+        }
+        if (!AndroidNotification::RouteByLocalNotification(a[1])) {
+            error = "no route for the notification type \"" + a[1] + "\"";
+            return false;
+        }
+        return true;
+    };
+    runner.AddCommand("notification", std::move(c));
+}
+
+void FillState(nlohmann::ordered_json& state) {
+    if (NetworkData::HasInstance()) {
+        const NetworkData& nd = NetworkData::Instance();
+        nlohmann::ordered_json id;
+        id["uid"] = nd.uid;
+        id["tokenLength"] = nd.token.size();  // the token itself never leaves the game
+        id["seq"] = nd.seq;
+        id["openAd"] = nd.OpenAd;
+        id["hasConfig"] = nd.HasGetResp;
+        state["identity"] = id;
+    }
+    nlohmann::ordered_json plans = nlohmann::ordered_json::array();
+    for (const eng::LocalNotification& n : eng::Notifications().List()) {
+        nlohmann::ordered_json p;
+        p["id"] = n.id;
+        p["at"] = TimeUtils::ToStoredText(n.fireAtMs);
+        p["daily"] = n.repeatMs > 0;
+        p["body"] = n.body;
+        if (!n.data.empty()) p["route"] = n.data;
+        plans.push_back(p);
+    }
+    state["plans"] = plans;
+    state["residentBar"] = NotificationUtils::IsResidentShown();
+}
+
+}  // namespace
+
+void Attach(eng::ScriptRunner& runner, eng::Engine&) {
+    AddNotificationVerb(runner);
+    runner.AddStateProvider(FillState);
+}
+
+}  // namespace PlatformScript

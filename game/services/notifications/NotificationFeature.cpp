@@ -1,0 +1,28 @@
+#include "game/services/notifications/NotificationFeature.h"
+
+#include <string>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "game/board/MainSceneHooks.h"
+#include "game/services/notifications/AndroidNotification.h"
+#include "game/services/notifications/Notification.h"
+#include "game/services/notifications/NotificationCenter.h"
+#include "game/services/notifications/NotificationUtils.h"
+
+void NotificationFeature::AttachToMainScene(eng::Node* canvas) {
+    if (!canvas) return;
+    eng::Engine& engine = canvas->engine();
+    if (engine.Find(std::string("/") + NotificationCenter::kNodeName) == nullptr)
+        engine.CreateRoot(NotificationCenter::kNodeName, engine.persistentScene())->AddComponent<NotificationCenter>();
+    if (canvas->Find(kPlannerNode) == nullptr) {
+        eng::Node* n = engine.CreateNode(kPlannerNode, canvas);
+        n->AddComponent<Notification>();
+        n->AddComponent<AndroidNotification>();
+    }
+}
+
+void NotificationFeature::Register() {
+    NotificationUtils::InstallProviders();
+    MainSceneHooks::Add(kHookName, &NotificationFeature::AttachToMainScene);
+}
