@@ -202,6 +202,7 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/board/HouseSpawnerFeature.cpp", "/Canvas"},
     {"game/services/ServicesFeature.cpp", "/Canvas"},
     {"game/services/backend/BackendFeature.cpp", "/Canvas"},
+    {"game/services/notifications/NotificationCenter.cpp", "/DialogCanvas/NotificationBanner"},
     {"game/shell/ShellScreens.cpp", "/Canvas"},
     {"game/main/BoardStateDump.cpp", "/"},
     {"game/core/SingletonDialog.h", "/"},

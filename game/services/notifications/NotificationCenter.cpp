@@ -28,7 +28,7 @@ void NotificationCenter::Update(float dt) {
 
 void NotificationCenter::Show(const eng::LocalNotification& n) {
     if (!banner) {
-        if (eng::Node* dialogs = engine().Find("/DialogCanvas")) {
+        if (eng::Node* dialogs = engine().Find(kDialogCanvas)) {
             eng::Node* b = dialogs->Find(kBannerName);
             if (!b) b = BuildBanner(dialogs);
             banner = b;

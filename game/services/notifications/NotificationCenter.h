@@ -16,6 +16,7 @@ class NotificationCenter : public eng::Component {
 public:
     static constexpr const char* kNodeName = "Notifications";
     static constexpr const char* kBannerName = "NotificationBanner";
+    static constexpr const char* kDialogCanvas = "/DialogCanvas";
     static constexpr float kShowSeconds = 4.0f;
 
     eng::Handle<eng::Node> banner;

@@ -15,6 +15,9 @@ void NotificationFeature::AttachToMainScene(eng::Node* canvas) {
     eng::Engine& engine = canvas->engine();
     if (engine.Find(std::string("/") + NotificationCenter::kNodeName) == nullptr)
         engine.CreateRoot(NotificationCenter::kNodeName, engine.persistentScene())->AddComponent<NotificationCenter>();
+    if (eng::Node* dialogs = engine.Find(NotificationCenter::kDialogCanvas);
+        dialogs && dialogs->Find(NotificationCenter::kBannerName) == nullptr)
+        NotificationCenter::BuildBanner(dialogs);
     if (canvas->Find(kPlannerNode) == nullptr) {
         eng::Node* n = engine.CreateNode(kPlannerNode, canvas);
         n->AddComponent<Notification>();
