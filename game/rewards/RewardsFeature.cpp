@@ -10,6 +10,7 @@
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/RedPacketManager.h"
 #include "game/rewards/RewardUI.h"
+#include "game/rewards/SpinWheelDialog.h"
 #include "game/rewards/TurntableManager.h"
 #include "game/rewards/TurntableScreen.h"
 #include "game/shell/RouterManager.h"
@@ -113,6 +114,7 @@ void RewardsFeature::RegisterTemplates(eng::Engine& engine) {
     t.Register(CommonRewardDialog::kTemplate, &CommonRewardDialog::BuildTemplate);
     t.Register(RewardUI::kTemplate, &RewardUI::BuildTemplate);
     t.Register(TurntableManager::kScreenTemplate, &TurntableScreen::BuildTemplate);
+    t.Register(SpinWheelDialog::kTemplate, &SpinWheelDialog::BuildTemplate);
 }
 
 void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
@@ -126,6 +128,8 @@ void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
     }
     CommonRewardDialog::Instance();
     RewardUI::Instance();
+    SpinWheelDialog::Instance();
+    RouterManager::RegisterRoute(kLevelWheelRoute, [](bool) { SpinWheelDialog::OpenLevelWheel(); });
     BuildTurntable(canvas, dialogs);
     BuildRedPacket(canvas);
 }

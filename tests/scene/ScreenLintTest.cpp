@@ -215,6 +215,7 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/goals/GoalsFeature.cpp", "/Canvas"},
     {"game/goals/TaskUI.cpp", "/DialogCanvas/TaskUI"},
     {"game/rewards/TurntableManager.cpp", "/DialogCanvas/Turntable"},
+    {"game/rewards/SpinWheelDialog.cpp", "/DialogCanvas/SpinWheelDialog"},
 };
 // Lookups below whatever node the widget is put on; its own tests place it.
 const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp"};
@@ -317,7 +318,7 @@ TEST_P(MainSceneLintTest, EveryTextOfTheMainSceneAndItsDialogsHasALanguageRow) {
 
 TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
     const eng::Rect screen{0, 0, GetParam().x, GetParam().y};
-    for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog", "CommonRewardDialog", "RewardUI", "TaskUI", "Turntable"}) {
+    for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog", "CommonRewardDialog", "RewardUI", "TaskUI", "Turntable", "SpinWheelDialog"}) {
         SCOPED_TRACE(name);
         eng::Node* dialog = Find(std::string("/DialogCanvas/") + name);
         ASSERT_NE(dialog, nullptr);
