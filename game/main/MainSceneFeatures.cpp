@@ -16,6 +16,7 @@
 #include "game/shell/SettingsUI.h"
 #include "game/shell/ShellScreens.h"
 #include "game/shell/SoundManager.h"
+#include "game/sushi/SushiFeature.h"
 
 namespace {
 
@@ -90,4 +91,5 @@ void RegisterMainSceneFeatures() {
     RegisterGoalsFeature();
     RegisterBackendFeature();
     RegisterNotificationFeature();
+    RegisterSushiFeature();
 }

@@ -171,6 +171,10 @@ void RouterManager::showSushiLayers(bool show) {
     if (dialoglayer) dialoglayer->SetActive(show);
 }
 
+void RouterManager::showSushiDialogs(bool show) {
+    if (dialoglayer) dialoglayer->SetActive(show);
+}
+
 // ------------------------------------------------------------------------------------- lifetime
 
 void RouterManager::Awake() {

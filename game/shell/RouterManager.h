@@ -94,6 +94,9 @@ public:
     void ResumeGuardSushi();
     void exitGuardSushi();
     void showSushiLayers(bool show);
+    // The dialog layer alone: the mini-game shows it again when its round ends, so the result, the bonus
+    // wheel and the reward dialog it opens are seen and can be tapped (the board's top bar stays hidden).
+    void showSushiDialogs(bool show);
 
     void Awake() override;
     void OnDestroy() override;

@@ -15,6 +15,7 @@ sys.dont_write_bytecode = True
 import fish  # noqa: E402
 import items  # noqa: E402
 import props  # noqa: E402
+import sushi_art  # noqa: E402
 import ui  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -29,6 +30,7 @@ def collect():
     pictures += props.backgrounds()
     pictures += ui.ui_kit()
     pictures += items.all_items()
+    pictures += sushi_art.all_sushi()
     drawn = {p for p, _ in pictures}
     for path in listed_by_tables():
         if path not in drawn:
