@@ -27,10 +27,8 @@ void SushiRound::OnDestroy() {
 void SushiRound::Start() { ShowNext(); }
 
 void SushiRound::ShowNext() {
-    eng::Node* tray = node()->Find("Tray");
-    if (!tray) return;
     const int slot = eng::Random::Range(0, kSlots);
-    if (eng::Node* s = tray->Find("Sushi" + std::to_string(slot))) s->SetActive(true);
+    if (eng::Node* s = slots[static_cast<size_t>(slot)].Get()) s->SetActive(true);
     // Higher sushi levels come faster.
     nextIn_ = std::max(0.4f, 1.5f - 0.05f * static_cast<float>(sushiLevel));
 }
@@ -38,9 +36,8 @@ void SushiRound::ShowNext() {
 void SushiRound::Update(float dt) {
     if (isGameOver) return;
     duration -= dt;
-    if (eng::Node* t = node()->Find("Timer"))
-        if (auto* text = t->GetComponent<eng::Text>())
-            text->SetText(std::to_string(static_cast<int>(std::ceil(std::max(0.0f, duration)))));
+    if (eng::Text* text = timerText.Get())
+        text->SetText(std::to_string(static_cast<int>(std::ceil(std::max(0.0f, duration)))));
     if (duration <= 0) {
         isGameOver = true;
         eng::Log::Info("Sushi", "round over, caught " + std::to_string(killCount));
@@ -53,7 +50,8 @@ void SushiRound::Update(float dt) {
 
 void SushiRound::Catch(int slot) {
     if (isGameOver) return;
-    eng::Node* s = node()->Find("Tray/Sushi" + std::to_string(slot));
+    if (slot < 0 || slot >= kSlots) return;
+    eng::Node* s = slots[static_cast<size_t>(slot)].Get();
     if (!s || !s->activeSelf()) return;
     s->SetActive(false);
     ++killCount;
@@ -68,8 +66,9 @@ void SushiRound::BuildScene(eng::Engine& engine, eng::Scene& scene) {
     eng::Node* root = engine.CreateRoot("SushiCanvas", scene);
     auto* canvas = root->AddComponent<eng::Canvas>();
     canvas->sortOrder = 200;
-    ShellUi::Image(root, "Background", {}, {0, 0}, {}, eng::Color{0.95f, 0.85f, 0.7f, 1})->node()->raycastTarget = true;
-    ShellUi::Stretch(root->Find("Background"));
+    eng::Node* background = ShellUi::Image(root, "Background", {}, {0, 0}, {}, eng::Color{0.95f, 0.85f, 0.7f, 1})->node();
+    background->raycastTarget = true;
+    ShellUi::Stretch(background);
     eng::Node* timer = ShellUi::Child(root, "Timer", {300, 100}, {0, -520});
     auto* t = timer->AddComponent<eng::Text>();
     t->style.size = 64;
@@ -79,6 +78,7 @@ void SushiRound::BuildScene(eng::Engine& engine, eng::Scene& scene) {
 
     eng::Node* tray = ShellUi::Child(root, "Tray", {660, 440}, {0, 40});
     auto* round = root->AddComponent<SushiRound>();
+    round->timerText = t;
     eng::Handle<SushiRound> handle(round);
     for (int i = 0; i < kSlots; ++i) {
         const float x = static_cast<float>(i % 3 - 1) * 210;
@@ -88,6 +88,7 @@ void SushiRound::BuildScene(eng::Engine& engine, eng::Scene& scene) {
             if (handle) handle->Catch(i);
         });
         b->node()->SetActive(false);
+        round->slots[static_cast<size_t>(i)] = b->node();
     }
     eng::Button* back = ShellUi::Button(root, "BackBtn", "Sprites/UI/button_red", {240, 90}, {0, 520}, "Close", 34);
     back->onClick.AddListener([handle] {

@@ -4,10 +4,14 @@
 // the game goes back to the board through the router.
 #include <cstdint>
 
+#include <array>
+
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 
 namespace eng {
 class Engine;
+class Node;
 class Scene;
 class Text;
 }  // namespace eng
@@ -32,6 +36,10 @@ public:
     void Back();
 
     static void BuildScene(eng::Engine& engine, eng::Scene& scene);
+
+    // Set by BuildScene.
+    eng::Handle<eng::Text> timerText;
+    std::array<eng::Handle<eng::Node>, kSlots> slots;
 
 private:
     void ShowNext();

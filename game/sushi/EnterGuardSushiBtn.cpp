@@ -94,27 +94,25 @@ void EnterGuardSushiBtn::OnCoolDownRestarted() {
 
 EnterGuardSushiBtn* EnterGuardSushiBtn::Build(eng::Node* canvas) {
     eng::Node* root = canvas->CreateChild(kNodeName);
-    // Right edge, under the top bar, clear of the board's tanks.
-    root->anchorMin = root->anchorMax = {1, 0};
-    root->sizeDelta = {132, 150};
-    root->anchoredPosition = {-76, 270};
+    // Lower right, on the bottom bar beside the chest button: clear of the tanks however many are open.
+    root->anchorMin = root->anchorMax = {1, 1};
+    root->sizeDelta = {120, 136};
+    root->anchoredPosition = {-90, -140};
     root->raycastTarget = true;
     root->AddComponent<eng::UiImage>()->SetSpritePath("Sprites/Sushi/entry");
-    eng::Node* title = ShellUi::Label(root, "Title", "Sushi", {140, 40}, {0, 62}, 26)->node();
-    if (auto* t = title->GetComponent<eng::Text>()) {
-        t->style.bold = true;
-        t->color = eng::Color::Hex(0x7A2E12);
-    }
-    eng::Node* tick = ShellUi::Image(root, "TickBg", "Sprites/UI/tip_bg", {128, 44}, {0, 62})->node();
-    eng::Text* cool = ShellUi::Label(tick, "CoolDown", "", {120, 40}, {0, 0}, 26);
-    cool->color = eng::Color::Hex(0x1F3B57);
+    eng::Node* titleBg = ShellUi::Image(root, "TitleBg", "Sprites/UI/tip_bg", {136, 40}, {0, 58})->node();
+    eng::Text* title = ShellUi::Label(titleBg, "Title", "Sushi", {130, 36}, {0, 0}, 24);
+    title->style.bold = true;
+    eng::Node* tick = ShellUi::Image(root, "TickBg", "Sprites/UI/tip_bg", {136, 40}, {0, 58})->node();
+    eng::Text* cool = ShellUi::Label(tick, "CoolDown", "", {130, 36}, {0, 0}, 26);
+    cool->color = eng::Color::Hex(0xFFE08A);
     cool->style.bold = true;
     tick->SetActive(false);
 
     auto* btn = root->AddComponent<EnterGuardSushiBtn>();
     btn->img_tickBg = tick;
     btn->text_coolDown = cool;
-    btn->img_title = title;
+    btn->img_title = titleBg;
     auto* button = root->AddComponent<eng::Button>();
     button->pressScale = 0.95f;
     btn->btn_enterGuardSushi = button;

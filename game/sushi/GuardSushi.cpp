@@ -50,9 +50,10 @@ float GuardSushi::UnitsPerSecond(int32_t speed) {
 }
 
 int GuardSushi::WaveSize(int waveIndex) {
-    if (waveIndex < 4) return 1;
-    if (waveIndex < 14) return 2;
-    return 3;
+    if (waveIndex < 3) return 1;
+    if (waveIndex < 10) return 2;
+    if (waveIndex < 16) return 3;
+    return 4;
 }
 
 eng::Vec2 GuardSushi::SpotPosition(int spot) {

@@ -1,6 +1,6 @@
 #pragma once
-// The one place the sushi entry reads its stored values: each read checks the type and range, keeps an
-// unreadable value aside under key + "_UNREADABLE" (logged once) and answers a safe default.
+// The one place the sushi entry reads its stored values, through the checked reads: a value of the
+// wrong type or out of range is kept aside under key + "_UNREADABLE" (logged once) and a safe value used.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,9 +17,4 @@ public:
     static bool IsUnlocked();
     static void SetUnlocked();
     static bool IsDrawedPhone();
-
-    // An int key within [lo, hi]: a value of another type is kept aside; one out of range reads as the
-    // nearest bound.
-    static int32_t ReadInt(std::string_view key, int32_t fallback, int32_t lo, int32_t hi);
-    static bool ReadBool(std::string_view key, bool fallback);
 };

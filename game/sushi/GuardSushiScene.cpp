@@ -71,8 +71,8 @@ void GuardSushiScene::Build(eng::Engine& engine, eng::Scene& scene) {
     eng::Node* field = ShellUi::Child(root, "Field", {720, 1280}, {0, 0});
     for (int i = 0; i < GuardSushi::kMaxSushi; ++i) {
         eng::Node* s = ShellUi::Child(field, "Sushi" + std::to_string(i), {120, 120}, {0, GuardSushi::kLaneTop});
-        ShellUi::Image(s, "Plate", "Sprites/Sushi/plate", {130, 70}, {0, 30});
-        eng::UiImage* icon = ShellUi::Image(s, "Icon", "", {104, 104}, {0, -4});
+        ShellUi::Image(s, "Plate", "Sprites/Sushi/plate", {124, 64}, {0, 26});
+        eng::UiImage* icon = ShellUi::Image(s, "Icon", "", {128, 128}, {0, -6});
         icon->preserveAspect = true;
         Rect(s, "HpBg", {96, 14}, {0, -62}, eng::Color::Hex(0x2D2238));
         eng::Node* fill = Rect(s, "HpFill", {90, 8}, {-45, -62}, eng::Color::Hex(0xFF5A5A));

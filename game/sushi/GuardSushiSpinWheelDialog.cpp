@@ -1,5 +1,6 @@
 #include "game/sushi/GuardSushiSpinWheelDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -85,6 +86,10 @@ void GuardSushiSpinWheelDialog::Init(std::string_view type) {
     spinning = false;
     const int count = static_cast<int>(wrapSpinWheelDatas.size());
     anglePerItem = count > 0 ? 360 / count : 0;
+    // The wheel's picture has as many coloured sectors as there are prizes.
+    if (eng::Node* w = wheel.Get())
+        if (auto* img = w->GetComponent<eng::UiImage>())
+            img->SetSpritePath("Sprites/Sushi/wheel_" + std::to_string(std::clamp(count, 2, 8)));
     if (eng::Node* parent = itemParent.Get()) {
         for (int j = 0; j < count; ++j) {
             const GuardSushiSpinWheelSData* row = wrapSpinWheelDatas[static_cast<size_t>(j)];
@@ -203,7 +208,7 @@ void GuardSushiSpinWheelDialog::BuildTemplate(eng::Node& root) {
     eng::Node* box = ShellUi::Child(&root, "Box", {640, 900}, {0, 0});
     eng::Text* title = ShellUi::Label(box, "Title", "Bonus wheel", {520, 70}, {0, -400}, 46);
     title->style.bold = true;
-    eng::Node* wheelNode = ShellUi::Image(box, "Wheel", "Sprites/Sushi/wheel", {520, 520}, {0, -60})->node();
+    eng::Node* wheelNode = ShellUi::Image(box, "Wheel", "Sprites/Sushi/wheel_8", {520, 520}, {0, -60})->node();
     eng::Node* items = ShellUi::Child(wheelNode, "Items", {520, 520}, {0, 0});
     eng::Node* centre = ShellUi::Image(box, "Center", "Sprites/Sushi/wheel_center", {120, 120}, {0, -60})->node();
     ShellUi::Image(box, "Pointer", "Sprites/Sushi/wheel_pointer", {70, 90}, {0, -330});

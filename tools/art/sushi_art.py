@@ -121,12 +121,13 @@ def light():
     return d.text()
 
 
-def wheel():
+def wheel(n):
+    """A wheel of n sectors, the first centred at the top, the others clockwise."""
     d = _doc(520)
     colours = ["#ffcf6a", "#ff9a7a", "#8ad8ff", "#a8e88a", "#ffb0d8", "#c8a8ff", "#ffe89a", "#7ad8c8"]
     d.circle(260, 260, 254, fill="#7a3a2a", stroke=OUTLINE, sw=6)
-    n = len(colours)
-    for i, c in enumerate(colours):
+    for i in range(n):
+        c = colours[i % len(colours)]
         a0 = math.radians(-90 - 180 / n + i * 360 / n)
         a1 = math.radians(-90 + 180 / n + i * 360 / n)
         d.path("M260 260 L%s %s A236 236 0 0 1 %s %s Z" % (
@@ -159,6 +160,7 @@ def all_sushi():
         ("chopstick_l", chopstick("l", False)), ("chopstick_r", chopstick("r", False)),
         ("chopstick_adv_l", chopstick("l", True)), ("chopstick_adv_r", chopstick("r", True)),
         ("plate", plate()), ("dead_line", dead_line()), ("boost", boost()), ("entry", entry()),
-        ("light", light()), ("wheel", wheel()), ("wheel_center", wheel_center()), ("wheel_pointer", wheel_pointer()),
+        ("light", light()), ("wheel_center", wheel_center()), ("wheel_pointer", wheel_pointer()),
     ]
+    out += [("wheel_%d" % n, wheel(n)) for n in range(2, 9)]
     return [(P + name, text) for name, text in out]
