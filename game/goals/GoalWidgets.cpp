@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
@@ -75,8 +77,9 @@ eng::Node* DialogPanel(eng::Node& root, std::string_view title, eng::Vec2 size) 
     panel->AddComponent<BaseDialog>();
     const float top = -size.y / 2;
     ShellUi::Image(panel, "Header", "Sprites/UI/panel_header", {420, 100}, {0, top + 20});
-    eng::Text* t = ShellUi::Label(panel, "Title", title, {400, 80}, {0, top + 20}, 42);
+    eng::Text* t = ShellUi::Label(panel, "Title", title, {400, 80}, {0, top + 20}, 38);
     t->style.bold = true;
+    t->style.wrap = false;
     eng::Button* close = ShellUi::Button(panel, "CloseBtn", "Sprites/UI/button_close", {80, 80}, {size.x / 2 - 30, top + 30});
     close->node()->AddComponent<CloseButton>()->setUpdate = true;
     return panel;
@@ -127,6 +130,27 @@ eng::Node* RedDot(eng::Node* button, float diameter) {
     dot->blocksInput = false;
     dot->SetActive(false);
     return dot;
+}
+
+eng::Button* ClaimButton(eng::Node* row, eng::Vec2 pos, eng::Text** rewardText) {
+    eng::Button* claim = ShellUi::Button(row, "ClaimBtn", "Sprites/UI/button_green", {150, 74}, pos);
+    ShellUi::Image(claim->node(), "Coin", "Sprites/UI/coin_small", {30, 30}, {-48, 0})->node()->blocksInput = false;
+    eng::Node* reward = ShellUi::Child(claim->node(), "Reward", {100, 40}, {14, 0});
+    auto* rt = reward->AddComponent<eng::Text>();
+    rt->style.size = 26;
+    rt->style.bold = true;
+    rt->color = eng::Color::White();
+    reward->blocksInput = false;
+    if (rewardText) *rewardText = rt;
+    return claim;
+}
+
+void DestroyChildren(eng::Node* parent) {
+    if (!parent) return;
+    std::vector<eng::Node*> rows;
+    for (auto& c : parent->children())
+        if (!c->destroyed()) rows.push_back(c.get());
+    for (eng::Node* r : rows) parent->engine().Destroy(r);
 }
 
 void OnClick(eng::Node* button, std::function<void()> fn) {

@@ -64,6 +64,10 @@ CustomProgress* ProgressBar(eng::Node* parent, std::string_view name, eng::Vec2 
 eng::Node* ScrollList(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::Vec2 pos, float spacing);
 // A red dot in the top-right corner of a button, hidden.
 eng::Node* RedDot(eng::Node* button, float diameter = 34);
+// The green claim button of a goal row with its coin and reward text ("ClaimBtn", "ClaimBtn/Reward").
+eng::Button* ClaimButton(eng::Node* row, eng::Vec2 pos, eng::Text** rewardText);
+// Destroys every child of a node (the rows of a list).
+void DestroyChildren(eng::Node* parent);
 // Binds a button's click.
 void OnClick(eng::Node* button, std::function<void()> fn);
 

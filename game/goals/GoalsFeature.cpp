@@ -8,10 +8,18 @@
 #include "engine/ui/Text.h"
 #include "game/board/CityManager.h"
 #include "game/board/MainSceneHooks.h"
+#include "game/core/StringFormat.h"
 #include "game/data/StaticDataManager.h"
+#include "game/goals/AchievementManager.h"
+#include "game/goals/AchievementUI.h"
+#include "game/goals/CityChangeUI.h"
+#include "game/goals/DiscoverUI.h"
 #include "game/goals/GoalWidgets.h"
+#include "game/goals/RebuildBubble.h"
+#include "game/goals/RebuildDialog.h"
 #include "game/goals/TaskManager.h"
 #include "game/goals/TaskUI.h"
+#include "game/board/MergeManager.h"
 #include "game/main/GameLifeCycle.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
@@ -31,10 +39,10 @@ eng::Node* HomeButton(eng::Node* bar, const char* name, const char* sprite, cons
     n->anchorMin = n->anchorMax = {1, 0.5f};
     n->pivot = {0.5f, 0.5f};
     n->anchoredPosition = {-kButtonPitch / 2 - static_cast<float>(index) * kButtonPitch, -8};
-    eng::Node* pill = ShellUi::Image(n, "LabelBg", "Sprites/UI/bar_bg", {100, 26}, {0, kButtonSize / 2 + 4},
+    eng::Node* pill = ShellUi::Image(n, "LabelBg", "Sprites/UI/bar_bg", {102, 26}, {0, kButtonSize / 2 + 4},
                                      eng::Color{0.05f, 0.24f, 0.43f, 0.85f})->node();
     pill->blocksInput = false;
-    eng::Text* t = ShellUi::Label(n, "Label", label, {98, 24}, {0, kButtonSize / 2 + 4}, 15, eng::TextAlign::Center,
+    eng::Text* t = ShellUi::Label(n, "Label", label, {100, 24}, {0, kButtonSize / 2 + 4}, 13, eng::TextAlign::Center,
                                   eng::Color::White());
     t->style.bold = true;
     t->style.wrap = false;
@@ -48,17 +56,135 @@ void OpenDialog() {
     else eng::Log::Warn(kTag, std::string("no dialog ") + Dialog::TypeName);
 }
 
+// The rebuild button with its bubble, and the bonus a rebuild gives, shown beside the city selector.
+void BuildRebuild(eng::Node* bar, eng::Node* canvas, int index) {
+    eng::Node* btn = HomeButton(bar, "Rebuild", "Sprites/UI/speed", "Rebuild", index);
+    GoalUi::OnClick(btn, [] {
+        if (RebuildDialog* d = RebuildDialog::Instance()) d->OnBtnClick();
+    });
+    eng::Node* bubble = ShellUi::Image(btn, "Bubble", "Sprites/UI/bubble", {230, 70}, {-40, 86})->node();
+    bubble->raycastTarget = true;
+    eng::Text* bt = ShellUi::Label(bubble, "Text", "", {210, 56}, {0, 2}, 20, eng::TextAlign::Center, GoalUi::kDarkText);
+    bt->style.bold = true;
+    bt->node()->blocksInput = false;
+    bubble->AddComponent<eng::Button>()->onClick.AddListener([] {
+        if (RebuildDialog* d = RebuildDialog::Instance()) d->OnBubbleClick();
+    });
+    bubble->SetActive(false);
+    auto* rb = btn->AddComponent<RebuildBubble>();
+    rb->rebuildBubble = bubble;
+    rb->rebuildButton = btn;
+
+    eng::Node* bonus = ShellUi::Image(bar, "RebuildBonus", "Sprites/UI/bar_bg", {96, 34}, {},
+                                      eng::Color{0.05f, 0.24f, 0.43f, 0.85f})->node();
+    bonus->anchorMin = bonus->anchorMax = {0, 0.5f};
+    bonus->anchoredPosition = {335, -90};  // in the top bar, beside the income
+    ShellUi::Image(bonus, "Badge", "Sprites/UI/coin_small", {26, 26}, {-30, 0});
+    eng::Node* pct = ShellUi::Child(bonus, "Text", {60, 30}, {14, 0});
+    auto* pt = pct->AddComponent<eng::Text>();
+    pt->style.size = 20;
+    pt->style.bold = true;
+    pt->color = eng::Color{1, 0.85f, 0.3f, 1};
+    bonus->SetActive(false);
+    eng::Node* board = canvas->Find("Board");
+    if (MergeManager* mm = board ? board->GetComponent<MergeManager>() : nullptr) {
+        mm->btnRebuild = btn;
+        mm->badge = bonus;
+        mm->increaceUI = bonus;
+        mm->increaceUpText = pt;
+    }
+    btn->SetActive(false);
+}
+
+// The two city buttons at the left of the strip and the welcome picture above the board.
+void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
+    eng::Node* sel = ShellUi::Child(bar, "CitySelector", {280, 80});
+    sel->anchorMin = sel->anchorMax = {0, 0.5f};
+    sel->anchoredPosition = {150, -8};
+    auto* ui = sel->AddComponent<CityChangeUI>();
+    auto city = [&](const char* name, const char* label, float x) {
+        eng::Button* b = ShellUi::Button(sel, std::string(name) + "Btn", "", {128, 60}, {x, 0});
+        b->greyWhenDisabled = false;  // the selected city is not pressable but reads bright
+        eng::Node* n = b->node();
+        n->GetComponent<eng::UiImage>()->color = eng::Color{1, 1, 1, 0};
+        eng::Node* plain = ShellUi::Image(n, "Img", "Sprites/UI/button_blue", {128, 60})->node();
+        eng::Node* picked = ShellUi::Image(n, "SelectedImg", "Sprites/UI/button_yellow", {128, 60})->node();
+        plain->blocksInput = picked->blocksInput = false;
+        eng::Text* t = ShellUi::Label(n, "Text", label, {124, 40}, {}, 18, eng::TextAlign::Center, eng::Color::White());
+        t->style.bold = true;
+        t->style.wrap = false;
+        t->node()->blocksInput = false;
+        if (std::string(name) == "Shanghai") {
+            ui->shanghaiImg = plain;
+            ui->shanghaiSelectedImg = picked;
+        } else {
+            ui->guangzhouImg = plain;
+            ui->guangzhouSelectedImg = picked;
+            ui->guangzhouText = t->node();
+        }
+        std::string cityName = label;
+        eng::Handle<CityChangeUI> h(ui);
+        b->onClick.AddListener([h, cityName] {
+            if (CityChangeUI* c = h.Get()) c->OnBtnClicked(cityName);
+        });
+        return n;
+    };
+    eng::Node* sh = city("Shanghai", "Shanghai", -68);
+    eng::Node* gz = city("Guangzhou", "Guangzhou", 68);
+    ui->ShanghaiBtn = sh;
+    ui->GuangzhouBtn = gz;
+    eng::Node* lock = ShellUi::Image(gz, "Lock", "Sprites/UI/button_grey", {128, 60})->node();
+    lock->blocksInput = false;
+    ShellUi::Image(lock, "Icon", "Sprites/UI/lock", {36, 36}, {-34, 0});
+    eng::Text* lv = ShellUi::Label(lock, "Level", "", {70, 36}, {18, 0}, 20, eng::TextAlign::Center, eng::Color::White());
+    lv->SetText(StringFormat(StaticDataManager::TranslateTitle("Lv.{0}"), CityChangeUI::kUnlockLevel));
+    lv->style.bold = true;
+    ui->guangzhouLockImg = lock;
+    eng::Node* bubble = ShellUi::Image(gz, "Bubble", "Sprites/UI/bubble", {200, 64}, {30, 70})->node();
+    bubble->raycastTarget = true;
+    ShellUi::Label(bubble, "Text", "Guangzhou is open!", {190, 50}, {0, 2}, 19, eng::TextAlign::Center, GoalUi::kDarkText)
+        ->node()->blocksInput = false;
+    {
+        eng::Handle<CityChangeUI> h(ui);
+        bubble->AddComponent<eng::Button>()->onClick.AddListener([h] {
+            if (CityChangeUI* c = h.Get()) c->OnBubbleClicked();
+        });
+    }
+    ui->guangzhouBubble = bubble;
+    GoalUi::RedDot(sh, 26);
+    GoalUi::RedDot(gz, 26);
+
+    eng::UiImage* welcome = ShellUi::Image(canvas, "CityWelcome", "Sprites/GameScreen/welcome_Shanghai", {0, 0});
+    ShellUi::Stretch(welcome->node());
+    welcome->node()->opacity = 0;
+    welcome->node()->blocksInput = false;
+    welcome->node()->AddComponent<FadeInFadeOut>();
+    if (eng::Node* launch = canvas->Find("LaunchPage")) welcome->node()->SetSiblingIndex(launch->GetSiblingIndex());
+    ui->cityWelcome = welcome->node();
+    ui->cityWelcomeImage = welcome;
+}
+
 }  // namespace
 
 void RegisterTemplates(eng::Engine& engine) {
     eng::Templates& t = engine.templates();
     t.Register(TaskUI::TypeName, &TaskUI::BuildTemplate);
     t.Register(TaskItem::kTemplate, &TaskItem::BuildTemplate);
+    t.Register(AchievementUI::TypeName, &AchievementUI::BuildTemplate);
+    t.Register(AchievementItem::kTemplate, &AchievementItem::BuildTemplate);
+    t.Register(DiscoverUI::TypeName, &DiscoverUI::BuildTemplate);
+    t.Register(RebuildDialog::TypeName, &RebuildDialog::BuildTemplate);
 }
 
 void StartManagers() {
     if (!StaticDataManager::Main()) return;
     TaskManager::Instance().Init();
+    AchievementManager::Instance().Init();
+    CityManager& cm = CityManager::Instance();
+    cm.RegisterRebuildStep(CityManager::RebuildStep::Achievements, "achievements",
+                           [] { AchievementManager::Instance().ResetAchi(); });
+    cm.RegisterRebuildStep(CityManager::RebuildStep::DailyTasks, "daily tasks",
+                           [] { TaskManager::Instance().ResetTaskWhenRebuild(); });
 }
 
 void AttachToMainScene(eng::Node* canvas) {
@@ -81,16 +207,36 @@ void AttachToMainScene(eng::Node* canvas) {
     GoalUi::OnClick(task, [] { OpenDialog<TaskUI>(); });
     eng::Node* taskDot = GoalUi::RedDot(task);
 
+    eng::Node* achi = HomeButton(bar, "Achievement", "Sprites/UI/achievement", "Achievements", 1);
+    GoalUi::OnClick(achi, [] { OpenDialog<AchievementUI>(); });
+    eng::Node* achiDot = GoalUi::RedDot(achi);
+    BuildRebuild(bar, canvas, 3);
+    BuildCitySelector(bar, canvas);
+    if (eng::Node* bg = canvas->Find("Background"))
+        if (!bg->GetComponent<GameBackground>()) bg->AddComponent<GameBackground>();
+
     if (eng::Node* gm = engine.Find("/GameManager"))
         if (auto* life = gm->GetComponent<GameLifeCycle>()) {
             life->rightBar = bar;
             life->taskRedDot = taskDot;
+            life->achievementRedDot = achiDot;
         }
 
     // The goal screens are built hidden on the dialog layer now, so the first opening is quick.
-    if (engine.Find("/DialogCanvas")) TaskUI::Instance();
+    if (engine.Find("/DialogCanvas")) {
+        TaskUI::Instance();
+        AchievementUI::Instance();
+        DiscoverUI::Instance();
+        RebuildDialog::Instance();
+    }
 
     RouterManager::RegisterRoute(Route::TaskUI, [](bool) { OpenDialog<TaskUI>(); });
+    RouterManager::RegisterRoute(Route::AchievementUI, [](bool) {
+        if (AchievementUI* d = AchievementUI::Instance()) d->OnOpen();
+    });
+    RouterManager::RegisterRoute(RebuildDialog::TypeName, [](bool) {
+        if (RebuildDialog* d = RebuildDialog::Instance()) d->Open();
+    });
 }
 
 }  // namespace GoalsFeature

@@ -60,14 +60,8 @@ void TaskItem::BuildTemplate(eng::Node& root) {
     item->icon = ShellUi::Image(&root, "Icon", "", {70, 70}, {-225, 0});
     item->titleText = ShellUi::Label(&root, "Title", "", {300, 40}, {-25, -24}, 24, eng::TextAlign::Left, GoalUi::kDarkText);
     item->progress = GoalUi::ProgressBar(&root, "Progress", {250, 30}, {-50, 22});
-    eng::Button* claim = ShellUi::Button(&root, "ClaimBtn", "Sprites/UI/button_green", {150, 74}, {190, 0});
-    ShellUi::Image(claim->node(), "Coin", "Sprites/UI/coin_small", {30, 30}, {-48, 0})->node()->blocksInput = false;
-    eng::Node* reward = ShellUi::Child(claim->node(), "Reward", {100, 40}, {14, 0});
-    auto* rt = reward->AddComponent<eng::Text>();
-    rt->style.size = 26;
-    rt->style.bold = true;
-    rt->color = eng::Color::White();
-    reward->blocksInput = false;
+    eng::Text* rt = nullptr;
+    eng::Button* claim = GoalUi::ClaimButton(&root, {190, 0}, &rt);
     item->rewardText = rt;
     item->rewardBtn = claim;
     eng::Node* done = ShellUi::Image(&root, "Complete", "Sprites/UI/check", {64, 64}, {190, 0})->node();
@@ -100,14 +94,7 @@ void TaskUI::OnOpen() {
     UsageAnalytics::Record("Marivane_DailyTaskPage_Show");
 }
 
-void TaskUI::ClearRows() {
-    eng::Node* parent = itemParent.Get();
-    if (!parent) return;
-    std::vector<eng::Node*> rows;
-    for (auto& c : parent->children())
-        if (!c->destroyed()) rows.push_back(c.get());
-    for (eng::Node* r : rows) engine().Destroy(r);
-}
+void TaskUI::ClearRows() { GoalUi::DestroyChildren(itemParent.Get()); }
 
 void TaskUI::InitUI() {
     if (panel) panel->sizeDelta = {panelSize.x, panelSize.y - 64};

@@ -217,6 +217,10 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/goals/TaskUI.cpp", "/DialogCanvas/TaskUI"},
     {"game/rewards/TurntableManager.cpp", "/DialogCanvas/Turntable"},
     {"game/rewards/SpinWheelDialog.cpp", "/DialogCanvas/SpinWheelDialog"},
+    {"game/goals/AchievementUI.cpp", "/DialogCanvas/AchievementUI"},
+    {"game/goals/DiscoverUI.cpp", "/DialogCanvas/DiscoverUI"},
+    {"game/goals/RebuildDialog.cpp", "/DialogCanvas/RebuildDialog"},
+    {"game/goals/CityChangeUI.cpp", "/Canvas"},
 };
 // Lookups below whatever node the widget is put on; its own tests place it.
 const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp"};
@@ -319,7 +323,10 @@ TEST_P(MainSceneLintTest, EveryTextOfTheMainSceneAndItsDialogsHasALanguageRow) {
 
 TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
     const eng::Rect screen{0, 0, GetParam().x, GetParam().y};
-    for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog", "CommonRewardDialog", "RewardUI", "TaskUI", "Turntable", "SpinWheelDialog"}) {
+    for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog", "CommonRewardDialog", "RewardUI",
+                             "TaskUI", "Turntable", "SpinWheelDialog",
+                             // goals
+                             "AchievementUI", "DiscoverUI", "RebuildDialog"}) {
         SCOPED_TRACE(name);
         eng::Node* dialog = Find(std::string("/DialogCanvas/") + name);
         ASSERT_NE(dialog, nullptr);

@@ -11,6 +11,7 @@
 #include "game/core/TimeUtils.h"
 #include "game/data/BuildingSData.h"
 #include "game/data/GameRecords.h"
+#include "game/goals/AchievementManager.h"
 #include "game/goals/TaskManager.h"
 #include "game/goals/TaskUI.h"
 #include "game/services/Nexo.h"
@@ -35,6 +36,12 @@ public:
         Init();
         LoadCSV<BuildingSData>("building");
         LoadCSV<TaskSData>("task");
+        // The other tables only when the test supplies them.
+        if (LoadText("CSV/achievement")) LoadCSV<AchievementSData>("achievement");
+        if (LoadText("CSV/quest")) LoadCSV<QuestSData>("quest");
+        if (LoadText("CSV/postcard")) LoadCSV<PostcardSData>("postcard");
+        if (LoadText("CSV/postcardGroup")) LoadCSV<PostcardGroupSData>("postcardGroup");
+        if (LoadText("CSV/buff")) LoadCSV<BuffSData>("buff");
     }
 };
 
@@ -61,6 +68,7 @@ protected:
     }
 
     void TearDown() override {
+        if (AchievementManager::HasInstance()) AchievementManager::ResetForTests();
         if (TaskManager::HasInstance()) {
             TaskManager::Instance().Dispose();
             TaskManager::ResetForTests();

@@ -1,0 +1,150 @@
+// The goal features on the real main scene: the task and achievement screens from their home buttons,
+// the new-house pop-up, the rebuild offer and its confirmation, and the city selector with its welcome
+// fade. Screenshots of each screen go to the test output for a person to look at.
+#include <filesystem>
+
+#include "engine/render/ImageFile.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/Controls.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/goals/AchievementUI.h"
+#include "game/goals/CityChangeUI.h"
+#include "game/goals/DiscoverUI.h"
+#include "game/goals/RebuildBubble.h"
+#include "game/goals/RebuildDialog.h"
+#include "game/goals/TaskManager.h"
+#include "game/goals/TaskUI.h"
+#include "game/services/ABTestHelper.h"
+#include "SceneFixture.h"
+
+namespace {
+
+constexpr int kFish = 10000;  // Shanghai's building ids: 10000 + level
+
+class GoalsSceneTest : public scenetest::SceneFixture {
+protected:
+    void TearDown() override {
+        ABTestHelper::Instance().Answers().ClearOverride("HasRebuild");
+        SceneFixture::TearDown();
+        if (TaskManager::HasInstance()) {
+            TaskManager::Instance().Dispose();
+            TaskManager::ResetForTests();
+        }
+    }
+    void Shot(const std::string& name) {
+        engine->BuildDrawList();
+        eng::Image image;
+        eng::SoftwareRenderer().Render(engine->drawList(), image);
+        std::filesystem::create_directories(FINMERRY_TEST_OUTPUT);
+        EXPECT_TRUE(eng::WritePng(image, std::string(FINMERRY_TEST_OUTPUT) + "/goals_" + name + ".png"));
+    }
+    bool Shown(const std::string& path) {
+        eng::Node* n = Find(path);
+        return n && n->activeInHierarchy();
+    }
+};
+
+TEST_F(GoalsSceneTest, TaskClaimPaysOnceFromTheScreen) {
+    StartGame();
+    Tap("/Canvas/RightBar/Task");
+    Seconds(1);
+    ASSERT_TRUE(TaskUI::instance->IsShown());
+    EXPECT_EQ(TaskUI::instance->rowCount(), 9);
+    Shot("tasks");
+    // The login row is complete: claim it twice.
+    const TaskSData* login = TaskManager::Instance().taskSDatas.at(TaskType::ActiveDaily);
+    TaskItem* row = nullptr;
+    for (auto& c : Find("/DialogCanvas/TaskUI/Panel/List/Content")->children())
+        if (auto* i = c->GetComponent<TaskItem>(); i && i->taskData == login) row = i;
+    ASSERT_NE(row, nullptr);
+    const int64_t before = BoardLinks::Coins();
+    row->OnClick();
+    row->OnClick();
+    EXPECT_GT(BoardLinks::Coins(), before);
+    const int64_t paid = BoardLinks::Coins() - before;
+    EXPECT_LE(paid, static_cast<int64_t>(login->reward) * TaskUI::increase * 2);
+    EXPECT_TRUE(TaskManager::Instance().IsTaskGotToday(*login));
+    EXPECT_FALSE(row->rewardBtn->node()->activeSelf());
+}
+
+TEST_F(GoalsSceneTest, ANewLevelOpensThePopUpOnceAndTheAchievementsList) {
+    StoreBoard({{0, Building(kFish + 1, true, ChestType::normal)}, {1, Building(kFish + 1, true, ChestType::normal)}});
+    StartGame();
+    Drag(SlotPath(0), SlotPath(1));
+    Seconds(0.5f);
+    ASSERT_TRUE(DiscoverUI::instance->IsShown());
+    EXPECT_EQ(DiscoverUI::instance->buildingId, kFish + 2);
+    Shot("discover");
+    Tap("/DialogCanvas/DiscoverUI/Panel/ConfirmBtn");
+    EXPECT_FALSE(DiscoverUI::instance->IsShown());
+
+    Tap("/Canvas/RightBar/Achievement");
+    Seconds(1);
+    ASSERT_TRUE(AchievementUI::instance->IsShown());
+    EXPECT_FALSE(AchievementUI::instance->Items().empty());
+    Shot("achievements");
+}
+
+TEST_F(GoalsSceneTest, ARebuildIsOfferedOnceADayAndConfirmedOnce) {
+    ABTestHelper::Instance().Answers().SetOverride("HasRebuild", 1);
+    {
+        City city = CityManager::Instance().GetNewCity("Shanghai");
+        city.discover = city.discoverRebuild = 30;
+        city.level = city.maxLevel = 12;
+        city.buildings = {};
+        city.buildings[0] = std::make_shared<Building>(kFish + 30, true, ChestType::normal);
+        CityManager::Instance().Dispose();
+        CityManager::ResetForTests();
+        PersistenDataHelper::SetString(CityManager::CityDataKey("Shanghai"), CityRecord::ToJson(city));
+    }
+    StartGame();
+    Seconds(1);
+    ASSERT_TRUE(Shown("/Canvas/RightBar/Rebuild"));
+    auto* bubble = Find("/Canvas/RightBar/Rebuild")->GetComponent<RebuildBubble>();
+    EXPECT_TRUE(bubble->bubbleShown());
+    Shot("rebuild_bubble");
+    Seconds(11);
+    EXPECT_FALSE(bubble->bubbleShown()) << "hidden after 10 seconds";
+
+    Tap("/Canvas/RightBar/Rebuild");
+    Seconds(1);
+    ASSERT_TRUE(RebuildDialog::instance->IsShown());
+    Shot("rebuild_dialog");
+    BoardLinks::AddCoins(5000);
+    RebuildDialog::instance->OnConfirmClick();
+    RebuildDialog::instance->OnConfirmClick();
+    Seconds(1);
+    EXPECT_EQ(CityNow().rebuildCount, 1);
+    EXPECT_EQ(CityNow().discoverRebuild, 1);
+    EXPECT_EQ(BoardLinks::Coins(), 0);
+    EXPECT_FALSE(Shown("/Canvas/RightBar/Rebuild"));
+    EXPECT_TRUE(Shown("/Canvas/RightBar/RebuildBonus"));
+    EXPECT_FLOAT_EQ(CurrencyManager::IncomeFactor(), 1.1f);
+    // The same day shows no second bubble.
+    EventManager::Instance().DispatchEvent(EventDefine::CityChange, nullptr, nullptr);
+    Seconds(1);
+    EXPECT_FALSE(bubble->bubbleShown());
+}
+
+TEST_F(GoalsSceneTest, TheSecondCityOpensAtLevelTenWithAWelcome) {
+    StartGame();
+    Tap("/Canvas/RightBar/CitySelector/GuangzhouBtn");
+    Seconds(2);
+    EXPECT_EQ(CityManager::Instance().currentCityName(), "Shanghai") << "locked below level 10";
+    CityManager::Instance().SetLevel(10);
+    Seconds(1.5f);
+    EXPECT_TRUE(CityChangeUI::CanSwitchCity);
+    EXPECT_TRUE(Shown("/Canvas/RightBar/CitySelector/GuangzhouBtn/Bubble"));
+    Shot("selector_open");
+    Tap("/Canvas/RightBar/CitySelector/GuangzhouBtn");
+    Seconds(0.5f);
+    EXPECT_GT(Find("/Canvas/CityWelcome")->opacity, 0.5f);
+    Shot("welcome");
+    Seconds(2);
+    EXPECT_EQ(CityManager::Instance().currentCityName(), "Guangzhou");
+    EXPECT_EQ(Find("/Canvas/CityWelcome")->opacity, 0.0f);
+    EXPECT_EQ(TaskManager::Instance().lastDate, PersistenDataHelper::GetString("TASK_LAST_DAYGuangzhou"));
+    Shot("guangzhou");
+}
+
+}  // namespace
