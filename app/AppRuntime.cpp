@@ -10,6 +10,7 @@
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/resources/Resources.h"
 #include "game/core/PersistenDataHelper.h"
@@ -57,6 +58,9 @@ int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
         seed_ = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                 static_cast<uint64_t>(eng::WallClock::NowMs());
     }
+
+    // A headless run opens no programs of the user's: links and folders are only logged.
+    if (mode == Mode::Headless) eng::SetUrlOpener(std::make_unique<eng::DesktopUrlOpener>(true));
 
     // Deployment settings and the in-house logger. A settings file named on the command line must exist;
     // the default one may be absent.

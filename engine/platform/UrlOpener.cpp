@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -57,7 +58,27 @@ bool DesktopUrlOpener::Open(std::string_view url) {
         Log::Info(kTag, "headless: would open a " + Scheme(url) + " link");
         return true;
     }
-    std::string arg(url);
+    if (!Spawn(std::string(url))) return false;
+    Log::Info(kTag, "opening a " + Scheme(url) + " link");
+    return true;
+}
+
+bool DesktopUrlOpener::OpenFolder(std::string_view path) {
+    std::error_code ec;
+    const std::filesystem::path p(path);
+    if (!p.is_absolute() || !std::filesystem::is_directory(p, ec)) {
+        Log::Warn(kTag, "refused to open something that is not a folder");
+        return false;
+    }
+    if (headless_) {
+        Log::Info(kTag, "headless: would open the folder " + p.filename().string());
+        return true;
+    }
+    return Spawn(p.string());
+}
+
+bool DesktopUrlOpener::Spawn(const std::string& value) {
+    std::string arg = value;
     char prog[] = "xdg-open";
     char* argv[] = {prog, arg.data(), nullptr};
     pid_t pid = 0;
@@ -66,7 +87,6 @@ bool DesktopUrlOpener::Open(std::string_view url) {
         Log::Warn(kTag, "cannot start xdg-open (error " + std::to_string(rc) + ")");
         return false;
     }
-    Log::Info(kTag, "opening a " + Scheme(url) + " link");
     std::thread([pid] {
         int status = 0;
         waitpid(pid, &status, 0);  // reap it so no zombie stays behind
@@ -80,6 +100,11 @@ bool RecordingUrlOpener::Open(std::string_view url) {
         return false;
     }
     opened.emplace_back(url);
+    return true;
+}
+
+bool RecordingUrlOpener::OpenFolder(std::string_view path) {
+    folders.emplace_back(path);
     return true;
 }
 

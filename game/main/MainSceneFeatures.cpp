@@ -12,6 +12,7 @@
 #include "game/services/ServicesFeature.h"
 #include "game/services/backend/BackendFeature.h"
 #include "game/services/notifications/NotificationFeature.h"
+#include "game/services/share/ShareFeature.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/ShellScreens.h"
@@ -92,4 +93,5 @@ void RegisterMainSceneFeatures() {
     RegisterBackendFeature();
     RegisterNotificationFeature();
     RegisterSushiFeature();
+    RegisterShareFeature();
 }

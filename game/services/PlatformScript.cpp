@@ -10,6 +10,10 @@
 #include "game/services/backend/NetworkData.h"
 #include "game/services/notifications/AndroidNotification.h"
 #include "game/services/notifications/NotificationUtils.h"
+#include "game/services/share/ShareFeature.h"
+#include "game/shell/RouterManager.h"
+#include "game/data/BuildingSData.h"
+#include "game/data/StaticDataManager.h"
 
 namespace PlatformScript {
 namespace {
@@ -34,6 +38,42 @@ void AddNotificationVerb(eng::ScriptRunner& runner) {
         return true;
     };
     runner.AddCommand("notification", std::move(c));
+}
+
+bool IsWhole(const std::string& s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+void AddShareVerb(eng::ScriptRunner& runner) {
+    eng::ScriptRunner::CustomCommand c;
+    c.check = [](const std::vector<std::string>& a, std::string& error) {
+        if (a.size() == 1 && (a[0] == "promotion" || a[0] == "rate" || a[0] == "evaluate")) return true;
+        if (a.size() == 2 && a[0] == "discover" && IsWhole(a[1])) return true;
+        error = "share needs promotion, discover BUILDING_ID, rate or evaluate";
+        return false;
+    };
+    c.run = [](const std::vector<std::string>& a, std::string& error) {
+        if (a[0] == "rate") return RouterManager::Open(Route::Rate);
+        if (a[0] == "evaluate") return RouterManager::Open(Route::EvaluateUI);
+        std::string path;
+        if (a[0] == "promotion") {
+            path = ShareFeature::SharePromotionCard();
+        } else {
+            const StaticDataManager* data = StaticDataManager::Main();
+            const BuildingSData* b = data ? data->getDictData<BuildingSData>(std::stoi(a[1])) : nullptr;
+            if (!b) {
+                error = "no building " + a[1];
+                return false;
+            }
+            path = ShareFeature::ShareDiscovery(*b);
+        }
+        if (path.empty()) error = "no card was shared";
+        return !path.empty();
+    };
+    runner.AddCommand("share", std::move(c));
 }
 
 void FillState(nlohmann::ordered_json& state) {
@@ -65,6 +105,7 @@ void FillState(nlohmann::ordered_json& state) {
 
 void Attach(eng::ScriptRunner& runner, eng::Engine&) {
     AddNotificationVerb(runner);
+    AddShareVerb(runner);
     runner.AddStateProvider(FillState);
 }
 

@@ -17,6 +17,7 @@
 #include "game/data/LanguageSData.h"
 #include "game/data/StaticDataManager.h"
 #include "game/rewards/RewardsFeature.h"
+#include "game/services/share/ShareFeature.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/TextConst.h"
@@ -61,8 +62,10 @@ protected:
 
 TEST_P(ScreenLintTest, EveryShellTemplateBuildsWithItsNodesAndTranslatableTexts) {
     RewardsFeature::RegisterTemplates(engine());
+    ShareFeature::RegisterTemplates(engine());
     std::vector<ShellTemplate> templates = ShellScreens::Templates();
     for (const ShellTemplate& t : RewardsFeature::Templates()) templates.push_back(t);
+    for (const ShellTemplate& t : ShareFeature::Templates()) templates.push_back(t);
     for (const ShellTemplate& t : templates) {
         SCOPED_TRACE(t.name);
         eng::Node* root = engine().Instantiate(t.name, engine().Find("/DialogCanvas"));

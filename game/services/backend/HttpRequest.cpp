@@ -91,6 +91,10 @@ void HttpRequest::RequestAES(const std::string& baseUrl, const std::string& path
 
 void HttpRequest::Send(const std::string& url, const std::string& loggedUrl, const std::string& path,
                        const std::string& extraData, Callback onSuccess, Callback onFail, Done done) {
+    if (url.rfind("https://", 0) != 0) {
+        FailSoon(path, "no backend address is set", extraData, std::move(onFail), std::move(done));
+        return;
+    }
     eng::Log::Info(kTag, "==========================【HttpRequest】 begin request url=" + loggedUrl);
     eng::HttpRequest req;
     req.url = url;
