@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/board/MainSceneHooks.h"
 #include "game/rewards/CommonRewardDialog.h"
+#include "game/rewards/GiftUI.h"
+#include "game/rewards/MysteryUI.h"
 #include "game/rewards/RedPacketManager.h"
 #include "game/rewards/RewardUI.h"
 #include "game/rewards/SpinWheelDialog.h"
@@ -19,6 +21,9 @@
 namespace {
 
 constexpr const char* kRedPacket = "RedPacket";
+constexpr const char* kGiftBar = "GiftBar";
+// The drift of the floating gifts and red packets over the board, in canvas units from the top left.
+const FloatingPath::Points kFloatPath{{720 + 80, 300}, {110, 0}, {560, 320}, {0, 1280 + 100}};
 
 // The layer the floating things drift on: the whole canvas, origin top-left, under the launch screen.
 eng::Node* FloatLayer(eng::Node* canvas) {
@@ -52,7 +57,7 @@ void BuildRedPacket(eng::Node* canvas) {
     host->raycastTarget = false;
     auto* rp = host->AddComponent<RedPacketManager>();
     rp->giftRedPacket = packet;
-    rp->path = {{720 + 80, 300}, {110, 0}, {560, 320}, {0, 1280 + 100}};
+    rp->path = kFloatPath;
     // Awake ran before the packet was linked: wire the tap now.
     if (auto* b = packet->GetComponent<eng::Button>()) b->onClick.AddListener([rp] { rp->OnPacketClick(); });
 
@@ -66,6 +71,31 @@ void BuildRedPacket(eng::Node* canvas) {
     tips->Tips = tip;
 }
 
+// The three floating gifts and the gift bar that sends them.
+void BuildGifts(eng::Node* canvas) {
+    eng::Node* layer = FloatLayer(canvas);
+    if (layer->Find(kGiftBar)) return;
+    eng::Node* host = TopLeftChild(layer, kGiftBar, {0, 0});
+    host->raycastTarget = false;
+    auto gift = [layer](const char* name, const char* icon) {
+        eng::Node* n = TopLeftChild(layer, name, {130, 130});
+        n->raycastTarget = true;
+        n->AddComponent<eng::UiImage>()->preserveAspect = true;
+        n->AddComponent<GiftIcon>();  // takes the picture above
+        n->AddComponent<eng::Button>();
+        eng::Node* pic = ShellUi::Image(n, "Icon", icon, {88, 88})->node();
+        pic->GetComponent<eng::UiImage>()->preserveAspect = true;
+        pic->blocksInput = false;
+        n->SetActive(false);
+        return n;
+    };
+    auto* bar = host->AddComponent<GiftUI>();
+    bar->giftCoin = gift("GiftCoin", "Sprites/UI/coin");
+    bar->giftSpeedUp = gift("GiftSpeedUp", "Sprites/Buff/buff_fast_box");
+    bar->giftBox = gift("GiftBox", "Sprites/Buff/buff_mystery");
+    bar->path = kFloatPath;
+}
+
 // The turntable: its screen on the dialog layer (kept across scene loads) and its entry button, which
 // carries the manager.
 void BuildTurntable(eng::Node* canvas, eng::Node* dialogs) {
@@ -75,7 +105,11 @@ void BuildTurntable(eng::Node* canvas, eng::Node* dialogs) {
     if (!screen) return;
     screen->SetActive(false);
     eng::Node* entry = canvas->Find(TurntableScreen::kEntry);
-    if (!entry) entry = TurntableScreen::BuildEntry(canvas);
+    if (!entry) {
+        entry = TurntableScreen::BuildEntry(canvas);
+        // Under the launch screen, which stays the canvas's last child.
+        if (eng::Node* launch = canvas->Find("LaunchPage")) entry->SetSiblingIndex(launch->GetSiblingIndex());
+    }
     auto* manager = entry->GetComponent<TurntableManager>();
     if (!manager) manager = entry->AddComponent<TurntableManager>();
     manager->screen = screen;
@@ -115,6 +149,7 @@ void RewardsFeature::RegisterTemplates(eng::Engine& engine) {
     t.Register(RewardUI::kTemplate, &RewardUI::BuildTemplate);
     t.Register(TurntableManager::kScreenTemplate, &TurntableScreen::BuildTemplate);
     t.Register(SpinWheelDialog::kTemplate, &SpinWheelDialog::BuildTemplate);
+    t.Register(MysteryUI::kTemplate, &MysteryUI::BuildTemplate);
 }
 
 void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
@@ -129,8 +164,10 @@ void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
     CommonRewardDialog::Instance();
     RewardUI::Instance();
     SpinWheelDialog::Instance();
+    MysteryUI::Instance();
     RouterManager::RegisterRoute(kLevelWheelRoute, [](bool) { SpinWheelDialog::OpenLevelWheel(); });
     BuildTurntable(canvas, dialogs);
+    BuildGifts(canvas);
     BuildRedPacket(canvas);
 }
 

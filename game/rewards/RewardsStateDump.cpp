@@ -4,6 +4,7 @@
 #include "game/board/CityManager.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/rewards/CommonRewardDialog.h"
+#include "game/rewards/GiftUI.h"
 #include "game/rewards/TurntableManager.h"
 
 void RewardsStateDump::Fill(nlohmann::ordered_json& state) {
@@ -18,6 +19,11 @@ void RewardsStateDump::Fill(nlohmann::ordered_json& state) {
         r["turntable"] = std::move(tt);
     }
     if (CityManager::HasInstance()) r["pendingStack"] = BuildingStackManager::Instance().GetStack();
+    if (GiftUI* g = GiftUI::instance) {
+        static constexpr const char* kNames[] = {"coin", "speedUp", "mystery"};
+        const int32_t t = g->FloatingType();
+        r["floatingGift"] = t >= 0 ? nlohmann::ordered_json(kNames[t]) : nlohmann::ordered_json(nullptr);
+    }
     int32_t id = 0;
     float count = 0;
     if (CommonRewardDialog::Open(id, count)) r["openReward"] = {{"id", id}, {"count", count}};

@@ -21,6 +21,7 @@
 #include "game/data/KelpStaticDataManager.h"
 #include "game/data/StaticDataManager.h"
 #include "game/rewards/CommonRewardDialog.h"
+#include "game/rewards/FindPart.h"
 #include "game/rewards/RewardVideo.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/UsageAnalytics.h"
@@ -40,10 +41,6 @@ std::optional<float> Count(const std::string& text) {
     return v;
 }
 
-eng::Button* ButtonAt(eng::Node* root, const char* path) {
-    eng::Node* n = root->Find(path);
-    return n ? n->GetComponent<eng::Button>() : nullptr;
-}
 }  // namespace
 
 // ---- rows and draws --------------------------------------------------------------------------------
@@ -93,9 +90,9 @@ void SpinWheelDialog::OnDialogAwake() {
     eng::Node* root = node();
     wheel_ = root->Find("Panel/Wheel");
     items_ = root->Find("Panel/Wheel/Items");
-    free_ = ButtonAt(root, "Panel/FreeBtn");
-    video_ = ButtonAt(root, "Panel/VideoBtn");
-    close_ = ButtonAt(root, "Panel/CloseBtn");
+    free_ = rewardsui::Find<eng::Button>(root, "Panel/FreeBtn");
+    video_ = rewardsui::Find<eng::Button>(root, "Panel/VideoBtn");
+    close_ = rewardsui::Find<eng::Button>(root, "Panel/CloseBtn");
     if (eng::Button* b = free_.Get()) b->onClick.AddListener([this] { OnClickFree(); });
     if (eng::Button* b = video_.Get()) b->onClick.AddListener([this] { OnClickVideo(); });
     if (eng::Button* b = close_.Get()) b->onClick.AddListener([this] { OnClickClose(); });

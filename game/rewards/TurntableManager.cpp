@@ -25,6 +25,7 @@
 #include "game/core/TimeUtils.h"
 #include "game/data/StaticDataExtensions.h"
 #include "game/data/StaticDataManager.h"
+#include "game/rewards/FindPart.h"
 #include "game/rewards/RewardBuffs.h"
 #include "game/services/StatisticManager.h"
 #include "game/services/UsageAnalytics.h"
@@ -35,8 +36,6 @@ constexpr const char* kTag = "Turntable";
 
 // Result panels by sector: crazy mode, coins, house, double income, coins, house.
 constexpr int kPanelOf[6] = {0, 1, 2, 3, 1, 2};
-constexpr const char* kPanelPaths[4] = {"Panel/CrazyPanel", "Panel/CoinPanel", "Panel/HousePanel",
-                                        "Panel/DoublePanel"};
 
 int64_t Now() { return TimeUtils::GetTimeStamp(); }
 int64_t Income() { return CityManager::Instance().GetIncrease(); }
@@ -47,18 +46,12 @@ int32_t CityPrefix(const std::string& city, int32_t keep) {
     return keep;
 }
 
-template <class T>
-T* Part(eng::Node* root, const char* path) {
-    eng::Node* n = root ? root->Find(path) : nullptr;
-    return n ? n->GetComponent<T>() : nullptr;
+void SetText(eng::Text* t, const std::string& text) {
+    if (t) t->SetText(text);
 }
 
-void SetText(eng::Node* root, const char* path, const std::string& text) {
-    if (eng::Text* t = Part<eng::Text>(root, path)) t->SetText(text);
-}
-
-void SetPicture(eng::Node* root, const char* path, const std::string& sprite) {
-    if (eng::UiImage* img = Part<eng::UiImage>(root, path)) img->SetSpritePath(sprite);
+void SetPicture(eng::UiImage* img, const std::string& sprite) {
+    if (img) img->SetSpritePath(sprite);
 }
 
 const BuildingSData* Row(int32_t id) {
@@ -150,15 +143,18 @@ void TurntableManager::LinkScreen() {
     eng::Node* s = screen.Get();
     if (!s || wheel_) return;
     wheel_ = s->Find("Panel/Wheel");
-    close_ = Part<eng::Button>(s, "Panel/CloseBtn");
-    turnOne_ = Part<eng::Button>(s, "Panel/FreeBtn");
-    turnFive_ = Part<eng::Button>(s, "Panel/Spin3Btn");
-    balance_ = Part<eng::Text>(s, "Panel/Balance");
-    income90_ = Part<eng::Text>(s, "Panel/Wheel/Item1/Text");
-    income120_ = Part<eng::Text>(s, "Panel/Wheel/Item4/Text");
-    countdown_ = Part<eng::Text>(s, "Panel/FreeBtn/Countdown");
-    count_ = Part<eng::Text>(s, "Panel/Spin3Btn/Count");
-    for (int i = 0; i < 4; ++i) panels_[i] = s->Find(kPanelPaths[i]);
+    close_ = rewardsui::Find<eng::Button>(s, "Panel/CloseBtn");
+    turnOne_ = rewardsui::Find<eng::Button>(s, "Panel/FreeBtn");
+    turnFive_ = rewardsui::Find<eng::Button>(s, "Panel/Spin3Btn");
+    balance_ = rewardsui::Find<eng::Text>(s, "Panel/Balance");
+    income90_ = rewardsui::Find<eng::Text>(s, "Panel/Wheel/Item1/Text");
+    income120_ = rewardsui::Find<eng::Text>(s, "Panel/Wheel/Item4/Text");
+    countdown_ = rewardsui::Find<eng::Text>(s, "Panel/FreeBtn/Countdown");
+    count_ = rewardsui::Find<eng::Text>(s, "Panel/Spin3Btn/Count");
+    panels_[0] = s->Find("Panel/CrazyPanel");
+    panels_[1] = s->Find("Panel/CoinPanel");
+    panels_[2] = s->Find("Panel/HousePanel");
+    panels_[3] = s->Find("Panel/DoublePanel");
     if (eng::Button* b = close_.Get()) b->onClick.AddListener([this] { Hide(); });
     if (eng::Button* b = turnOne_.Get()) b->onClick.AddListener([this] { turnOneRound(); });
     if (eng::Button* b = turnFive_.Get()) b->onClick.AddListener([this] { turnMultiRound(); });
@@ -211,18 +207,20 @@ void TurntableManager::initTurnTable() {
 
     eng::Node* s = screen.Get();
     if (!s) return;
-    auto house = [s](int32_t level, const char* img, const char* text) {
+    auto house = [](int32_t level, eng::UiImage* img, eng::Text* text) {
         const BuildingSData* row = Row(HouseIdForLevel(level));
         if (!row) return;
-        SetPicture(s, img, StaticDataExtensions::IconPath(*row));
-        SetText(s, text, row->translatedTitle());
+        SetPicture(img, StaticDataExtensions::IconPath(*row));
+        SetText(text, row->translatedTitle());
     };
-    house(_first_reward_build_id, "Panel/Wheel/Item5/turntable_item5_img", "Panel/Wheel/Item5/turntable_item5_text");
-    house(_second_reward_build_id, "Panel/Wheel/Item2/turntable_item2_img", "Panel/Wheel/Item2/turntable_item2_text");
-    SetText(s, "Panel/Wheel/Item0/Text", StringFormat(StaticDataManager::TranslateTitle("Crazy Mode {0} min"), 2));
-    SetText(s, "Panel/Wheel/Item3/Text", StringFormat(StaticDataManager::TranslateTitle("Double Income {0} min"), 60));
-    SetText(s, "Panel/CrazyPanel/Text", StringFormat(StaticDataManager::TranslateTitle("Crazy Mode {0} min"), 2));
-    SetText(s, "Panel/DoublePanel/Text", StringFormat(StaticDataManager::TranslateTitle("Double Income {0} min"), 60));
+    house(_first_reward_build_id, rewardsui::Find<eng::UiImage>(s, "Panel/Wheel/Item5/turntable_item5_img"),
+          rewardsui::Find<eng::Text>(s, "Panel/Wheel/Item5/turntable_item5_text"));
+    house(_second_reward_build_id, rewardsui::Find<eng::UiImage>(s, "Panel/Wheel/Item2/turntable_item2_img"),
+          rewardsui::Find<eng::Text>(s, "Panel/Wheel/Item2/turntable_item2_text"));
+    SetText(rewardsui::Find<eng::Text>(s, "Panel/Wheel/Item0/Text"), StringFormat(StaticDataManager::TranslateTitle("Crazy Mode {0} min"), 2));
+    SetText(rewardsui::Find<eng::Text>(s, "Panel/Wheel/Item3/Text"), StringFormat(StaticDataManager::TranslateTitle("Double Income {0} min"), 60));
+    SetText(rewardsui::Find<eng::Text>(s, "Panel/CrazyPanel/Text"), StringFormat(StaticDataManager::TranslateTitle("Crazy Mode {0} min"), 2));
+    SetText(rewardsui::Find<eng::Text>(s, "Panel/DoublePanel/Text"), StringFormat(StaticDataManager::TranslateTitle("Double Income {0} min"), 60));
 }
 
 // ---- drawing ---------------------------------------------------------------------------------------
@@ -308,7 +306,7 @@ void TurntableManager::Pay(int32_t index) {
             BoardLinks::AddCoins(coins);
             StatisticManager::Record(index == 1 ? UsageConst::TurntableRewardIndex1 : UsageConst::TurntableRewardIndex4);
             UsageAnalytics::Record(UsageConst::Marivane_Luckydrawpage_Coinspop_Show, std::to_string(coins));
-            if (s) SetText(s, "Panel/CoinPanel/Text", StringFormat(StaticDataManager::TranslateTitle("You got {0} money!"),
+            if (s) SetText(rewardsui::Find<eng::Text>(s, "Panel/CoinPanel/Text"), StringFormat(StaticDataManager::TranslateTitle("You got {0} money!"),
                                                                  BoardLinks::GetSuffix(coins)));
             break;
         }
@@ -318,8 +316,8 @@ void TurntableManager::Pay(int32_t index) {
             const int32_t level = index == 2 ? _second_reward_build_id : _first_reward_build_id;
             const int32_t id = HouseIdForLevel(level);
             if (const BuildingSData* row = Row(id); row && s) {
-                SetPicture(s, "Panel/HousePanel/turntable_reward_build", StaticDataExtensions::IconPath(*row));
-                SetText(s, "Panel/HousePanel/turntable_reward_build_level_text",
+                SetPicture(rewardsui::Find<eng::UiImage>(s, "Panel/HousePanel/turntable_reward_build"), StaticDataExtensions::IconPath(*row));
+                SetText(rewardsui::Find<eng::Text>(s, "Panel/HousePanel/turntable_reward_build_level_text"),
                         StringFormat(StaticDataManager::TranslateTitle("Level: {0}"), row->level));
             }
             if (id != 0) {

@@ -224,6 +224,7 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/goals/DiscoverUI.cpp", "/DialogCanvas/DiscoverUI"},
     {"game/goals/RebuildDialog.cpp", "/DialogCanvas/RebuildDialog"},
     {"game/goals/CityChangeUI.cpp", "/Canvas"},
+    {"game/rewards/MysteryUI.cpp", "/DialogCanvas/MysteryUI"},
 };
 // Lookups below whatever node the widget is put on; its own tests place it.
 const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp"};
@@ -326,8 +327,9 @@ TEST_P(MainSceneLintTest, EveryTextOfTheMainSceneAndItsDialogsHasALanguageRow) {
 
 TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
     const eng::Rect screen{0, 0, GetParam().x, GetParam().y};
-    for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog", "CommonRewardDialog", "RewardUI",
-                             "TaskUI", "Turntable", "SpinWheelDialog",
+    for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog", "TaskUI",
+                             // rewards
+                             "CommonRewardDialog", "RewardUI", "Turntable", "SpinWheelDialog", "MysteryUI",
                              // goals
                              "AchievementUI", "DiscoverUI", "RebuildDialog"}) {
         SCOPED_TRACE(name);

@@ -483,6 +483,13 @@ def ribbon():
     return d.text()
 
 
+def gift_bubble(colour):
+    d = _doc(140)
+    d.circle(70, 70, 62, fill=d.radial([(0, lighten(colour, 0.6)), (1, colour)]), stroke=OUTLINE, sw=5, opacity=0.92)
+    d.path("M34 50 Q46 26 72 22", stroke="#ffffff", sw=8, opacity=0.7)
+    return d.text()
+
+
 def ui_kit():
     out = [
         ("coin", icon_coin(96)), ("coin_small", icon_coin(48)), ("gem", icon_gem()),
@@ -505,6 +512,7 @@ def ui_kit():
         ("level_wheel_1", big_wheel(8, ["#ff8a8a", "#ffe07a", "#8ae0a8", "#8ac0ff"], centred=True)),
         ("level_wheel_2", big_wheel(8, ["#b07ae8", "#ff7ab0", "#ffa04a", "#4ac8c8"], rim="#ff8a3a", centred=True)),
         ("wheel_pointer", wheel_pointer()), ("tv", tv()), ("card_front", card(True)), ("card_back", card(False)),
-        ("golden_egg", golden_egg()), ("hammer", hammer()), ("egg_shell", egg_shell()), ("ribbon", ribbon()),
+        ("golden_egg", golden_egg()), ("gift_bubble_0", gift_bubble("#7ac8ff")),
+        ("gift_bubble_1", gift_bubble("#ffd24a")), ("hammer", hammer()), ("egg_shell", egg_shell()), ("ribbon", ribbon()),
     ]
     return [(P + name, text) for name, text in out]
