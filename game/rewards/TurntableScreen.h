@@ -16,6 +16,6 @@ public:
     static constexpr float kItemRadius = 165;
 
     static void BuildTemplate(eng::Node& root);
-    // The round entry button on the left of the main screen, under the top bar.
+    // The round entry button in the row of buttons under the top bar.
     static eng::Node* BuildEntry(eng::Node* canvas);
 };
