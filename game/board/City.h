@@ -11,6 +11,14 @@ class City {
 public:
     static constexpr int BUILDING_GOT_SIZE = 50;
     static constexpr int SLOT_COUNT = 25;
+    // Past about level 125 the experience to the next level no longer fits an int64; no play gets near.
+    static constexpr int32_t kMaxPlayerLevel = 200;
+    // The rebuild button shows only below two rebuilds; anything far above that is a damaged record.
+    static constexpr int32_t kMaxRebuildCount = 100;
+
+    // The player level a slot opens at: the first six are open from the start, then one more per level
+    // up to slot 24 at level 20.
+    static constexpr int32_t SlotLevelToUnlock(int index) { return index < 6 ? 1 : index - 4; }
 
     int64_t exp = 0;              // experience since the last rebuild
     int32_t discover = 1;         // highest level ever reached here; survives rebuilds

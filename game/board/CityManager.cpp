@@ -6,8 +6,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "game/board/BuildingStackManager.h"
 #include "game/board/BuildingTable.h"
 #include "game/board/CityRecord.h"
+#include "game/board/LevelProgress.h"
 #include "game/core/EventArgs.h"
 #include "game/core/EventManager.h"
 #include "game/core/NumberUtils.h"
@@ -125,31 +127,83 @@ City& CityManager::GetCity(const std::string& cityName) {
     if (auto it = cityDict_.find(cityName); it != cityDict_.end()) return *it->second;
 
     const std::string key = CityDataKey(cityName);
-    const std::string text = PersistenDataHelper::HasKey(key) ? PersistenDataHelper::GetString(key) : std::string();
+    const std::string backup = CityDataBackupKey(cityName);
+    const std::optional<eng::PrefValue> stored = PersistenDataHelper::Store().Get(key);
     auto city = std::make_shared<City>();
-    if (text.empty()) {
+    // A record that cannot be used is kept under the backup key before the new city replaces it.
+    auto startOver = [&](const std::string& why) {
+        PersistenDataHelper::KeepAside(key, why + "; started a new city");
+        *city = GetNewCity(cityName);
+        PersistenDataHelper::SetString(key, CityRecord::ToJson(*city));
+    };
+    const std::string* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+    if (!stored) {
+        *city = GetNewCity(cityName);
+    } else if (!text) {
+        startOver("is not a text record");
+    } else if (text->empty()) {
+        eng::Log::Warn(kTag, "the stored record of " + cityName + " is empty; started a new city");
         *city = GetNewCity(cityName);
     } else {
-        CityRecordResult read = CityRecord::FromJson(text, GetNewCity(cityName));
+        CityRecordResult read = CityRecord::FromJson(*text, GetNewCity(cityName), LimitsFor(cityName));
         if (!read.parsed) {
-            // Keep the unreadable text for a later look instead of overwriting it with the new city.
-            const std::string backup = CityDataBackupKey(cityName);
-            PersistenDataHelper::SetString(backup, text);
-            PersistenDataHelper::SetString(key, CityRecord::ToJson(read.city));
-            eng::Log::Error(kTag, "the stored record of " + cityName + " does not parse; kept it under " + backup +
-                                      " and started a new city");
-        } else if (!read.notes.empty()) {
-            std::string joined;
-            for (const std::string& n : read.notes) joined += (joined.empty() ? "" : ", ") + n;
-            eng::Log::Warn(kTag, "the stored record of " + cityName + " was repaired: " + joined);
+            startOver("does not parse");
+        } else if (!read.isCity) {
+            startOver("is not a city record");
+        } else {
+            if (!read.notes.empty()) {
+                std::string joined;
+                for (const std::string& n : read.notes) joined += (joined.empty() ? "" : ", ") + n;
+                PersistenDataHelper::SetString(backup, *text);
+                eng::Log::Warn(kTag, "the stored record of " + cityName + " was repaired (" + joined +
+                                         "); the stored text is kept under " + backup);
+            }
+            *city = std::move(read.city);
         }
-        *city = std::move(read.city);
         DropUnknownBuildings(*city, cityName);
+        MoveHousesOutOfLockedSlots(*city, cityName);
     }
     city->CheckBuildingGotSize();
     cityDict_[cityName] = city;
     PersistenDataHelper::SetInt(PurchasedKey(currentCityName_), 1);
     return *city;
+}
+
+CityLimits CityManager::LimitsFor(const std::string& cityName) const {
+    CityLimits limits;
+    if (const DataDict<BuildingSData>* table = BuildingTable::Get(); table != nullptr && table->Count() > 0) {
+        int32_t last = 0;
+        for (const BuildingSData* row : *table) {
+            if (row->group == cityName) last = std::max(last, row->level);
+        }
+        if (last > 0) limits.lastHouseLevel = last;
+    }
+    return limits;
+}
+
+void CityManager::MoveHousesOutOfLockedSlots(City& city, const std::string& cityName) const {
+    const int32_t adLevel = PersistenDataHelper::ReadInt(LevelProgress::ADGridKey(cityName), 0, City::kMaxPlayerLevel, 0);
+    const int32_t gridLevel = std::max(adLevel, city.level);
+    auto open = [gridLevel](int i) { return gridLevel >= City::SlotLevelToUnlock(i); };
+    for (int i = 0; i < City::SLOT_COUNT; ++i) {
+        if (open(i) || city.IsEmpty(i)) continue;
+        BuildingPtr& house = city.buildings[static_cast<size_t>(i)];
+        int target = -1;
+        for (int j = 0; j < City::SLOT_COUNT && target < 0; ++j) {
+            if (open(j) && city.IsEmpty(j)) target = j;
+        }
+        if (target >= 0) {
+            city.buildings[static_cast<size_t>(target)] = std::move(house);
+            eng::Log::Warn(kTag, "city " + cityName + ": the house in locked slot " + std::to_string(i) +
+                                     " moved to open slot " + std::to_string(target));
+        } else {
+            BuildingStackManager& stacks = BuildingStackManager::Instance();
+            (cityName == "Shanghai" ? stacks.SHBuildingStack : stacks.GZBuildingStack).push_back(house->id);
+            eng::Log::Warn(kTag, "city " + cityName + ": the house in locked slot " + std::to_string(i) +
+                                     " waits for a free slot (the board is full)");
+        }
+        house = std::make_shared<Building>();
+    }
 }
 
 void CityManager::DropUnknownBuildings(City& city, const std::string& cityName) const {

@@ -18,6 +18,7 @@
 
 #include "game/board/Building.h"
 #include "game/board/City.h"
+#include "game/board/CityRecord.h"
 #include "game/core/TSingleton.h"
 
 struct BuildingSData;
@@ -137,6 +138,11 @@ private:
     void OnADVideoComplete(void* sender, EventArgs* args);
     // Empties the slots whose id has no table row.
     void DropUnknownBuildings(City& city, const std::string& cityName) const;
+    // The ranges a stored record of the city is checked against (its last house level from the table).
+    CityLimits LimitsFor(const std::string& cityName) const;
+    // A house in a slot the city's level has not opened goes to the first free open slot, or to the
+    // city's pending stack when the board is full; it never vanishes.
+    void MoveHousesOutOfLockedSlots(City& city, const std::string& cityName) const;
     // Whole seconds since the time stored under "LAST_STOP_TIME" + city; 0 when absent or unreadable.
     int64_t SecondsSinceLastStop(const std::string& cityName) const;
 

@@ -1,5 +1,6 @@
 #include "game/board/CityRecord.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -70,14 +71,24 @@ public:
         return true;
     }
 
-    void Int64(const ordered_json& obj, const char* name, int64_t& field) {
+    void Int64(const ordered_json& obj, const char* name, int64_t& field, int64_t lo = INT64_MIN) {
         int64_t v = 0;
-        if (Int(obj, name, INT64_MIN, INT64_MAX, v)) field = v;
+        if (Int(obj, name, lo, INT64_MAX, v)) field = v;
     }
 
-    void Int32(const ordered_json& obj, const char* name, int32_t& field) {
+    void Int32(const ordered_json& obj, const char* name, int32_t& field, int32_t lo = INT32_MIN,
+               int32_t hi = INT32_MAX) {
         int64_t v = 0;
-        if (Int(obj, name, INT32_MIN, INT32_MAX, v)) field = static_cast<int32_t>(v);
+        if (Int(obj, name, lo, hi, v)) field = static_cast<int32_t>(v);
+    }
+
+    // A minute counter: finite and not below 0.
+    void Minutes(const ordered_json& obj, const char* name, float& field) {
+        Float(obj, name, field);
+        if (field < 0.f) {
+            notes_.push_back(std::string("clamped ") + name);
+            field = 0.f;
+        }
     }
 
     void Float(const ordered_json& obj, const char* name, float& field) {
@@ -157,11 +168,16 @@ public:
             notes_.push_back("bad BuildingGot");
             return;
         }
+        if (it->size() > static_cast<size_t>(City::BUILDING_GOT_SIZE)) {
+            notes_.push_back("BuildingGot had " + std::to_string(it->size()) + " entries, now " +
+                             std::to_string(City::BUILDING_GOT_SIZE));
+        }
         std::vector<int32_t> got;
-        got.reserve(it->size());
+        got.reserve(static_cast<size_t>(City::BUILDING_GOT_SIZE));
         for (const ordered_json& v : *it) {
+            if (got.size() == static_cast<size_t>(City::BUILDING_GOT_SIZE)) break;
             int64_t n = 0;
-            IntValue(v, "BuildingGot entry", INT32_MIN, INT32_MAX, n);
+            IntValue(v, "BuildingGot entry", 0, INT32_MAX, n);
             got.push_back(static_cast<int32_t>(n));
         }
         city.BuildingGot = std::move(got);
@@ -199,31 +215,40 @@ std::string ToJson(const City& city) {
     return o.dump();
 }
 
-CityRecordResult FromJson(const std::string& text, City fallback) {
+CityRecordResult FromJson(const std::string& text, City fallback, const CityLimits& limits) {
     CityRecordResult result;
     result.city = std::move(fallback);
     ordered_json o = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (o.is_discarded() || !o.is_object()) return result;
     result.parsed = true;
+    auto board = o.find("buildings");
+    result.isCity = board != o.end() && board->is_array();
     Reader r(result.notes);
     City& c = result.city;
-    r.Int64(o, "exp", c.exp);
-    r.Int32(o, "discover", c.discover);
-    r.Int32(o, "discoverRebuild", c.discoverRebuild);
-    r.Float(o, "timeOfDiscoverUp", c.timeOfDiscoverUp);
-    r.Int32(o, "level", c.level);
-    r.Int32(o, "maxLevel", c.maxLevel);
-    r.Float(o, "timeOfLevelUp", c.timeOfLevelUp);
-    r.Int32(o, "buyCount", c.buyCount);
-    r.Int32(o, "mergeCount", c.mergeCount);
-    r.Int32(o, "tapTap", c.tapTap);
-    r.Int32(o, "openNormal", c.openNormal);
-    r.Int32(o, "openMystery", c.openMystery);
-    r.Int32(o, "watchVideoCount", c.watchVideoCount);
-    r.Int32(o, "spawnLevel", c.spawnLevel);
-    r.Int32(o, "rebuildCount", c.rebuildCount);
+    const int32_t lastHouse = std::max(1, limits.lastHouseLevel);
+    const int32_t lastPlayer = std::max(1, limits.lastPlayerLevel);
+    r.Int64(o, "exp", c.exp, 0);
+    r.Int32(o, "discover", c.discover, 1, lastHouse);
+    r.Int32(o, "discoverRebuild", c.discoverRebuild, 1, lastHouse);
+    r.Minutes(o, "timeOfDiscoverUp", c.timeOfDiscoverUp);
+    r.Int32(o, "level", c.level, 1, lastPlayer);
+    r.Int32(o, "maxLevel", c.maxLevel, 1, lastPlayer);
+    r.Minutes(o, "timeOfLevelUp", c.timeOfLevelUp);
+    r.Int32(o, "buyCount", c.buyCount, 0);
+    r.Int32(o, "mergeCount", c.mergeCount, 0);
+    r.Int32(o, "tapTap", c.tapTap, 0);
+    r.Int32(o, "openNormal", c.openNormal, 0);
+    r.Int32(o, "openMystery", c.openMystery, 0);
+    r.Int32(o, "watchVideoCount", c.watchVideoCount, 0);
+    r.Int32(o, "spawnLevel", c.spawnLevel, 1, lastHouse);
+    r.Int32(o, "rebuildCount", c.rebuildCount, 0, std::max(0, limits.maxRebuildCount));
     r.Buildings(o, c);
     r.BuildingGot(o, c);
+    // The highest level since the last rebuild is never below the level itself.
+    if (c.maxLevel < c.level) {
+        result.notes.push_back("maxLevel below level");
+        c.maxLevel = c.level;
+    }
     return result;
 }
 

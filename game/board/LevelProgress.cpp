@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -61,7 +62,11 @@ int64_t LevelProgress::CalculateXpToNextLevel(int32_t level) {
 
 int64_t LevelProgress::getTotalExpByLevel(int32_t level) {
     int64_t total = 0;
-    for (int32_t l = 1; l < level; ++l) total = SaturatingAdd(total, CalculateXpToNextLevel(l));
+    // Bounded by the experience curve, not by the number asked for: past the last level, or once the
+    // sum no longer fits, there is nothing more to add.
+    const int32_t last = std::min(level, City::kMaxPlayerLevel);
+    for (int32_t l = 1; l < last && total < std::numeric_limits<int64_t>::max(); ++l)
+        total = SaturatingAdd(total, CalculateXpToNextLevel(l));
     return total;
 }
 
@@ -135,7 +140,7 @@ int32_t LevelProgress::GetADLevel() {
         PersistenDataHelper::SetInt(key, PersistenDataHelper::GetInt(kOldADGridKey));
         PersistenDataHelper::DeleteKey(kOldADGridKey);
     }
-    _ADLevel = std::max(0, PersistenDataHelper::GetInt(key, 0));
+    _ADLevel = PersistenDataHelper::ReadInt(key, 0, City::kMaxPlayerLevel, 0);
     return _ADLevel;
 }
 

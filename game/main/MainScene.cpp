@@ -1,5 +1,7 @@
 #include "game/main/MainScene.h"
 
+#include "game/board/City.h"
+
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -263,10 +265,7 @@ int MainScene::SlotColumn(int index) {
     return index < narrow ? index % kColumns : index - narrow;
 }
 
-int MainScene::LevelToUnlock(int index) {
-    if (index < 6) return 1;
-    return index - 4;  // slot 6 opens at level 2 ... slot 24 at level 20
-}
+int MainScene::LevelToUnlock(int index) { return City::SlotLevelToUnlock(index); }
 
 void MainScene::Register(eng::Engine& engine) {
     RegisterMainSceneFeatures();

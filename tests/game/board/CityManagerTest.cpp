@@ -140,6 +140,48 @@ TEST_F(CityFixture, UnreadableRecordIsKeptAsideAndANewCityStarts) {
     EXPECT_EQ(CountLogs("does not parse"), 1);
 }
 
+// Records that are not a city, or not text at all: each is kept under the backup key with one log line,
+// and a new city starts.
+TEST_F(CityFixture, RecordsThatAreNotACityAreKeptAsideBeforeANewCityStarts) {
+    const std::string backupKey = CityManager::CityDataBackupKey("Shanghai");
+    for (const char* text : {"{}", R"({"buildings":5})", R"({"level":4})", "[]"}) {
+        store.mem.DeleteAll();
+        logs.clear();
+        store.SetString(kShanghaiKey, text);
+        EXPECT_EQ(Manager().currentCity().buildings[1]->id, 10001) << text;
+        EXPECT_EQ(store.GetString(backupKey), text);
+        EXPECT_EQ(CountLogs("kept under " + backupKey), 1) << text;
+        Manager().Dispose();
+        CityManager::ResetForTests();
+    }
+    store.mem.DeleteAll();
+    store.SetInt(kShanghaiKey, 77);  // a value of the wrong stored type
+    EXPECT_EQ(Manager().currentCity().buildings[1]->id, 10001);
+    EXPECT_EQ(store.GetInt(backupKey), 77);
+    EXPECT_TRUE(CityRecord::FromJson(store.GetString(kShanghaiKey).value_or(""), City{}).isCity);
+}
+
+TEST_F(CityFixture, OutOfRangeMembersAreClampedAndHousesInLockedSlotsMoveToOpenOnes) {
+    // Level 3 opens slots 0..7. Slot 20 (opens at level 16) and slot 24 hold houses.
+    std::string slots;
+    for (int i = 0; i < City::SLOT_COUNT; ++i) {
+        const int id = i == 20 ? 10005 : i == 24 ? 10006 : i < 7 ? 10001 : 0;
+        slots += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(id) + R"(,"isUnpacked":true,"type":0})";
+    }
+    const std::string text = R"({"level":3,"discover":2147483647,"rebuildCount":-4,"buildings":[)" + slots + "]}";
+    store.SetString(kShanghaiKey, text);
+    const City& c = Manager().currentCity();
+    EXPECT_EQ(c.discover, 40);  // the table's last level of the city
+    EXPECT_EQ(c.rebuildCount, 0);
+    EXPECT_EQ(store.GetString(CityManager::CityDataBackupKey("Shanghai")), text);
+    EXPECT_EQ(c.buildings[7]->id, 10005);  // the one free open slot
+    EXPECT_TRUE(c.IsEmpty(20));
+    EXPECT_TRUE(c.IsEmpty(24));
+    // The board was then full: the other house waits on the pending stack.
+    EXPECT_EQ(BuildingStackManager::Instance().SHBuildingStack, (std::vector<int32_t>{10006}));
+    BuildingStackManager::Instance().SHBuildingStack.clear();
+}
+
 TEST_F(CityFixture, OlderRecordIsCompletedPaddedAndCleaned) {
     std::string got;
     for (int i = 0; i < 40; ++i) got += (i ? "," : "") + std::to_string(i + 1);

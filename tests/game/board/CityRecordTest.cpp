@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/board/CityRecord.h"
 
 namespace {
@@ -111,7 +113,7 @@ TEST(CityRecord, OlderRecordTakesFallbackValuesForMissingMembers) {
     EXPECT_EQ(r.city.level, 3);
     EXPECT_EQ(r.city.discover, 1);
     EXPECT_EQ(r.city.spawnLevel, 1);
-    EXPECT_EQ(r.city.maxLevel, 1);
+    EXPECT_EQ(r.city.maxLevel, 3);  // never below the level
     EXPECT_EQ(r.city.buildings[0]->id, 10002);
     EXPECT_TRUE(r.city.buildings[0]->isUnpacked);
     EXPECT_EQ(r.city.buildings[0]->type, ChestType::normal);
@@ -141,8 +143,8 @@ TEST(CityRecord, BadValuesAreRepairedOneByOne) {
         City{});
     ASSERT_TRUE(r.parsed);
     EXPECT_EQ(r.city.exp, std::numeric_limits<int64_t>::max());
-    EXPECT_EQ(r.city.discover, std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(r.city.discoverRebuild, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(r.city.discover, City::BUILDING_GOT_SIZE);  // the last house level without a table
+    EXPECT_EQ(r.city.discoverRebuild, 1);
     EXPECT_EQ(r.city.level, 1);
     EXPECT_EQ(r.city.maxLevel, 4);
     EXPECT_EQ(r.city.timeOfDiscoverUp, 0.f);
@@ -152,7 +154,7 @@ TEST(CityRecord, BadValuesAreRepairedOneByOne) {
     EXPECT_TRUE(r.city.buildings[0]->isUnpacked);
     EXPECT_EQ(r.city.buildings[0]->type, ChestType::normal);
     for (size_t i : {1u, 2u, 3u}) EXPECT_TRUE(r.city.buildings[i]->IsEmpty()) << i;
-    EXPECT_EQ(r.city.BuildingGot, (std::vector<int32_t>{3, 0, -1}));
+    EXPECT_EQ(r.city.BuildingGot, (std::vector<int32_t>{3, 0, 0}));
     EXPECT_GE(r.notes.size(), 8u);
 }
 
@@ -169,6 +171,47 @@ TEST(City, RebuildResetsTheBoardAndKeepsDiscoveries) {
     EXPECT_EQ(c.openNormal, 0);
     for (int i = 0; i < City::SLOT_COUNT; ++i) EXPECT_TRUE(c.IsEmpty(i)) << i;
     EXPECT_EQ(c.BuildingGot, std::vector<int32_t>(50, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Every stored number against its range: what a damaged or hand-edited record holds, what loads.
+TEST(CityRecord, EveryMemberIsHeldToItsRange) {
+    CityLimits limits;
+    limits.lastHouseLevel = 40;
+    const struct {
+        const char* member;
+        const char* stored;
+        int64_t loaded;
+    } cases[] = {
+        {"level", "2147483647", City::kMaxPlayerLevel}, {"level", "0", 1},        {"level", "-5", 1},
+        {"maxLevel", "-1", 1},                           {"discover", "41", 40},  {"discover", "0", 1},
+        {"discoverRebuild", "2147483647", 40},           {"spawnLevel", "-3", 1}, {"spawnLevel", "99", 40},
+        {"rebuildCount", "-1", 0},                       {"rebuildCount", "2000000000", City::kMaxRebuildCount},
+        {"rebuildCount", "3", 3},                        {"exp", "-9", 0},        {"buyCount", "-1", 0},
+        {"mergeCount", "-2147483648", 0},                {"tapTap", "-1", 0},     {"openNormal", "-1", 0},
+        {"openMystery", "-1", 0},                        {"watchVideoCount", "-7", 0},
+        {"level", "12", 12},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(R"({"buildings":[],")") + c.member + "\":" + c.stored + "}";
+        CityRecordResult r = CityRecord::FromJson(text, City{}, limits);
+        ASSERT_TRUE(r.parsed && r.isCity) << text;
+        const nlohmann::json back = nlohmann::json::parse(CityRecord::ToJson(r.city));
+        EXPECT_EQ(back[c.member].get<int64_t>(), c.loaded) << text;
+    }
+    CityRecordResult minutes =
+        CityRecord::FromJson(R"({"buildings":[],"timeOfLevelUp":-4.5,"timeOfDiscoverUp":2.5})", City{});
+    EXPECT_EQ(minutes.city.timeOfLevelUp, 0.f);
+    EXPECT_EQ(minutes.city.timeOfDiscoverUp, 2.5f);
+    CityRecordResult got = CityRecord::FromJson(R"({"buildings":[],"BuildingGot":[)" + Repeat("1", 5000) + "]}", City{});
+    EXPECT_EQ(got.city.BuildingGot.size(), static_cast<size_t>(City::BUILDING_GOT_SIZE));
+    // Not a city at all: parsed, but no board.
+    for (const char* text : {"{}", R"({"buildings":5})", R"({"level":3})"}) {
+        EXPECT_FALSE(CityRecord::FromJson(text, City{}).isCity) << text;
+    }
 }
 
 }  // namespace
