@@ -13,14 +13,21 @@
 #include "game/goals/AchievementManager.h"
 #include "game/goals/AchievementUI.h"
 #include "game/goals/CityChangeUI.h"
+#include "game/goals/CollectionManager.h"
+#include "game/goals/CollectionUI.h"
 #include "game/goals/DiscoverUI.h"
 #include "game/goals/GoalWidgets.h"
+#include "game/goals/QuestManager.h"
+#include "game/goals/QuestUI.h"
 #include "game/goals/RebuildBubble.h"
 #include "game/goals/RebuildDialog.h"
 #include "game/goals/TaskManager.h"
 #include "game/goals/TaskUI.h"
 #include "game/board/MergeManager.h"
 #include "game/main/GameLifeCycle.h"
+#include "game/rewards/SpinWheelDialog.h"
+#include "game/services/backend/NetworkData.h"
+#include "game/sushi/EnterGuardUnlockManager.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
 
@@ -98,19 +105,21 @@ void BuildRebuild(eng::Node* bar, eng::Node* canvas, int index) {
 
 // The two city buttons at the left of the strip and the welcome picture above the board.
 void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
-    eng::Node* sel = ShellUi::Child(bar, "CitySelector", {280, 80});
-    sel->anchorMin = sel->anchorMax = {0, 0.5f};
-    sel->anchoredPosition = {150, -8};
+    // The right part of the bottom bar, beside the chest button.
+    eng::Node* bottom = canvas->Find("BottomBar");
+    eng::Node* sel = ShellUi::Child(bottom ? bottom : bar, "CitySelector", {236, 80});
+    sel->anchorMin = sel->anchorMax = {1, 0.5f};
+    sel->anchoredPosition = {-128, 30};
     auto* ui = sel->AddComponent<CityChangeUI>();
     auto city = [&](const char* name, const char* label, float x) {
-        eng::Button* b = ShellUi::Button(sel, std::string(name) + "Btn", "", {128, 60}, {x, 0});
+        eng::Button* b = ShellUi::Button(sel, std::string(name) + "Btn", "", {114, 60}, {x, 0});
         b->greyWhenDisabled = false;  // the selected city is not pressable but reads bright
         eng::Node* n = b->node();
         n->GetComponent<eng::UiImage>()->color = eng::Color{1, 1, 1, 0};
-        eng::Node* plain = ShellUi::Image(n, "Img", "Sprites/UI/button_blue", {128, 60})->node();
-        eng::Node* picked = ShellUi::Image(n, "SelectedImg", "Sprites/UI/button_yellow", {128, 60})->node();
+        eng::Node* plain = ShellUi::Image(n, "Img", "Sprites/UI/button_blue", {114, 60})->node();
+        eng::Node* picked = ShellUi::Image(n, "SelectedImg", "Sprites/UI/button_yellow", {114, 60})->node();
         plain->blocksInput = picked->blocksInput = false;
-        eng::Text* t = ShellUi::Label(n, "Text", label, {124, 40}, {}, 18, eng::TextAlign::Center, eng::Color::White());
+        eng::Text* t = ShellUi::Label(n, "Text", label, {110, 40}, {}, 17, eng::TextAlign::Center, eng::Color::White());
         t->style.bold = true;
         t->style.wrap = false;
         t->node()->blocksInput = false;
@@ -129,18 +138,18 @@ void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
         });
         return n;
     };
-    eng::Node* sh = city("Shanghai", "Shanghai", -68);
-    eng::Node* gz = city("Guangzhou", "Guangzhou", 68);
+    eng::Node* sh = city("Shanghai", "Shanghai", -60);
+    eng::Node* gz = city("Guangzhou", "Guangzhou", 60);
     ui->ShanghaiBtn = sh;
     ui->GuangzhouBtn = gz;
-    eng::Node* lock = ShellUi::Image(gz, "Lock", "Sprites/UI/button_grey", {128, 60})->node();
+    eng::Node* lock = ShellUi::Image(gz, "Lock", "Sprites/UI/button_grey", {114, 60})->node();
     lock->blocksInput = false;
     ShellUi::Image(lock, "Icon", "Sprites/UI/lock", {36, 36}, {-34, 0});
     eng::Text* lv = ShellUi::Label(lock, "Level", "", {70, 36}, {18, 0}, 20, eng::TextAlign::Center, eng::Color::White());
     lv->SetText(StringFormat(StaticDataManager::TranslateTitle("Lv.{0}"), CityChangeUI::kUnlockLevel));
     lv->style.bold = true;
     ui->guangzhouLockImg = lock;
-    eng::Node* bubble = ShellUi::Image(gz, "Bubble", "Sprites/UI/bubble", {200, 64}, {30, 70})->node();
+    eng::Node* bubble = ShellUi::Image(gz, "Bubble", "Sprites/UI/bubble", {200, 64}, {-40, -66})->node();
     bubble->raycastTarget = true;
     ShellUi::Label(bubble, "Text", "Guangzhou is open!", {190, 50}, {0, 2}, 19, eng::TextAlign::Center, GoalUi::kDarkText)
         ->node()->blocksInput = false;
@@ -174,15 +183,35 @@ void RegisterTemplates(eng::Engine& engine) {
     t.Register(AchievementItem::kTemplate, &AchievementItem::BuildTemplate);
     t.Register(DiscoverUI::TypeName, &DiscoverUI::BuildTemplate);
     t.Register(RebuildDialog::TypeName, &RebuildDialog::BuildTemplate);
+    t.Register(QuestUI::TypeName, &QuestUI::BuildTemplate);
+    t.Register(CollectionGetUI::TypeName, &CollectionGetUI::BuildTemplate);
+    t.Register(CollectionUI::TypeName, &CollectionUI::BuildTemplate);
+    t.Register(CollectionGroup::kTemplate, &CollectionGroup::BuildTemplate);
+}
+
+static void LinkOthers() {
+    AchievementManager::openAdProvider = [] { return NetworkData::Instance().GetOpenAd(); };
+    DiscoverUI::canTriggerShowBtn = [](int32_t level) {
+        EnterGuardUnlockManager* m = EnterGuardUnlockManager::Instance;
+        return m && m->CanTriggerShowBtn(level);
+    };
+    // The sushi entry plays its own unlock animation once no dialog is open.
+    DiscoverUI::triggerShowBtn = [] {
+        if (EnterGuardUnlockManager* m = EnterGuardUnlockManager::Instance) m->TriggerShowBtn();
+    };
+    DiscoverUI::openLevelSpinWheel = [] { SpinWheelDialog::OpenLevelWheel(); };
 }
 
 void StartManagers() {
     if (!StaticDataManager::Main()) return;
     TaskManager::Instance().Init();
     AchievementManager::Instance().Init();
+    QuestManager::Instance().Init();
+    CollectionManager::Instance().Init();
     CityManager& cm = CityManager::Instance();
     cm.RegisterRebuildStep(CityManager::RebuildStep::Achievements, "achievements",
                            [] { AchievementManager::Instance().ResetAchi(); });
+    cm.RegisterRebuildStep(CityManager::RebuildStep::Quests, "quests", [] { QuestManager::Instance().ResetQuest(); });
     cm.RegisterRebuildStep(CityManager::RebuildStep::DailyTasks, "daily tasks",
                            [] { TaskManager::Instance().ResetTaskWhenRebuild(); });
 }
@@ -210,7 +239,14 @@ void AttachToMainScene(eng::Node* canvas) {
     eng::Node* achi = HomeButton(bar, "Achievement", "Sprites/UI/achievement", "Achievements", 1);
     GoalUi::OnClick(achi, [] { OpenDialog<AchievementUI>(); });
     eng::Node* achiDot = GoalUi::RedDot(achi);
+    eng::Node* book = HomeButton(bar, "Handbook", "Sprites/UI/collection", "Collections", 2);
+    GoalUi::OnClick(book, [] { OpenDialog<CollectionUI>(); });
+    GoalUi::RedDot(book);
     BuildRebuild(bar, canvas, 3);
+    if (!canvas->Find(QuestTipUI::kNodeName)) {
+        QuestTipUI* tip = QuestTipUI::Build(canvas);
+        if (eng::Node* launch = canvas->Find("LaunchPage")) tip->node()->SetSiblingIndex(launch->GetSiblingIndex());
+    }
     BuildCitySelector(bar, canvas);
     if (eng::Node* bg = canvas->Find("Background"))
         if (!bg->GetComponent<GameBackground>()) bg->AddComponent<GameBackground>();
@@ -228,11 +264,21 @@ void AttachToMainScene(eng::Node* canvas) {
         AchievementUI::Instance();
         DiscoverUI::Instance();
         RebuildDialog::Instance();
+        QuestUI::Instance();
+        CollectionGetUI::Instance();
+        CollectionUI::Instance();
     }
+    LinkOthers();
 
     RouterManager::RegisterRoute(Route::TaskUI, [](bool) { OpenDialog<TaskUI>(); });
     RouterManager::RegisterRoute(Route::AchievementUI, [](bool) {
         if (AchievementUI* d = AchievementUI::Instance()) d->OnOpen();
+    });
+    RouterManager::RegisterRoute(QuestUI::TypeName, [](bool) {
+        if (QuestUI* d = QuestUI::Instance()) d->OnOpen();
+    });
+    RouterManager::RegisterRoute(CollectionUI::TypeName, [](bool) {
+        if (CollectionUI* d = CollectionUI::Instance()) d->Open();
     });
     RouterManager::RegisterRoute(RebuildDialog::TypeName, [](bool) {
         if (RebuildDialog* d = RebuildDialog::Instance()) d->Open();

@@ -9,13 +9,18 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/goals/AchievementUI.h"
 #include "game/goals/CityChangeUI.h"
+#include "game/goals/CollectionManager.h"
+#include "game/goals/CollectionUI.h"
 #include "game/goals/DiscoverUI.h"
+#include "game/goals/QuestManager.h"
+#include "game/goals/QuestUI.h"
 #include "game/goals/RebuildBubble.h"
 #include "game/goals/RebuildDialog.h"
 #include "game/goals/TaskManager.h"
 #include "game/goals/TaskUI.h"
 #include "game/services/ABTestHelper.h"
 #include "SceneFixture.h"
+#include "tests/game/goals/GoalManagersReset.h"
 
 namespace {
 
@@ -23,13 +28,14 @@ constexpr int kFish = 10000;  // Shanghai's building ids: 10000 + level
 
 class GoalsSceneTest : public scenetest::SceneFixture {
 protected:
+    static const PostcardSData* tablesCard(int32_t id) {
+        return KelpStaticDataManager::Instance().getDictData<PostcardSData>(id);
+    }
     void TearDown() override {
         ABTestHelper::Instance().Answers().ClearOverride("HasRebuild");
+        ABTestHelper::Instance().Answers().ClearOverride("UseNewTaskMode");
         SceneFixture::TearDown();
-        if (TaskManager::HasInstance()) {
-            TaskManager::Instance().Dispose();
-            TaskManager::ResetForTests();
-        }
+        goalstest::ResetGoalManagers();
     }
     void Shot(const std::string& name) {
         engine->BuildDrawList();
@@ -128,15 +134,15 @@ TEST_F(GoalsSceneTest, ARebuildIsOfferedOnceADayAndConfirmedOnce) {
 
 TEST_F(GoalsSceneTest, TheSecondCityOpensAtLevelTenWithAWelcome) {
     StartGame();
-    Tap("/Canvas/RightBar/CitySelector/GuangzhouBtn");
+    Tap("/Canvas/BottomBar/CitySelector/GuangzhouBtn");
     Seconds(2);
     EXPECT_EQ(CityManager::Instance().currentCityName(), "Shanghai") << "locked below level 10";
     CityManager::Instance().SetLevel(10);
     Seconds(1.5f);
     EXPECT_TRUE(CityChangeUI::CanSwitchCity);
-    EXPECT_TRUE(Shown("/Canvas/RightBar/CitySelector/GuangzhouBtn/Bubble"));
+    EXPECT_TRUE(Shown("/Canvas/BottomBar/CitySelector/GuangzhouBtn/Bubble"));
     Shot("selector_open");
-    Tap("/Canvas/RightBar/CitySelector/GuangzhouBtn");
+    Tap("/Canvas/BottomBar/CitySelector/GuangzhouBtn");
     Seconds(0.5f);
     EXPECT_GT(Find("/Canvas/CityWelcome")->opacity, 0.5f);
     Shot("welcome");
@@ -145,6 +151,54 @@ TEST_F(GoalsSceneTest, TheSecondCityOpensAtLevelTenWithAWelcome) {
     EXPECT_EQ(Find("/Canvas/CityWelcome")->opacity, 0.0f);
     EXPECT_EQ(TaskManager::Instance().lastDate, PersistenDataHelper::GetString("TASK_LAST_DAYGuangzhou"));
     Shot("guangzhou");
+}
+
+TEST_F(GoalsSceneTest, APostcardBoxGivesACardAndTheHandbookShowsItOnce) {
+    StoreBoard({{0, Building(kFish + 1, false, ChestType::postcard)}, {1, Building(kFish + 1, false, ChestType::postcard)}});
+    StartGame();
+    Tap(SlotPath(0) + "/" + HouseAt(0)->node()->name);
+    Seconds(1);
+    ASSERT_TRUE(CollectionGetUI::instance->IsShown());
+    const int32_t first = CollectionGetUI::instance->cardId;
+    EXPECT_TRUE(CollectionManager::Instance().IsPostcartGot(first));
+    EXPECT_TRUE(Shown("/DialogCanvas/CollectionGetUI/Panel/New"));
+    Shot("card_new");
+    Tap("/DialogCanvas/CollectionGetUI/Panel/OkBtn");
+    EXPECT_FALSE(CollectionGetUI::instance->IsShown());
+
+    // The same card again offers another one instead of the new mark.
+    CollectionGetUI::instance->SetCollection(tablesCard(first), false);
+    CollectionGetUI::instance->Show();
+    Seconds(0.5f);
+    EXPECT_TRUE(Shown("/DialogCanvas/CollectionGetUI/Panel/AgainBtn"));
+    EXPECT_FALSE(Shown("/DialogCanvas/CollectionGetUI/Panel/New"));
+    Shot("card_again");
+    CollectionGetUI::instance->Close();
+
+    Tap("/Canvas/RightBar/Handbook");
+    Seconds(1);
+    ASSERT_TRUE(CollectionUI::instance->IsShown());
+    EXPECT_EQ(CollectionUI::instance->rowCount(), 3) << "Shanghai's three groups";
+    EXPECT_FALSE(CollectionManager::Instance().IsPostcartNew(first)) << "seen in the handbook";
+    Shot("handbook");
+}
+
+TEST_F(GoalsSceneTest, TheNewTaskModeOpensTheQuestAndShowsTheTip) {
+    ABTestHelper::Instance().Answers().SetOverride("UseNewTaskMode", 1);
+    StartGame();
+    Tap("/Canvas/RightBar/Task");
+    Seconds(1);
+    EXPECT_FALSE(TaskUI::instance->IsShown());
+    ASSERT_TRUE(QuestUI::instance->IsShown());
+    Shot("quest");
+    QuestUI::instance->OnClose();
+    // Finish the first quest: the tip bar shows it within a second or so.
+    const QuestSData* q = QuestManager::Instance().GetCurQuestData();
+    ASSERT_NE(q, nullptr);
+    PersistenDataHelper::SetInt(QuestManager::PercentKey(), q->target);
+    Seconds(8);
+    EXPECT_TRUE(Shown("/Canvas/QuestTip/Quest"));
+    Shot("quest_tip");
 }
 
 }  // namespace

@@ -225,6 +225,10 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/goals/RebuildDialog.cpp", "/DialogCanvas/RebuildDialog"},
     {"game/goals/CityChangeUI.cpp", "/Canvas"},
     {"game/rewards/MysteryUI.cpp", "/DialogCanvas/MysteryUI"},
+    {"game/goals/GoalsStateDump.cpp", "/"},
+    {"game/goals/QuestUI.cpp", "/DialogCanvas/QuestUI"},
+    {"game/goals/CollectionGetUI.cpp", "/DialogCanvas/CollectionGetUI"},
+    {"game/goals/CollectionUI.cpp", "/DialogCanvas/CollectionUI"},
 };
 // Lookups below whatever node the widget is put on; its own tests place it.
 const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp"};
@@ -331,7 +335,7 @@ TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
                              // rewards
                              "CommonRewardDialog", "RewardUI", "Turntable", "SpinWheelDialog", "MysteryUI",
                              // goals
-                             "AchievementUI", "DiscoverUI", "RebuildDialog"}) {
+                             "AchievementUI", "DiscoverUI", "RebuildDialog", "QuestUI", "CollectionGetUI", "CollectionUI"}) {
         SCOPED_TRACE(name);
         eng::Node* dialog = Find(std::string("/DialogCanvas/") + name);
         ASSERT_NE(dialog, nullptr);

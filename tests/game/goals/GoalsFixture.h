@@ -12,10 +12,14 @@
 #include "game/data/BuildingSData.h"
 #include "game/data/GameRecords.h"
 #include "game/goals/AchievementManager.h"
+#include "game/goals/CollectionManager.h"
+#include "game/goals/QuestManager.h"
+#include "game/goals/QuestUI.h"
 #include "game/goals/TaskManager.h"
 #include "game/goals/TaskUI.h"
 #include "game/services/Nexo.h"
 #include "tests/game/board/CityTestFixture.h"
+#include "tests/game/goals/GoalManagersReset.h"
 
 namespace goalstest {
 
@@ -68,7 +72,9 @@ protected:
     }
 
     void TearDown() override {
-        if (AchievementManager::HasInstance()) AchievementManager::ResetForTests();
+        ResetGoalManagers();
+        CollectionManager::addBuff = nullptr;
+        QuestUI::increase = 0;
         if (TaskManager::HasInstance()) {
             TaskManager::Instance().Dispose();
             TaskManager::ResetForTests();

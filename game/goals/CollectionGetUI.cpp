@@ -1,0 +1,128 @@
+#include "game/goals/CollectionUI.h"  // CollectionGetUI is declared beside the handbook
+
+#include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/CityManager.h"
+#include "game/core/EventArgs.h"
+#include "game/core/EventManager.h"
+#include "game/core/StringFormat.h"
+#include "game/data/GameRecords.h"
+#include "game/data/StaticDataManager.h"
+#include "game/goals/CollectionManager.h"
+#include "game/goals/GoalWidgets.h"
+#include "game/services/UsageAnalytics.h"
+#include "game/shell/ShellUi.h"
+
+// ------------------------------------------------------------------------------------ CollectionGetUI
+
+void CollectionGetUI::OnDialogAwake() {
+    eng::Node* root = node();
+    panel = root->Find("Panel");
+    againBtn = root->Find("Panel/AgainBtn");
+    okBtn = root->Find("Panel/CloseBtn");
+    ok2Btn = root->Find("Panel/OkBtn");
+    newTagObj = root->Find("Panel/New");
+    if (eng::Node* n = root->Find("Panel/Name")) buildingTitle = n->GetComponent<eng::Text>();
+    if (eng::Node* n = root->Find("Panel/Card/Picture")) buildingImg = n->GetComponent<eng::UiImage>();
+    GoalUi::OnClick(ok2Btn.Get(), [this] { OnOkBtnClick(); });
+    GoalUi::OnClick(okBtn.Get(), [this] { OnCloseBtnClick(); });
+    GoalUi::OnClick(againBtn.Get(), [this] { OnVideoBtnClick(); });
+    GoalUi::OnClick(root->Find("Panel/ShareBtn"), [this] { OnShareClick(); });
+    EventManager::Instance().AddEventListener(EventDefine::CollectionBoxClick, this, &CollectionGetUI::OnCollectionGet);
+    subscribed_ = true;
+}
+
+void CollectionGetUI::OnDialogDestroy() {
+    if (subscribed_)
+        EventManager::Instance().RemoveEventListener(EventDefine::CollectionBoxClick, this, &CollectionGetUI::OnCollectionGet);
+    subscribed_ = false;
+}
+
+void CollectionGetUI::OnCollectionGet(void*, EventArgs*) {
+    UsageAnalytics::Record("Marivane_PostCardpage_Show", CollectionManager::Instance().PostCardCount());
+    Draw(false);
+}
+
+void CollectionGetUI::Draw(bool fromReward) {
+    const PostcardSData* card = CollectionManager::Instance().GetRandomCollection();
+    if (!card) {
+        eng::Log::Warn("Collection", "this city has no postcards to give");
+        return;
+    }
+    node()->SetAsLastSibling();
+    Show();
+    SetCollection(card, fromReward);
+    GetCollectionArgs args;
+    args.data = card;
+    EventManager::Instance().DispatchEvent(EventDefine::GetCollection, this, &args);
+}
+
+void CollectionGetUI::SetCollection(const PostcardSData* data, bool fromReward) {
+    if (!data) return;
+    UsageAnalytics::Record("Marivane_PostCard_Count");
+    isFromReward = fromReward;
+    if (buildingTitle) buildingTitle->SetText(data->title);
+    if (buildingImg) {
+        if (buildingImg->SetSpritePath("Sprites/Collections/" + data->icon)) {
+            buildingImg->SetNativeSize();
+            buildingImg->node()->sizeDelta = buildingImg->node()->sizeDelta * imageSize;
+        } else {
+            buildingImg->sprite = nullptr;
+        }
+    }
+    cardId = data->id;
+    const bool owned = CollectionManager::Instance().IsPostcartGot(data->id);
+    const bool again = !fromReward && owned;
+    if (againBtn) againBtn->SetActive(again);
+    if (ok2Btn) ok2Btn->SetActive(!again);
+    if (again) UsageAnalytics::Record("Marivane_PostCardpage_ChangeButton_Show");
+    if (newTagObj) newTagObj->SetActive(!owned);
+}
+
+void CollectionGetUI::OnReward() { Draw(true); }
+
+void CollectionGetUI::OnOkBtnClick() {
+    UsageAnalytics::Record("Marivane_PostCardpage_Get_Click");
+    Close();
+}
+
+void CollectionGetUI::OnCloseBtnClick() {
+    UsageAnalytics::Record("Marivane_PostCardpage_Back_Click");
+    Close();
+}
+
+void CollectionGetUI::OnVideoBtnClick() {
+    UsageAnalytics::Record("Marivane_PostCardpage_Change_Click");
+    // Another card is the reward of a video; without one this offers nothing more.
+    Close();
+}
+
+void CollectionGetUI::OnShareClick() {
+    UsageAnalytics::Record("Marivane_PostCardpage_Share_Click");
+    const std::string text = StringFormat(shareLinkFormat, cardId, "shanghai");
+    if (shareText) shareText(text);
+    else eng::Log::Info("Collection", "share: " + text);
+}
+
+void CollectionGetUI::Close() { Hide(); }
+
+void CollectionGetUI::BuildTemplate(eng::Node& root) {
+    eng::Node* panel = GoalUi::DialogPanel(root, "Collections", {560, 800});
+    eng::Node* card = ShellUi::Image(panel, "Card", "Sprites/UI/level_frame", {360, 360}, {0, -120},
+                                     eng::Color{1, 0.97f, 0.9f, 1})->node();
+    ShellUi::Image(card, "Picture", "", {300, 300})->preserveAspect = true;
+    ShellUi::Image(panel, "New", "Sprites/UI/star", {90, 90}, {170, -270});
+    eng::Text* name = ShellUi::Label(panel, "Name", "", {480, 56}, {0, 110}, 34, eng::TextAlign::Center, GoalUi::kDarkText);
+    name->style.bold = true;
+    ShellUi::Button(panel, "ShareBtn", "Sprites/UI/button_blue", {200, 84}, {-115, 270}, "Share", 30);
+    ShellUi::Button(panel, "OkBtn", "Sprites/UI/button_green", {200, 84}, {115, 270}, "OK", 32);
+    ShellUi::Button(panel, "AgainBtn", "Sprites/UI/button_yellow", {200, 84}, {115, 270}, "Another card", 26)->node()->SetActive(false);
+    root.AddComponent<CollectionGetUI>();
+    root.SetActive(false);
+}
+
