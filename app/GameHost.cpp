@@ -34,6 +34,7 @@
 #include "game/main/BoardStateDump.h"
 #include "game/goals/GoalsStateDump.h"
 #include "game/rewards/RewardsStateDump.h"
+#include "game/sushi/SushiStateDump.h"
 #include "game/main/MainScene.h"
 #endif
 
@@ -146,6 +147,7 @@ int RunHeadless(AppRuntime& runtime) {
     BoardStateDump::AttachTo(runner);
     GoalsStateDump::AttachTo(runner);
     runner.AddStateProvider(&RewardsStateDump::Fill);
+    runner.AddStateProvider(&SushiStateDump::Fill);
 #endif
     TestAdScript::Attach(runner, engine);
     PlatformScript::Attach(runner, engine);

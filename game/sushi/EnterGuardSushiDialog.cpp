@@ -104,7 +104,7 @@ void EnterGuardSushiDialog::BuildTemplate(eng::Node& root) {
     eng::Text* title = ShellUi::Label(box, "Title", "Sushi Defence", {480, 70}, {0, -250}, 44, eng::TextAlign::Center, dark);
     title->style.bold = true;
     ShellUi::Image(box, "Icon", "Sprites/UI/sushi", {150, 150}, {0, -120});
-    eng::Node* ready = ShellUi::Label(box, "Ready", "The chefs are resting. Next game in", {500, 80}, {0, 0}, 28,
+    eng::Node* ready = ShellUi::Label(box, "Ready", "The chefs are resting. Next game in", {540, 80}, {0, 0}, 26,
                                       eng::TextAlign::Center, dark)->node();
     eng::Text* cool = ShellUi::Label(box, "CoolDown", "", {300, 70}, {0, 70}, 48, eng::TextAlign::Center, dark);
     cool->style.bold = true;

@@ -50,10 +50,11 @@ float GuardSushi::UnitsPerSecond(int32_t speed) {
 }
 
 int GuardSushi::WaveSize(int waveIndex) {
-    if (waveIndex < 3) return 1;
-    if (waveIndex < 10) return 2;
-    if (waveIndex < 16) return 3;
-    return 4;
+    if (waveIndex < 2) return 1;
+    if (waveIndex < 7) return 2;
+    if (waveIndex < 13) return 3;
+    if (waveIndex < 17) return 4;
+    return 5;
 }
 
 eng::Vec2 GuardSushi::SpotPosition(int spot) {

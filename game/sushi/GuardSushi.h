@@ -48,20 +48,22 @@ public:
     // A sushi of ENEMY_SPEED_NORMAL crosses the lane in this many seconds; speed scales linearly.
     static constexpr float kNormalCrossSeconds = 6;
     // Chefs reach sushi this far away and throw this often.
-    static constexpr float kChefRange = 330;
-    static constexpr float kThrowInterval = 0.35f;
+    static constexpr float kChefRange = 280;
+    static constexpr float kThrowInterval = 0.45f;
     static constexpr float kStickSpeed = 1500;     // field units per second, homing
     static constexpr float kHitRadius = 36;
     // Chopstick damage grows with the player's sushi level: kDamageBase at the first band's level 6 and
-    // kDamagePerLevel more per level above it, so the strongest sushi of every band falls in a few throws.
-    static constexpr int32_t kDamageBase = 45;
-    static constexpr float kDamagePerLevel = 9.2f;
+    // kDamagePerLevel more per level above it, so the strongest sushi of every band falls in at most five
+    // throws. Tuned so that one chef loses at every level, two are a gamble, and three placed along the
+    // lane win with a few sushi slipping by.
+    static constexpr int32_t kDamageBase = 32;
+    static constexpr float kDamagePerLevel = 12.0f;
     static constexpr int32_t kBoostDamageFactor = 2;
     static constexpr float kBoostSeconds = 5;      // double damage this long after a tap on a boost
     static constexpr float kBoostEvery = 8;        // a boost floats by this often...
     static constexpr float kBoostShownSeconds = 3; // ...and can be tapped this long
     // Sushi within one wave enter this far apart.
-    static constexpr float kWaveStagger = 0.4f;
+    static constexpr float kWaveStagger = 0.3f;
     // Pools: the most sushi and chopsticks on the field at once.
     static constexpr int kMaxSushi = 24;
     static constexpr int kMaxSticks = 40;

@@ -60,7 +60,7 @@ TEST(GuardSushiRules, ResultRowByEscapes) {
 
 // At the start of every sushi-level band, the strongest sushi the band can send falls in a few
 // chopsticks, so a player with three chefs can win at any level.
-TEST(GuardSushiRules, EveryBandsStrongestSushiFallsInFourThrows) {
+TEST(GuardSushiRules, EveryBandsStrongestSushiFallsInFiveThrows) {
     const KelpStaticDataManager& data = KelpStaticDataManager::Instance();
     const auto* buildings = data.getDict<BuildingSData>();
     ASSERT_NE(buildings, nullptr);
@@ -74,7 +74,7 @@ TEST(GuardSushiRules, EveryBandsStrongestSushiFallsInFourThrows) {
                 if (const BuildingSData* b = buildings->Find(prefix + row->level)) strongest = std::max(strongest, b->blood);
         const int32_t damage = GuardSushi::DamageFor(level);
         EXPECT_GT(strongest, 0);
-        EXPECT_LE((strongest + damage - 1) / damage, 4) << "damage " << damage << " against " << strongest;
+        EXPECT_LE((strongest + damage - 1) / damage, 5) << "damage " << damage << " against " << strongest;
     }
     // Stronger players throw harder, and the formula is bounded at both ends.
     EXPECT_LT(GuardSushi::DamageFor(6), GuardSushi::DamageFor(50));
