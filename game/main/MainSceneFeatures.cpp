@@ -13,6 +13,7 @@
 #include "game/services/backend/BackendFeature.h"
 #include "game/services/notifications/NotificationFeature.h"
 #include "game/services/share/ShareFeature.h"
+#include "game/services/web/WebFeature.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/ShellScreens.h"
@@ -94,4 +95,5 @@ void RegisterMainSceneFeatures() {
     RegisterNotificationFeature();
     RegisterSushiFeature();
     RegisterShareFeature();
+    RegisterWebFeature();
 }

@@ -12,6 +12,10 @@
 #include "game/services/notifications/NotificationUtils.h"
 #include "game/services/share/ShareFeature.h"
 #include "game/shell/RouterManager.h"
+#include "engine/platform/WebView.h"
+#include "game/services/web/BridgeHelper.h"
+#include "game/services/web/NewWebView.h"
+#include "game/services/web/WebViewController.h"
 #include "game/data/BuildingSData.h"
 #include "game/data/StaticDataManager.h"
 
@@ -76,6 +80,49 @@ void AddShareVerb(eng::ScriptRunner& runner) {
     runner.AddCommand("share", std::move(c));
 }
 
+void AddPlatformVerbs(eng::ScriptRunner& runner) {
+    eng::ScriptRunner::CustomCommand platform;
+    platform.check = [](const std::vector<std::string>& a, std::string& error) {
+        if (a.size() == 2 && (a[0] == "location" || a[0] == "token")) return true;
+        if (a.size() == 1 && a[0] == "redeem_entrance") return true;
+        error = "platform needs location CODE, token TEXT or redeem_entrance";
+        return false;
+    };
+    platform.run = [](const std::vector<std::string>& a, std::string& error) {
+        BridgeHelper* b = BridgeHelper::instance;
+        if (!b) {
+            error = "this scene has no platform bridge";
+            return false;
+        }
+        if (a[0] == "location") b->DidReceiveLocationData(a[1]);
+        else if (a[0] == "token") b->loadTokenSuccess(a[1]);
+        else b->showRedeemEntrance();
+        return true;
+    };
+    runner.AddCommand("platform", std::move(platform));
+
+    // page send {"ev":"message",...}: the newest open page sends that frame (the rest of the line).
+    eng::ScriptRunner::CustomCommand page;
+    page.check = [](const std::vector<std::string>& a, std::string& error) {
+        if (a.size() >= 2 && a[0] == "send") return true;
+        error = "page needs send FRAME";
+        return false;
+    };
+    page.run = [](const std::vector<std::string>& a, std::string& error) {
+        auto* f = dynamic_cast<eng::StandInWebViewFactory*>(&eng::WebViews());
+        eng::StandInWebView* v = f ? f->Last() : nullptr;
+        if (!v) {
+            error = "no page is open";
+            return false;
+        }
+        std::string frame;
+        for (size_t i = 1; i < a.size(); ++i) frame += (i > 1 ? " " : "") + a[i];
+        v->Feed(frame);
+        return true;
+    };
+    runner.AddCommand("page", std::move(page));
+}
+
 void FillState(nlohmann::ordered_json& state) {
     if (NetworkData::HasInstance()) {
         const NetworkData& nd = NetworkData::Instance();
@@ -99,6 +146,29 @@ void FillState(nlohmann::ordered_json& state) {
     }
     state["plans"] = plans;
     state["residentBar"] = NotificationUtils::IsResidentShown();
+    nlohmann::ordered_json views = nlohmann::ordered_json::array();
+    if (WebViewController* c = WebViewController::controller)
+        for (const auto& v : c->Views()) {
+            if (v->closing) continue;
+            nlohmann::ordered_json j;
+            j["origin"] = eng::HttpsOrigin(v->url);
+            j["loaded"] = v->loaded;
+            j["failed"] = v->failed;
+            // The functions the game called in the page; their arguments may carry credentials.
+            if (auto* s = dynamic_cast<eng::StandInWebView*>(v->view.get())) {
+                nlohmann::ordered_json calls = nlohmann::ordered_json::array();
+                for (const std::string& script : s->scripts) calls.push_back(script.substr(0, script.find('(')));
+                j["replies"] = calls;
+            }
+            views.push_back(j);
+        }
+    state["views"] = views;
+    if (BridgeHelper* b = BridgeHelper::instance) {
+        state["campaignUser"] = BridgeHelper::IsCampaignUser();
+        state["redeemPage"] = BridgeHelper::IsRedeemPageOn();
+        state["location"] = b->locationCode;
+        state["sdkTokenLength"] = b->token.size();
+    }
 }
 
 }  // namespace
@@ -106,6 +176,7 @@ void FillState(nlohmann::ordered_json& state) {
 void Attach(eng::ScriptRunner& runner, eng::Engine&) {
     AddNotificationVerb(runner);
     AddShareVerb(runner);
+    AddPlatformVerbs(runner);
     runner.AddStateProvider(FillState);
 }
 

@@ -4,7 +4,10 @@
 //   notification due                                          (delivers what is due now, as the banner)
 //   share promotion | share discover BUILDING_ID               (card written and handed to the share sheet)
 //   share rate | share evaluate                                (the comment dialog, the evaluation popup)
-// State: "identity" (uid, token length, seq, switches) and "plans" (planned notifications).
+//   platform location CODE | platform token TEXT | platform redeem_entrance   (what the device side reports)
+//   page send FRAME                                            (the newest open page sends a frame line)
+// State: "identity" (uid, token length, seq, switches), "plans" (planned notifications), "views" (open
+// pages with the scripts run in them), the campaign flags and the country code.
 namespace eng {
 class Engine;
 class ScriptRunner;

@@ -231,7 +231,9 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/goals/CollectionUI.cpp", "/DialogCanvas/CollectionUI"},
 };
 // Lookups below whatever node the widget is put on; its own tests place it.
-const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp"};
+const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp",
+                                                     // a page frame is built per open page; its tests open one
+                                                     "game/services/web/WebViewController.cpp"};
 
 std::vector<CodeLookup> LookupsInTheCode() {
     namespace fs = std::filesystem;

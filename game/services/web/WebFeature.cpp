@@ -1,0 +1,32 @@
+#include "game/services/web/WebFeature.h"
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "game/board/MainSceneHooks.h"
+#include "game/services/web/BridgeHelper.h"
+#include "game/services/web/NewWebView.h"
+#include "game/services/web/PhoneEntrance.h"
+#include "game/services/web/PhoneUtils.h"
+#include "game/services/web/WebPanels.h"
+#include "game/services/web/WebViewController.h"
+
+bool WebFeature::OpenPhonePage(const std::string& source) {
+    WebViewController* c = WebViewController::controller;
+    return c && c->openWebView(PhoneUtils::GetPhoneH5(source), source);
+}
+
+void WebFeature::AttachToMainScene(eng::Node* canvas) {
+    if (!canvas || canvas->Find(kNodeName)) return;
+    eng::Engine& engine = canvas->engine();
+    eng::Node* web = engine.CreateNode(kNodeName, canvas);
+    web->AddComponent<WebViewController>();
+    web->AddComponent<NewWebView>()->viewParent = web;
+    web->AddComponent<WebView>();
+    web->AddComponent<PolicyWebView>();
+    web->AddComponent<BridgeHelper>();
+}
+
+void WebFeature::Register() {
+    PhoneEntrance::openPhonePage = [](const std::string& source) { OpenPhonePage(source); };
+    MainSceneHooks::Add(kHookName, &WebFeature::AttachToMainScene);
+}
