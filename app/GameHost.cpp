@@ -130,11 +130,15 @@ int RunHeadless(AppRuntime& runtime) {
     config.seed = runtime.seed();
     eng::Engine engine(config);
     engine.SetWindow(&window);
+    engine.SetDrawOnDemand(true);  // nothing looks at headless frames but a screenshot
     LoadStartScene(engine, options);
 
     eng::ScriptRunner runner(engine);
     runner.SetOutput(&std::cout);
-    runner.SetScreenshotHandler([&engine](const std::string& path) { return WriteScreenshot(engine.drawList(), path); });
+    runner.SetScreenshotHandler([&engine](const std::string& path) {
+        engine.BuildDrawList();
+        return WriteScreenshot(engine.drawList(), path);
+    });
     if (eng::SqlitePrefStore* store = runtime.store())
         runner.SetPrefsDumper([store] { return PrefsJson(*store); });
     runner.AddStateProvider([&engine](nlohmann::ordered_json& state) {

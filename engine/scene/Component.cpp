@@ -11,6 +11,7 @@ Engine& Component::engine() const { return node_->engine(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (node_) node_->engine().TreeChanged();
     if (node_ && awoken_) node_->engine().RefreshComponent(this);
 }
 

@@ -129,6 +129,7 @@ void Engine::DestroyScene(Scene& scene, bool keepPersistent) {
 }
 
 void Engine::ApplySceneOps() {
+    if (!sceneOps_.empty()) TreeChanged();
     for (size_t i = 0; i < sceneOps_.size(); ++i) {
         SceneOp op = sceneOps_[i];
         switch (op.kind) {
@@ -181,6 +182,7 @@ Node* Engine::CreateNode(std::string name, Node* parent) {
         raw->destroyed_ = true;
         raw->MarkDead();
     }
+    TreeChanged();
     if (parent) {
         raw->parent_ = parent;
         raw->scene_ = parent->scene_;
@@ -197,10 +199,12 @@ Node* Engine::CreateRoot(std::string name, Scene& scene) {
     Node* raw = n.get();
     raw->scene_ = &scene;
     scene.roots.push_back(std::move(n));
+    TreeChanged();
     return raw;
 }
 
 std::unique_ptr<Node> Engine::Detach(Node* n) {
+    TreeChanged();
     auto& list = n->parent_ ? n->parent_->children_ : n->scene_->roots;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == n) {
@@ -247,6 +251,7 @@ void Engine::Destroy(Node* node) {
 
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyed_ || !component->node_) return;
+    TreeChanged();
     Node* n = component->node_;
     routines_.StopOwner(component);
     if (component->enabledState_) {
@@ -275,6 +280,7 @@ void Engine::DontDestroyOnLoad(Node* node) {
     if (!owned) return;
     persistent_->roots.push_back(std::move(owned));
     root->SetSceneRecursive(persistent_.get());
+    TreeChanged();
 }
 
 Node* Engine::Find(std::string_view path) const {
@@ -459,6 +465,7 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        TreeChanged();
         c->Start();
     }
     pendingStarts_.clear();
@@ -472,15 +479,22 @@ static void CollectUpdates(Node* n, std::vector<Component*>& out) {
 }
 
 void Engine::RunUpdates() {
-    updateList_.clear();
-    for (auto& r : main_->roots) CollectUpdates(r.get(), updateList_);
-    for (auto& s : additive_)
-        for (auto& r : s->roots) CollectUpdates(r.get(), updateList_);
-    for (auto& r : persistent_->roots) CollectUpdates(r.get(), updateList_);
+    // The list is a snapshot in tree order, collected again only after the tree changed.
+    if (updateListVersion_ != treeVersion_) {
+        updateList_.clear();
+        for (auto& r : main_->roots) CollectUpdates(r.get(), updateList_);
+        for (auto& s : additive_)
+            for (auto& r : s->roots) CollectUpdates(r.get(), updateList_);
+        for (auto& r : persistent_->roots) CollectUpdates(r.get(), updateList_);
+        updateListVersion_ = treeVersion_;
+    }
     const float dt = Time::deltaTime();
     // Entries stay valid until the end of the frame even if destroyed meanwhile (freed in EndOfFrame).
-    for (Component* c : updateList_)
-        if (!c->destroyed_ && c->isActiveAndEnabled()) c->Update(dt);
+    // While nothing changed since the list was collected, every entry is still active and enabled.
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
+        if (updateListVersion_ == treeVersion_ || (!c->destroyed_ && c->isActiveAndEnabled())) c->Update(dt);
+    }
 }
 
 void Engine::EndOfFrame() {
@@ -512,7 +526,12 @@ void Engine::Step(float unscaledDt) {
     tweens_->Update(Time::deltaTime(), Time::unscaledDeltaTime(), frame_);  // 5
     EndOfFrame();                                                       // 6
     inFrame_ = false;
-    BuildDrawList();                                                    // 7
+    if (drawOnDemand_) {                                                // 7
+        RunLayout();  // hit tests and positions still follow the layout groups
+        if (window_) SyncTextInput();
+        return;
+    }
+    BuildDrawList();
     if (window_) {
         SyncTextInput();
         window_->Present(drawList_);
@@ -618,8 +637,30 @@ void Engine::LayoutNode(Node* n) {
     for (auto& ch : n->children_) LayoutNode(ch.get());
 }
 
+void Engine::CollectLayout(Node* n) {
+    if (!n->activeSelf()) return;
+    for (auto& c : n->components_)
+        if (c->wantsLayout_) layoutList_.push_back(c.get());
+    for (auto& ch : n->children_) CollectLayout(ch.get());
+}
+
 void Engine::RunLayout() {
-    for (Node* r : DrawOrderRoots()) LayoutNode(r);
+    // Parents lay out before their children. The list is collected again only when the tree or the
+    // roots' drawing order changed; a change made by a layout itself is picked up by a second pass.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<Node*>& roots = DrawOrderRoots();
+        if (layoutListVersion_ != treeVersion_ || layoutRoots_ != roots) {
+            layoutList_.clear();
+            for (Node* r : roots) CollectLayout(r);
+            layoutRoots_ = roots;
+            layoutListVersion_ = treeVersion_;
+        }
+        for (size_t i = 0; i < layoutList_.size(); ++i) {
+            Component* c = layoutList_[i];
+            if (!c->destroyed_ && c->enabledState_) c->OnLayout();
+        }
+        if (layoutListVersion_ == treeVersion_) break;
+    }
 }
 
 void Engine::DrawNode(Node* n, const NodeFrame& f, const Affine& rootToScreen, float alpha, bool clip,

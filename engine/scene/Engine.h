@@ -128,6 +128,10 @@ public:
     const DrawList& drawList() const { return drawList_; }
     void BuildDrawList();
     void RunLayout();
+    // For hosts that look at a frame only now and then (the headless runner: screenshots): frames run
+    // the layout pass but build no draw list and present nothing; BuildDrawList makes one when asked.
+    void SetDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
+    bool drawOnDemand() const { return drawOnDemand_; }
     // Draws one subtree off screen, as if it were a root on a screen of the given size (share cards):
     // its ancestors' place and scale do not count. Only enabled components draw, so show the subtree
     // for the capture (show, render, hide in one go keeps it out of the normal frames).
@@ -143,6 +147,9 @@ public:
     void EndBuild();
 
     // Used by Node and Component.
+    // Anything that can change which components update, or their order, calls this: the update list is
+    // collected again at the next frame instead of walking the whole tree every frame.
+    void TreeChanged() { ++treeVersion_; }
     void RefreshComponent(Component* c);
     void RefreshSubtree(Node* n, bool stopRoutinesIfInactive);
     void ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive);
@@ -159,6 +166,7 @@ private:
     bool BuildScene(Scene& scene, const std::string& name);
     std::unique_ptr<Node> Detach(Node* n);
     void CollectSubtree(Node* n, std::vector<Node*>& out) const;
+    void CollectLayout(Node* n);
     void LayoutNode(Node* n);
     void DrawNode(Node* n, const NodeFrame& f, const Affine& rootToScreen, float alpha, bool clip, Rect clipRect);
 
@@ -185,6 +193,11 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> pendingEnables_;
     std::vector<Component*> updateList_;
+    uint64_t treeVersion_ = 1;
+    uint64_t updateListVersion_ = 0;  // the tree version updateList_ was collected at
+    std::vector<Component*> layoutList_;  // layout components in layout order (draw-order roots, depth first)
+    std::vector<Node*> layoutRoots_;
+    uint64_t layoutListVersion_ = 0;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<std::function<void()>> endOfFrameRunning_;
     std::vector<std::unique_ptr<Node>> graveyard_;
@@ -204,7 +217,8 @@ private:
     bool paused_ = false;
     bool shuttingDown_ = false;
     bool quitHooksSent_ = false;
-    bool textInput_ = false;  // the window's text entry is on (a key handler has the focus)
+    bool textInput_ = false;
+    bool drawOnDemand_ = false;  // the window's text entry is on (a key handler has the focus)
 };
 
 }  // namespace eng

@@ -20,6 +20,7 @@ void Node::SetActive(bool active) {
     if (active_ == active || destroyed_) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = active;
+    engine_->TreeChanged();
     if (parentActive && scene_) engine_->RefreshSubtree(this, !active);
 }
 
@@ -40,6 +41,7 @@ void Node::SetSiblingIndex(int index) {
     const int last = static_cast<int>(list.size()) - 1;
     const int to = std::clamp(index, 0, last);
     if (to == from) return;
+    engine_->TreeChanged();
     if (to > from)
         std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
     else
@@ -82,6 +84,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
             break;
         }
     if (!self) return;
+    engine_->TreeChanged();
     Scene* targetScene = newParent ? newParent->scene_ : (scene_ ? scene_ : &engine_->mainScene());
     parent_ = newParent;
     if (newParent)
@@ -135,6 +138,7 @@ void Node::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
+    engine_->TreeChanged();
     if (destroyed_) return;
     raw->awoken_ = true;
     raw->Awake();

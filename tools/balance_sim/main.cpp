@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
     {
         eng::Engine engine(config);
         engine.SetWindow(&window);
+        engine.SetDrawOnDemand(true);
         MainScene::Register(engine);
         if (!engine.LoadScene(MainScene::kSceneName)) {
             std::fprintf(stderr, "fm_balance_sim: cannot load the main scene\n");

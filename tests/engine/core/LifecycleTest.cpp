@@ -204,3 +204,68 @@ TEST(Lifecycle, TimeScaleScalesDeltaButNotUnscaledDelta) {
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f);
     Time::SetTimeScale(1);
 }
+
+namespace {
+
+// Disables another component from its Update.
+class Disabler : public Component {
+public:
+    Component* victim = nullptr;
+    void Update(float) override {
+        if (victim) victim->SetEnabled(false);
+        victim = nullptr;
+    }
+};
+
+}  // namespace
+
+// The engine keeps its update list between frames: every change to the tree must still show in the next
+// frame (order, new and removed components), and a change made during the updates in the same frame.
+TEST(Lifecycle, UpdatesFollowTreeChangesMadeBetweenAndDuringFrames) {
+    Journal j;
+    Engine e;
+    Node* root = e.CreateNode("Root");
+    Node* a = root->CreateChild("A");
+    Node* b = root->CreateChild("B");
+    auto* ra = a->AddComponent<Recorder>(&j, "a");
+    auto* rb = b->AddComponent<Recorder>(&j, "b");
+    ra->logUpdates = rb->logUpdates = true;
+    e.StepFixed(2);
+    j.clear();
+
+    e.Step(0.016f);
+    EXPECT_EQ(j, (Journal{"a:Update", "b:Update"}));
+
+    j.clear();
+    b->SetSiblingIndex(0);  // order follows the siblings
+    e.Step(0.016f);
+    EXPECT_EQ(j, (Journal{"b:Update", "a:Update"}));
+
+    j.clear();
+    Node* c = a->CreateChild("C");  // a new component starts, then updates in tree order
+    c->AddComponent<Recorder>(&j, "c")->logUpdates = true;
+    j.clear();
+    e.Step(0.016f);
+    EXPECT_EQ(j, (Journal{"c:Start", "b:Update", "a:Update", "c:Update"}));
+
+    j.clear();
+    auto* d = b->AddComponent<Disabler>();  // b's disabler runs before a and c: a stops this frame
+    e.Step(0.016f);
+    d->victim = ra;
+    j.clear();
+    e.Step(0.016f);
+    EXPECT_EQ(j, (Journal{"b:Update", "a:OnDisable", "c:Update"}));
+
+    j.clear();
+    ra->SetEnabled(true);
+    e.Destroy(c);
+    e.Step(0.016f);
+    EXPECT_EQ(j, (Journal{"a:OnEnable", "c:OnDisable", "c:OnDestroy", "b:Update", "a:Update"}));
+
+    j.clear();
+    root->SetActive(false);
+    e.StepFixed(2);
+    root->SetActive(true);
+    e.Step(0.016f);
+    EXPECT_EQ(j, (Journal{"b:OnDisable", "a:OnDisable", "b:OnEnable", "a:OnEnable", "b:Update", "a:Update"}));
+}
