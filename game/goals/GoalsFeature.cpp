@@ -20,6 +20,7 @@
 #include "game/goals/QuestManager.h"
 #include "game/goals/QuestUI.h"
 #include "game/goals/RebuildBubble.h"
+#include "game/goals/RedDotItem.h"
 #include "game/goals/RebuildDialog.h"
 #include "game/goals/TaskManager.h"
 #include "game/goals/TaskUI.h"
@@ -105,21 +106,20 @@ void BuildRebuild(eng::Node* bar, eng::Node* canvas, int index) {
 
 // The two city buttons at the left of the strip and the welcome picture above the board.
 void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
-    // The right part of the bottom bar, beside the chest button.
-    eng::Node* bottom = canvas->Find("BottomBar");
-    eng::Node* sel = ShellUi::Child(bottom ? bottom : bar, "CitySelector", {236, 80});
+    // One slot of the strip, left of the rebuild button: the two cities stacked.
+    eng::Node* sel = ShellUi::Child(bar, "CitySelector", {110, 90});
     sel->anchorMin = sel->anchorMax = {1, 0.5f};
-    sel->anchoredPosition = {-128, 30};
+    sel->anchoredPosition = {-kButtonPitch / 2 - 4 * kButtonPitch, -4};
     auto* ui = sel->AddComponent<CityChangeUI>();
     auto city = [&](const char* name, const char* label, float x) {
-        eng::Button* b = ShellUi::Button(sel, std::string(name) + "Btn", "", {114, 60}, {x, 0});
+        eng::Button* b = ShellUi::Button(sel, std::string(name) + "Btn", "", {108, 42}, {0, x});
         b->greyWhenDisabled = false;  // the selected city is not pressable but reads bright
         eng::Node* n = b->node();
         n->GetComponent<eng::UiImage>()->color = eng::Color{1, 1, 1, 0};
-        eng::Node* plain = ShellUi::Image(n, "Img", "Sprites/UI/button_blue", {114, 60})->node();
-        eng::Node* picked = ShellUi::Image(n, "SelectedImg", "Sprites/UI/button_yellow", {114, 60})->node();
+        eng::Node* plain = ShellUi::Image(n, "Img", "Sprites/UI/button_blue", {108, 42})->node();
+        eng::Node* picked = ShellUi::Image(n, "SelectedImg", "Sprites/UI/button_yellow", {108, 42})->node();
         plain->blocksInput = picked->blocksInput = false;
-        eng::Text* t = ShellUi::Label(n, "Text", label, {110, 40}, {}, 17, eng::TextAlign::Center, eng::Color::White());
+        eng::Text* t = ShellUi::Label(n, "Text", label, {104, 36}, {0, -1}, 16, eng::TextAlign::Center, eng::Color::White());
         t->style.bold = true;
         t->style.wrap = false;
         t->node()->blocksInput = false;
@@ -138,20 +138,20 @@ void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
         });
         return n;
     };
-    eng::Node* sh = city("Shanghai", "Shanghai", -60);
-    eng::Node* gz = city("Guangzhou", "Guangzhou", 60);
+    eng::Node* sh = city("Shanghai", "Shanghai", -22);
+    eng::Node* gz = city("Guangzhou", "Guangzhou", 22);
     ui->ShanghaiBtn = sh;
     ui->GuangzhouBtn = gz;
-    eng::Node* lock = ShellUi::Image(gz, "Lock", "Sprites/UI/button_grey", {114, 60})->node();
+    eng::Node* lock = ShellUi::Image(gz, "Lock", "Sprites/UI/button_grey", {108, 42})->node();
     lock->blocksInput = false;
-    ShellUi::Image(lock, "Icon", "Sprites/UI/lock", {36, 36}, {-34, 0});
-    eng::Text* lv = ShellUi::Label(lock, "Level", "", {70, 36}, {18, 0}, 20, eng::TextAlign::Center, eng::Color::White());
+    ShellUi::Image(lock, "Icon", "Sprites/UI/lock", {28, 28}, {-30, -1});
+    eng::Text* lv = ShellUi::Label(lock, "Level", "", {66, 32}, {14, -1}, 18, eng::TextAlign::Center, eng::Color::White());
     lv->SetText(StringFormat(StaticDataManager::TranslateTitle("Lv.{0}"), CityChangeUI::kUnlockLevel));
     lv->style.bold = true;
     ui->guangzhouLockImg = lock;
-    eng::Node* bubble = ShellUi::Image(gz, "Bubble", "Sprites/UI/bubble", {200, 64}, {-40, -66})->node();
+    eng::Node* bubble = ShellUi::Image(gz, "Bubble", "Sprites/UI/bubble", {210, 64}, {30, 62})->node();
     bubble->raycastTarget = true;
-    ShellUi::Label(bubble, "Text", "Guangzhou is open!", {190, 50}, {0, 2}, 19, eng::TextAlign::Center, GoalUi::kDarkText)
+    ShellUi::Label(bubble, "Text", "Guangzhou is open!", {200, 50}, {0, 2}, 17, eng::TextAlign::Center, GoalUi::kDarkText)
         ->node()->blocksInput = false;
     {
         eng::Handle<CityChangeUI> h(ui);
@@ -160,8 +160,8 @@ void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
         });
     }
     ui->guangzhouBubble = bubble;
-    GoalUi::RedDot(sh, 26);
-    GoalUi::RedDot(gz, 26);
+    RedDotItem::Attach(sh, GoalUi::RedDot(sh, 20), RedDotType::city_shanghai);
+    RedDotItem::Attach(gz, GoalUi::RedDot(gz, 20), RedDotType::city_guangzhou);
 
     eng::UiImage* welcome = ShellUi::Image(canvas, "CityWelcome", "Sprites/GameScreen/welcome_Shanghai", {0, 0});
     ShellUi::Stretch(welcome->node());
@@ -235,13 +235,14 @@ void AttachToMainScene(eng::Node* canvas) {
     eng::Node* task = HomeButton(bar, "Task", "Sprites/UI/task", "Daily Tasks", 0);
     GoalUi::OnClick(task, [] { OpenDialog<TaskUI>(); });
     eng::Node* taskDot = GoalUi::RedDot(task);
+    RedDotItem::Attach(task, taskDot, RedDotType::task);
 
     eng::Node* achi = HomeButton(bar, "Achievement", "Sprites/UI/achievement", "Achievements", 1);
     GoalUi::OnClick(achi, [] { OpenDialog<AchievementUI>(); });
     eng::Node* achiDot = GoalUi::RedDot(achi);
+    RedDotItem::Attach(achi, achiDot, RedDotType::achi);
     eng::Node* book = HomeButton(bar, "Handbook", "Sprites/UI/collection", "Collections", 2);
     GoalUi::OnClick(book, [] { OpenDialog<CollectionUI>(); });
-    GoalUi::RedDot(book);
     BuildRebuild(bar, canvas, 3);
     if (!canvas->Find(QuestTipUI::kNodeName)) {
         QuestTipUI* tip = QuestTipUI::Build(canvas);

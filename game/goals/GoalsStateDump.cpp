@@ -115,9 +115,8 @@ nlohmann::ordered_json Badges() {
     nlohmann::ordered_json j;
     j["task"] = Active("/Canvas/RightBar/Task/RedDot");
     j["achievement"] = Active("/Canvas/RightBar/Achievement/RedDot");
-    j["handbook"] = Active("/Canvas/RightBar/Handbook/RedDot");
-    j["shanghai"] = Active("/Canvas/BottomBar/CitySelector/ShanghaiBtn/RedDot");
-    j["guangzhou"] = Active("/Canvas/BottomBar/CitySelector/GuangzhouBtn/RedDot");
+    j["shanghai"] = Active("/Canvas/RightBar/CitySelector/ShanghaiBtn/RedDot");
+    j["guangzhou"] = Active("/Canvas/RightBar/CitySelector/GuangzhouBtn/RedDot");
     return j;
 }
 

@@ -97,11 +97,11 @@ void TurntableScreen::BuildTemplate(eng::Node& root) {
 }
 
 eng::Node* TurntableScreen::BuildEntry(eng::Node* canvas) {
-    // In the row of buttons under the top bar, between the city buttons and the goals.
+    // In the row of buttons under the top bar, at its left end; the goal buttons fill it from the right.
     eng::Button* b = ShellUi::Button(canvas, kEntry, "Sprites/UI/turntable", {80, 80}, {});
     eng::Node* n = b->node();
     n->anchorMin = n->anchorMax = {0, 0};
-    n->anchoredPosition = {400, 214};
+    n->anchoredPosition = {150, 214};
     eng::Node* plate = ShellUi::Image(n, "Plate", "Sprites/UI/tip_bg", {112, 28}, {0, 38})->node();
     plate->blocksInput = false;
     eng::Text* t = ShellUi::Label(plate, "Text", "Lucky Draw", {112, 28}, {}, 17);

@@ -134,15 +134,15 @@ TEST_F(GoalsSceneTest, ARebuildIsOfferedOnceADayAndConfirmedOnce) {
 
 TEST_F(GoalsSceneTest, TheSecondCityOpensAtLevelTenWithAWelcome) {
     StartGame();
-    Tap("/Canvas/BottomBar/CitySelector/GuangzhouBtn");
+    Tap("/Canvas/RightBar/CitySelector/GuangzhouBtn");
     Seconds(2);
     EXPECT_EQ(CityManager::Instance().currentCityName(), "Shanghai") << "locked below level 10";
     CityManager::Instance().SetLevel(10);
     Seconds(1.5f);
     EXPECT_TRUE(CityChangeUI::CanSwitchCity);
-    EXPECT_TRUE(Shown("/Canvas/BottomBar/CitySelector/GuangzhouBtn/Bubble"));
+    EXPECT_TRUE(Shown("/Canvas/RightBar/CitySelector/GuangzhouBtn/Bubble"));
     Shot("selector_open");
-    Tap("/Canvas/BottomBar/CitySelector/GuangzhouBtn");
+    Tap("/Canvas/RightBar/CitySelector/GuangzhouBtn");
     Seconds(0.5f);
     EXPECT_GT(Find("/Canvas/CityWelcome")->opacity, 0.5f);
     Shot("welcome");
