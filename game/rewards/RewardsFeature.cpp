@@ -7,7 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/MainSceneHooks.h"
+#include "game/board/BoardLinks.h"
 #include "game/rewards/CommonRewardDialog.h"
+#include "game/rewards/EggAndHammer.h"
 #include "game/rewards/GiftUI.h"
 #include "game/rewards/MysteryUI.h"
 #include "game/rewards/RedPacketManager.h"
@@ -96,6 +98,23 @@ void BuildGifts(eng::Node* canvas) {
     bar->path = kFloatPath;
 }
 
+// The golden egg's dialog, opened by the board when a golden egg is tapped.
+void BuildEggDialog(eng::Node* dialogs) {
+    eng::Node* dialog = dialogs->Find(EggAndHammer::kTemplate);
+    if (!dialog) dialog = dialogs->engine().Instantiate(EggAndHammer::kTemplate, dialogs);
+    if (!dialog) return;
+    dialog->SetActive(false);
+    RouterManager::RegisterRoute(Route::OpenEggDialog, [](bool) {
+        if (EggAndHammer* d = EggAndHammer::instance) d->Open();
+    });
+    RouterManager::RegisterRoute(Route::CloseEggDialog, [](bool) {
+        if (EggAndHammer* d = EggAndHammer::instance) d->OnClose();
+    });
+    BoardLinks::Handlers links;
+    links.openEggDialog = [] { RouterManager::Get().OpenEggDialog(); };
+    BoardLinks::Install(links);
+}
+
 // The turntable: its screen on the dialog layer (kept across scene loads) and its entry button, which
 // carries the manager.
 void BuildTurntable(eng::Node* canvas, eng::Node* dialogs) {
@@ -150,6 +169,7 @@ void RewardsFeature::RegisterTemplates(eng::Engine& engine) {
     t.Register(TurntableManager::kScreenTemplate, &TurntableScreen::BuildTemplate);
     t.Register(SpinWheelDialog::kTemplate, &SpinWheelDialog::BuildTemplate);
     t.Register(MysteryUI::kTemplate, &MysteryUI::BuildTemplate);
+    t.Register(EggAndHammer::kTemplate, &EggAndHammer::BuildTemplate);
 }
 
 void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
@@ -167,6 +187,7 @@ void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
     MysteryUI::Instance();
     RouterManager::RegisterRoute(kLevelWheelRoute, [](bool) { SpinWheelDialog::OpenLevelWheel(); });
     BuildTurntable(canvas, dialogs);
+    BuildEggDialog(dialogs);
     BuildGifts(canvas);
     BuildRedPacket(canvas);
 }

@@ -229,6 +229,7 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/goals/QuestUI.cpp", "/DialogCanvas/QuestUI"},
     {"game/goals/CollectionGetUI.cpp", "/DialogCanvas/CollectionGetUI"},
     {"game/goals/CollectionUI.cpp", "/DialogCanvas/CollectionUI"},
+    {"game/rewards/EggAndHammer.cpp", "/DialogCanvas/EggAndHammer"},
 };
 // Lookups below whatever node the widget is put on; its own tests place it.
 const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp",
@@ -335,7 +336,7 @@ TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
     const eng::Rect screen{0, 0, GetParam().x, GetParam().y};
     for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog", "TaskUI",
                              // rewards
-                             "CommonRewardDialog", "RewardUI", "Turntable", "SpinWheelDialog", "MysteryUI",
+                             "CommonRewardDialog", "RewardUI", "Turntable", "SpinWheelDialog", "MysteryUI", "EggAndHammer",
                              // goals
                              "AchievementUI", "DiscoverUI", "RebuildDialog", "QuestUI", "CollectionGetUI", "CollectionUI"}) {
         SCOPED_TRACE(name);
