@@ -55,6 +55,11 @@ extern "C" void* realloc(void* p, std::size_t n) noexcept {
     return __libc_realloc(p, n);
 }
 
+// The other benchmarks of this executable count through these (bench/AllocationCount.h).
+void BenchCountAllocations(bool on) { g_countMallocs = on; }
+long long BenchAllocations() { return g_mallocs; }
+void BenchResetAllocations() { g_mallocs = 0; }
+
 namespace {
 
 class FullBoardScene {

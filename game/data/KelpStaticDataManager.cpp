@@ -1,6 +1,7 @@
 #include "game/data/KelpStaticDataManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -121,8 +122,24 @@ GuardSushiInfo KelpStaticDataManager::GetGuardSushiInfo(int32_t sushiLevel) cons
             break;
         }
     }
+    if (found == nullptr) {
+        // A table with a gap: the group whose range lies nearest the level stands in.
+        int32_t nearest = INT32_MAX;
+        for (const auto& [key, group] : GuardDatasDic) {
+            if (group.sDatas.empty() || group.allWeights <= 0) continue;
+            const GuardSData* first = group.sDatas.front();
+            const int32_t gap = level < first->max_sushi_level_min ? first->max_sushi_level_min - level
+                                                                   : level - (first->max_sushi_level_max - 1);
+            if (gap < nearest) {
+                nearest = gap;
+                found = &group;
+            }
+        }
+        eng::Log::Warn(kTag, "no sushi level group covers level " + std::to_string(level) +
+                                 (found ? "; using the nearest one" : ""));
+    }
     if (found == nullptr || found->allWeights <= 0) {
-        eng::Log::Warn(kTag, "no sushi level group covers level " + std::to_string(level));
+        if (found) eng::Log::Warn(kTag, "the sushi level group for level " + std::to_string(level) + " has no weight");
         return info;
     }
     const int draw = GameDataHooks::Get().RandomRange(1, found->allWeights);

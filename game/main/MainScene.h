@@ -4,7 +4,8 @@
 // Node list (absolute paths; features find them with engine.Find("/Canvas/TopBar/Coins") or from the
 // hook argument, which is the "/Canvas" root, with root->Find("TopBar/Coins")):
 //
-//   /GameManager                 GameLifeCycle, GameInit, InstanceManage (survives scene changes)
+//   /GameManager                 GameLifeCycle, GameInit, InstanceManage, EnterGuardUnlockManager (survives
+//                                scene changes)
 //   /Canvas                      UI root, 720 x 1280 reference canvas (Expand), sort order 0
 //   /Canvas/Background           full-screen backdrop picture
 //   /Canvas/TopBar               top strip, full width, 170 units high
@@ -25,6 +26,9 @@
 //                                (MergeManager::dragParent)
 //   /Canvas/LaunchPage           the launch screen (LaunchPage, LaunchProgress); last child of the canvas
 //   /DialogCanvas                second 720 x 1280 canvas, sort order 100, above everything: dialogs
+//   /Canvas/GuardBtn             the sushi-defence entry (EnterGuardSushiBtn), bottom right; hidden until unlocked
+//   /SushiCanvas                 root of the additive "GuardSushi" scene (the round), sort order 50, while
+//                                the mini-game runs (game/sushi/GuardSushiScene.h has its own list)
 //
 // The house view template is registered as "MergeHouse".
 #include <string>

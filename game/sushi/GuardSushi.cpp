@@ -30,6 +30,12 @@
 namespace {
 constexpr const char* kTag = "GuardSushi";
 
+// Pooled sushi and chopsticks stay active and are shown or hidden by their opacity: switching a node
+// on or off walks its subtree, which a frame with many throws should not pay for.
+void ShowPooled(eng::Node* n, bool shown) {
+    if (n) n->opacity = shown ? 1.0f : 0.0f;
+}
+
 float Distance(eng::Vec2 a, eng::Vec2 b) {
     const float dx = a.x - b.x, dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
@@ -170,7 +176,7 @@ void GuardSushi::OnSpotTap(int spot) {
     if (s.taken) {
         s.taken = false;
     } else {
-        if (chefsPlaced() >= kChefCount) return;  // every chef is out already
+        if (chefsPlaced() >= chefsAvailable) return;  // every chef is out already
         s.taken = true;
         s.reload = 0;
         UsageAnalytics::Record(UsageConst::sushi_defence_chefmove);
@@ -307,7 +313,7 @@ void GuardSushi::SpawnSushi() {
     if (eng::Node* fill = free->hpFill.Get()) fill->localScale = {1, 1};
     if (eng::Node* n = free->node.Get()) {
         n->anchoredPosition = {0, free->y};
-        n->SetActive(true);
+        ShowPooled(n, true);
     }
 }
 
@@ -373,7 +379,7 @@ void GuardSushi::Chefs(float dt) {
         }
         if (eng::Node* n = stick->node.Get()) {
             n->anchoredPosition = stick->pos;
-            n->SetActive(true);
+            ShowPooled(n, true);
         }
     }
 }
@@ -385,14 +391,14 @@ void GuardSushi::MoveSticks(float dt) {
         Sushi& target = sushi_[static_cast<size_t>(stick.target)];
         if (!target.alive) {  // caught or slipped away before the chopsticks got there
             stick.active = false;
-            if (eng::Node* n = stick.node.Get()) n->SetActive(false);
+            ShowPooled(stick.node.Get(), false);
             continue;
         }
         const eng::Vec2 aim{0, target.y};
         const float d = Distance(stick.pos, aim);
         if (d <= kHitRadius + step) {
             stick.active = false;
-            if (eng::Node* n = stick.node.Get()) n->SetActive(false);
+            ShowPooled(stick.node.Get(), false);
             target.incoming = std::max(0, target.incoming - stick.damage);
             Hit(stick.target, stick.damage);
             continue;
@@ -420,14 +426,14 @@ void GuardSushi::Hit(int index, int32_t damage) {
 void GuardSushi::Catch(int index) {
     Sushi& s = sushi_[static_cast<size_t>(index)];
     s.alive = false;
-    if (eng::Node* n = s.node.Get()) n->SetActive(false);
+    ShowPooled(s.node.Get(), false);
     if (GSDataManager* data = Data()) data->UpdateKillCount();
 }
 
 void GuardSushi::Escape(int index) {
     Sushi& s = sushi_[static_cast<size_t>(index)];
     s.alive = false;
-    if (eng::Node* n = s.node.Get()) n->SetActive(false);
+    ShowPooled(s.node.Get(), false);
     EventManager::Instance().DispatchEvent(GuardSushiData::ON_DEAD_LINE, this);
     GSDataManager* data = Data();
     if (!data) return;
@@ -463,7 +469,7 @@ void GuardSushi::End(bool isWin) {
     RefreshLabels();
     for (Stick& s : sticks_) {
         s.active = false;
-        if (eng::Node* n = s.node.Get()) n->SetActive(false);
+        ShowPooled(s.node.Get(), false);
     }
     if (boostNode) boostNode->SetActive(false);
     const int32_t kills = data ? data->killCount() : 0;
@@ -486,11 +492,11 @@ void GuardSushi::End(bool isWin) {
 void GuardSushi::ClearField() {
     for (Sushi& s : sushi_) {
         s.alive = false;
-        if (eng::Node* n = s.node.Get()) n->SetActive(false);
+        ShowPooled(s.node.Get(), false);
     }
     for (Stick& s : sticks_) {
         s.active = false;
-        if (eng::Node* n = s.node.Get()) n->SetActive(false);
+        ShowPooled(s.node.Get(), false);
     }
     for (size_t i = 0; i < spots_.size(); ++i) {
         Spot& spot = spots_[i];
@@ -524,8 +530,8 @@ void GuardSushi::RefreshHint() {
     if (!hintText) return;
     std::string_view hint;
     if (phase_ == Phase::Placing)
-        hint = chefsPlaced() < kChefCount ? GuardSushiTexts::kHintPlace : GuardSushiTexts::kHintStart;
-    else if (phase_ == Phase::Playing && chefsPlaced() < kChefCount)
+        hint = chefsPlaced() < chefsAvailable ? GuardSushiTexts::kHintPlace : GuardSushiTexts::kHintStart;
+    else if (phase_ == Phase::Playing && chefsPlaced() < chefsAvailable)
         hint = GuardSushiTexts::kHintPlace;
     // The hint sits on its own plate: both go together.
     eng::Node* plate = hintText->node()->parent() ? hintText->node()->parent() : hintText->node();

@@ -50,7 +50,7 @@ public:
     // Chefs reach sushi this far away and throw this often.
     static constexpr float kChefRange = 280;
     static constexpr float kThrowInterval = 0.45f;
-    static constexpr float kStickSpeed = 1500;     // field units per second, homing
+    static constexpr float kStickSpeed = 1100;     // field units per second, homing
     static constexpr float kHitRadius = 36;
     // Chopstick damage grows with the player's sushi level: kDamageBase at the first band's level 6 and
     // kDamagePerLevel more per level above it, so the strongest sushi of every band falls in at most five
@@ -107,6 +107,9 @@ public:
         int32_t damage = 0;
         bool active = false;
     };
+
+    // Chefs the player may have out at once (kChefCount; the frame benchmark fills every mat).
+    int chefsAvailable = kChefCount;
 
     // --- what the player does ----------------------------------------------------------------------
     // A tap on mat i: places a chef on a free mat (while one is left), takes back the chef on a taken one.

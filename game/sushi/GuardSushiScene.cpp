@@ -81,14 +81,14 @@ void GuardSushiScene::Build(eng::Engine& engine, eng::Scene& scene) {
         sushi.node = s;
         sushi.icon = icon;
         sushi.hpFill = fill;
-        s->SetActive(false);
+        s->opacity = 0;  // pooled: shown by its opacity
     }
     for (int i = 0; i < GuardSushi::kMaxSticks; ++i) {
         eng::UiImage* img = ShellUi::Image(field, "Stick" + std::to_string(i), "", {76, 22}, {0, 0});
         auto& stick = round->sticks_[static_cast<size_t>(i)];
         stick.node = img->node();
         stick.image = img;
-        img->node()->SetActive(false);
+        img->node()->opacity = 0;
     }
     eng::Button* boost = ShellUi::Button(field, "Boost", "Sprites/Sushi/boost", {96, 96}, {0, 0});
     boost->node()->SetActive(false);

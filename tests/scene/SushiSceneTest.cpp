@@ -11,6 +11,9 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/core/CountDownTimer.h"
+#include "game/core/EventArgs.h"
+#include "game/core/EventDefine.h"
+#include "game/data/BuildingSData.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/services/ABTestHelper.h"
@@ -165,6 +168,24 @@ TEST_F(SushiSceneTest, UnlockingBringsTheButtonInWithItsAnimation) {
     m->TriggerShowBtn();
     Seconds(1);
     EXPECT_EQ(UnlockGuardAniDialog::instance, nullptr);
+}
+
+TEST_F(SushiSceneTest, ANewLevelSixRevealsTheEntryAfterTheDiscoveryPopUp) {
+    StartGame();
+    CityNow().discoverRebuild = 6;
+    MergeDiscoverArgs args;
+    args.building = KelpStaticDataManager::Instance().getDict<BuildingSData>()->Find(10006);
+    ASSERT_NE(args.building, nullptr);
+    EventManager::Instance().DispatchEvent(EventDefine::MergeDiscover, this, &args);
+    Seconds(0.5f);
+    ASSERT_TRUE(Shown("/DialogCanvas/DiscoverUI/Panel"));
+    Tap("/DialogCanvas/DiscoverUI/Panel/ConfirmBtn");
+    Seconds(0.6f);
+    ASSERT_TRUE(UnlockGuardAniDialog::instance && UnlockGuardAniDialog::instance->IsShown());
+    Seconds(2.5f);
+    EXPECT_TRUE(Shown(kButton));
+    EXPECT_EQ(Find(kButton)->localScale.x, 1.0f);
+    EXPECT_TRUE(EnterGuardUnlockManager::Instance->isUnlocked());
 }
 
 TEST_F(SushiSceneTest, EveryWayInHandsTheBoardsLevelAndCityToTheRound) {

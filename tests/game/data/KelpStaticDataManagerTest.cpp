@@ -103,6 +103,20 @@ TEST_F(KelpTest, GuardSushiInfoClampsDrawsAndReadsTheCitysBlood) {
     EXPECT_EQ(info.blood, data.getDictData<BuildingSData>(10005)->blood);
 }
 
+TEST_F(KelpTest, GuardSushiInfoWithoutACoveringGroupTakesTheNearestOne) {
+    overrides["CSV/guardshusi_sushilevel"] =
+        "id,max_sushi_level_min,max_sushi_level_max,level,speed,weights\nint,int,int,int,int,int\n-,-,-,-,-,-\n"
+        "1,6,10,2,10,3\n2,20,30,7,20,1\n";
+    KelpStaticDataManager data;
+    GameDataHooks::Get().randomRange = [](int lo, int) { return lo; };
+    GameDataHooks::Get().currentCityName = [] { return std::string("Shanghai"); };
+    struct Case {
+        int32_t level;
+        int32_t enemy;
+    } cases[] = {{12, 2}, {17, 7}, {500, 7}, {3, 2}};
+    for (const Case& c : cases) EXPECT_EQ(data.GetGuardSushiInfo(c.level).level, c.enemy) << c.level;
+}
+
 TEST_F(KelpTest, CheckerCatchesBrokenRules) {
     struct Case {
         const char* table;
