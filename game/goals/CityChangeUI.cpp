@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/board/CityManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
@@ -94,6 +95,7 @@ eng::Routine CityChangeUI::Welcome(std::string cityName) {
     welcoming_ = true;
     UsageAnalytics::Record(cityName == "Shanghai" ? "Marivane_Shanghai_Welcome_Show" : "Marivane_Guangzhou_Welcome_Show");
     if (cityWelcomeImage) cityWelcomeImage->SetSpritePath("Sprites/GameScreen/welcome_" + cityName);
+    if (cityWelcomeName) cityWelcomeName->SetText(RebuildBubble::DisplayName(cityName));
     FadeInFadeOut* fade = cityWelcome ? cityWelcome->GetComponent<FadeInFadeOut>() : nullptr;
     if (cityWelcome) {
         cityWelcome->SetAsLastSibling();

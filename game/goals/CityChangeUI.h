@@ -31,6 +31,7 @@ public:
     eng::Handle<eng::Node> guangzhouLockImg, guangzhouText, guangzhouBubble;
     eng::Handle<eng::Node> cityWelcome;
     eng::Handle<eng::UiImage> cityWelcomeImage;
+    eng::Handle<eng::Text> cityWelcomeName;
     std::string currentCityName;
     static inline bool CanSwitchCity = false;
 

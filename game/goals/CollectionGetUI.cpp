@@ -16,6 +16,7 @@
 #include "game/goals/CollectionManager.h"
 #include "game/goals/GoalWidgets.h"
 #include "game/services/UsageAnalytics.h"
+#include "game/services/share/Share.h"
 #include "game/shell/ShellUi.h"
 
 // ------------------------------------------------------------------------------------ CollectionGetUI
@@ -104,9 +105,8 @@ void CollectionGetUI::OnVideoBtnClick() {
 
 void CollectionGetUI::OnShareClick() {
     UsageAnalytics::Record("Marivane_PostCardpage_Share_Click");
-    const std::string text = StringFormat(shareLinkFormat, cardId, "shanghai");
-    if (shareText) shareText(text);
-    else eng::Log::Info("Collection", "share: " + text);
+    const std::string format = Share::SHARE_URL.empty() ? std::string(kDefaultShareLink) : Share::SHARE_URL;
+    Share::NativeShare(StringFormat(format, cardId, "shanghai"));
 }
 
 void CollectionGetUI::Close() { Hide(); }

@@ -21,8 +21,8 @@ struct PostcardSData;
 class CollectionGetUI : public SingletonDialog<CollectionGetUI> {
 public:
     static constexpr const char* TypeName = "CollectionGetUI";
-    static inline std::function<void(const std::string& text)> shareText;
-    static inline std::string shareLinkFormat = "https://finmerry.example/share?card={0}&city={1}";
+    // The share-link format when the settings name none; {0} is the card id, {1} the city's share name.
+    static constexpr const char* kDefaultShareLink = "https://finmerry.example/share?card={0}&city={1}";
 
     eng::Handle<eng::Node> panel, againBtn, okBtn, ok2Btn, newTagObj;
     eng::Handle<eng::Text> buildingTitle;

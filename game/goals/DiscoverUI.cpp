@@ -19,6 +19,8 @@
 #include "game/goals/GoalWidgets.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/UsageAnalytics.h"
+#include "game/services/share/Share.h"
+#include "game/services/share/ShareFeature.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/ShellUi.h"
 #include "game/shell/ShellWidgets.h"
@@ -128,14 +130,17 @@ void DiscoverUI::CheckAndUnlockGuardDialog() { RevealGuard(false); }
 
 std::string DiscoverUI::ShareText() const {
     const bool shanghai = CityManager::Instance().currentCityName() == "Shanghai";
-    return StringFormat(shareLinkFormat, buildingId, shanghai ? "dongjing" : "daban");
+    const std::string& format = Share::SHARE_URL.empty() ? std::string(kDefaultShareLink) : Share::SHARE_URL;
+    return StringFormat(format, buildingId, shanghai ? "dongjing" : "daban");
 }
 
 void DiscoverUI::OnClickShare() {
     UsageAnalytics::Record("Marivane_Newhousepop_Share_Click");
-    const std::string text = ShareText();
-    if (shareText) shareText(text);
-    else eng::Log::Info(kTag, "share: " + text);
+    if (ABTestHelper::Instance().HasNewShare() && building) {
+        ShareFeature::ShareDiscovery(*building);
+        return;
+    }
+    Share::NativeShare(ShareText());
 }
 
 void DiscoverUI::BuildTemplate(eng::Node& root) {

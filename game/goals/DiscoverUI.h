@@ -29,10 +29,8 @@ public:
     static inline std::function<void()> showUnlockGuardDialog;
     // The level spin wheel (the rewards feature installs it).
     static inline std::function<void()> openLevelSpinWheel;
-    // Shares a text through the share sheet (the share feature installs it; until then it is logged).
-    static inline std::function<void(const std::string& text)> shareText;
-    // The share-link format; {0} is the house id, {1} the city's share name.
-    static inline std::string shareLinkFormat = "https://finmerry.example/share?house={0}&city={1}";
+    // The share-link format when the settings name none; {0} is the house id, {1} the city's share name.
+    static constexpr const char* kDefaultShareLink = "https://finmerry.example/share?house={0}&city={1}";
 
     eng::Handle<eng::Node> panel, confirmButton;
     eng::Handle<eng::Text> buildingTitle, levelText;

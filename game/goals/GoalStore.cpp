@@ -1,29 +1,14 @@
 #include "game/goals/GoalStore.h"
 
-#include <set>
-#include <variant>
 
-#include "engine/base/Log.h"
 #include "game/core/PersistenDataHelper.h"
 
 namespace GoalStore {
 namespace {
 
 void PutAside(std::string_view key, const char* why) {
-    eng::IPrefStore& s = PersistenDataHelper::Store();
-    const std::string aside = std::string(key) + "_UNREADABLE";
-    // Copied by its own kind (a rare path: the store is walked once).
-    for (const eng::PrefEntry& e : s.Entries()) {
-        if (e.key != key) continue;
-        if (auto* i = std::get_if<int32_t>(&e.value)) s.SetInt(aside, *i);
-        else if (auto* f = std::get_if<float>(&e.value)) s.SetFloat(aside, *f);
-        else if (auto* t = std::get_if<std::string>(&e.value)) s.SetString(aside, *t);
-        break;
-    }
-    s.DeleteKey(key);
-    static std::set<std::string, std::less<>> logged;
-    if (logged.insert(std::string(key)).second)
-        eng::Log::Warn("Goals", "stored \"" + std::string(key) + "\" " + why + "; read as absent, kept under " + aside);
+    PersistenDataHelper::KeepAside(key, std::string(why) + ", read as absent");
+    PersistenDataHelper::Store().DeleteKey(key);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Checked reads of the goal features' stored values. A value of the wrong kind or outside its range
-// reads as absent: it is kept aside under key + "_UNREADABLE", removed from its own key and logged once,
-// so the next write starts clean and the player's old value is still there for a look.
+// reads as absent: it is kept aside under key + "_UNREADABLE" (PersistenDataHelper::KeepAside, one log
+// line) and removed from its own key, so the next write starts clean and the old value is still there.
 #include <cstdint>
 #include <string>
 #include <string_view>

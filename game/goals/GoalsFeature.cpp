@@ -119,7 +119,7 @@ void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
         eng::Node* plain = ShellUi::Image(n, "Img", "Sprites/UI/button_blue", {108, 42})->node();
         eng::Node* picked = ShellUi::Image(n, "SelectedImg", "Sprites/UI/button_yellow", {108, 42})->node();
         plain->blocksInput = picked->blocksInput = false;
-        eng::Text* t = ShellUi::Label(n, "Text", label, {104, 36}, {0, -1}, 16, eng::TextAlign::Center, eng::Color::White());
+        eng::Text* t = ShellUi::Label(n, "Text", label, {104, 36}, {0, -1}, 15, eng::TextAlign::Center, eng::Color::White());
         t->style.bold = true;
         t->style.wrap = false;
         t->node()->blocksInput = false;
@@ -168,6 +168,12 @@ void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
     welcome->node()->opacity = 0;
     welcome->node()->blocksInput = false;
     welcome->node()->AddComponent<FadeInFadeOut>();
+    // The city's name on the picture's ribbon.
+    eng::Text* name = ShellUi::Label(welcome->node(), "Name", "", {480, 70}, {0, 272}, 46, eng::TextAlign::Center,
+                                     eng::Color::White());
+    name->style.bold = true;
+    name->style.wrap = false;
+    ui->cityWelcomeName = name;
     if (eng::Node* launch = canvas->Find("LaunchPage")) welcome->node()->SetSiblingIndex(launch->GetSiblingIndex());
     ui->cityWelcome = welcome->node();
     ui->cityWelcomeImage = welcome;

@@ -4,6 +4,7 @@
 #include "game/board/CityManager.h"
 #include "game/data/GameRecords.h"
 #include "game/goals/GoalStore.h"
+#include "game/goals/GoalsScript.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "game/goals/AchievementManager.h"
@@ -146,4 +147,5 @@ void GoalsStateDump::Fill(nlohmann::ordered_json& state) {
 
 void GoalsStateDump::AttachTo(eng::ScriptRunner& runner) {
     runner.AddStateProvider([](nlohmann::ordered_json& state) { Fill(state); });
+    GoalsScript::Attach(runner);
 }
