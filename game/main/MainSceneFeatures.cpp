@@ -14,6 +14,7 @@
 #include "game/services/notifications/NotificationFeature.h"
 #include "game/services/share/ShareFeature.h"
 #include "game/services/web/WebFeature.h"
+#include "game/economy/cashout/CashOutFeature.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/ShellScreens.h"
@@ -96,4 +97,5 @@ void RegisterMainSceneFeatures() {
     RegisterSushiFeature();
     RegisterShareFeature();
     RegisterWebFeature();
+    RegisterCashOutFeature();
 }

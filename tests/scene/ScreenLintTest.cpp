@@ -17,6 +17,7 @@
 #include "game/data/LanguageSData.h"
 #include "game/data/StaticDataManager.h"
 #include "game/rewards/RewardsFeature.h"
+#include "game/economy/cashout/CashOutFeature.h"
 #include "game/services/share/ShareFeature.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/SettingsUI.h"
@@ -63,9 +64,11 @@ protected:
 TEST_P(ScreenLintTest, EveryShellTemplateBuildsWithItsNodesAndTranslatableTexts) {
     RewardsFeature::RegisterTemplates(engine());
     ShareFeature::RegisterTemplates(engine());
+    CashOutFeature::RegisterTemplates(engine());
     std::vector<ShellTemplate> templates = ShellScreens::Templates();
     for (const ShellTemplate& t : RewardsFeature::Templates()) templates.push_back(t);
     for (const ShellTemplate& t : ShareFeature::Templates()) templates.push_back(t);
+    for (const ShellTemplate& t : CashOutFeature::Templates()) templates.push_back(t);
     for (const ShellTemplate& t : templates) {
         SCOPED_TRACE(t.name);
         eng::Node* root = engine().Instantiate(t.name, engine().Find("/DialogCanvas"));
@@ -205,6 +208,7 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/board/HouseSpawnerFeature.cpp", "/Canvas"},
     {"game/services/ServicesFeature.cpp", "/Canvas"},
     {"game/services/backend/BackendFeature.cpp", "/Canvas"},
+    {"game/economy/cashout/CashOutFeature.cpp", "/Canvas"},
     {"game/services/notifications/NotificationCenter.cpp", "/DialogCanvas/NotificationBanner"},
     {"game/shell/ShellScreens.cpp", "/Canvas"},
     {"game/main/BoardStateDump.cpp", "/"},
@@ -235,7 +239,9 @@ const std::map<std::string, std::string> kLookupRoots = {
 // Lookups below whatever node the widget is put on; its own tests place it.
 const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp",
                                                      // a page frame is built per open page; its tests open one
-                                                     "game/services/web/WebViewController.cpp"};
+                                                     "game/services/web/WebViewController.cpp",
+                                                     // template builders: their lookups are in Templates()
+                                                     "game/economy/cashout/CashOutScreens.cpp"};
 
 std::vector<CodeLookup> LookupsInTheCode() {
     namespace fs = std::filesystem;

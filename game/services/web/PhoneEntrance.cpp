@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/shell/ShellUi.h"
 
 void PhoneEntrance::OnClick() {
@@ -11,11 +13,15 @@ void PhoneEntrance::OnClick() {
 }
 
 eng::Node* PhoneEntrance::Build(eng::Node* parent) {
-    eng::Button* b = ShellUi::Button(parent, kNodeName, "Sprites/UI/gift", {110, 110}, {}, "Lucky Phone", 22);
+    eng::Button* b = ShellUi::Button(parent, kNodeName, "Sprites/UI/gift", {84, 84}, {});
     eng::Node* n = b->node();
     n->anchorMin = n->anchorMax = {0, 0};
     n->pivot = {0, 0};
-    n->anchoredPosition = {16, 190};
+    n->anchoredPosition = {20, 172};
+    // A dark tag over the icon's foot, like the goal icons' names.
+    eng::Node* tag = ShellUi::Image(n, "Tag", "", {124, 28}, {0, 34}, eng::Color{0.12f, 0.18f, 0.3f, 0.9f})->node();
+    ShellUi::Label(tag, "Title", "Lucky Phone", {124, 28}, {}, 18, eng::TextAlign::Center, eng::Color::White())
+        ->style.bold = true;
     PhoneEntrance* entrance = n->AddComponent<PhoneEntrance>();
     eng::Handle<PhoneEntrance> h(entrance);
     b->onClick.AddListener([h] {

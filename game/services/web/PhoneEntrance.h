@@ -13,6 +13,6 @@ public:
     static inline std::function<void(const std::string& source)> openPhonePage;
 
     void OnClick();
-    // The hidden entrance button under `parent` (upper left, below the top bar).
+    // The hidden entrance button under `parent` (upper left, below the top bar, left of the goal icons).
     static eng::Node* Build(eng::Node* parent);
 };
