@@ -98,7 +98,9 @@ void CashOutRuleUI::Show() {
     if (!t) return;
     const StaticDataManager* data = StaticDataManager::Main();
     if (BridgeHelper::IsRedeemPageOn()) {
-        std::optional<std::string> exam = data ? data->getDictDataByStr("ruler_exam") : std::nullopt;
+        // A deployment may ship the redeem rules as a language row of their own; the built-in text otherwise.
+        static const std::string kRuleKey = "ruler_exam";
+        std::optional<std::string> exam = data ? data->getDictDataByStr(kRuleKey) : std::nullopt;
         t->SetText(exam ? *exam : std::string(LongRule()));
     } else {
         t->SetText(StaticDataManager::TranslateTitle(kShortRule));
