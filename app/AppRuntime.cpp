@@ -15,7 +15,9 @@
 #include "engine/resources/Resources.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/data/KelpStaticDataManager.h"
+#include "game/services/Nexo.h"
 #include "game/services/ServicesStartup.h"
+#include "game/services/UsageEventStore.h"
 #include "game/shell/LanguageSelect.h"
 
 namespace {
@@ -89,6 +91,8 @@ int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
         eng::SqlitePrefStore::DefaultPath(),
         readOnly ? eng::SqlitePrefStore::Access::ReadOnly : eng::SqlitePrefStore::Access::ReadWrite);
     PersistenDataHelper::SetStore(store_.get());
+    // On a full disk the usage records give way to the player's saves.
+    if (!readOnly) store_->SetRoomMaker([] { return NEXO::Instance().Usage().Store().MakeRoom(); });
     eng::Log::Info(kTag, "data folder " + eng::DataDir() +
                              (readOnly ? " (read only)" : store_->IsPersistent() ? "" : " (progress cannot be saved)"));
     // A store that cannot be written is known from the first frame, before the player has changed anything.

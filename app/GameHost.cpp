@@ -76,7 +76,7 @@ std::string PrefsJson(const eng::IPrefStore& store) {
     for (const eng::PrefEntry& e : store.Entries()) {
         std::visit([&](const auto& v) { j[e.key] = v; }, e.value);
     }
-    return j.dump();
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool WriteScreenshot(const eng::DrawList& list, const std::string& path) {

@@ -17,6 +17,11 @@
 namespace eng {
 namespace {
 
+// What one line may ask for, so that a typo cannot run a script for ever.
+constexpr float kMaxAdvanceSeconds = 10.0f * 24 * 3600;
+constexpr long long kMaxFrames = 10'000'000;
+constexpr long long kMaxDragSteps = 10'000;
+
 bool ParseFloat(const std::string& s, float& v) {
     if (s.empty()) return false;
     const char* b = s.data();
@@ -182,8 +187,12 @@ ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::vector<Co
         long long n;
         if (v == "advance" || v == "timescale") {
             if (a.size() != 1 || !ParseFloat(a[0], f) || f < 0) return fail(v + " needs one number of 0 or more");
+            if (v == "advance" && f > kMaxAdvanceSeconds)
+                return fail("advance is at most " + std::to_string(static_cast<long long>(kMaxAdvanceSeconds)) +
+                            " seconds (10 days)");
         } else if (v == "frames") {
             if (a.size() != 1 || !ParseInt(a[0], n) || n < 0) return fail("frames needs a whole number of 0 or more");
+            if (n > kMaxFrames) return fail("frames is at most " + std::to_string(kMaxFrames));
         } else if (v == "tap") {
             size_t i = 0;
             if (!SkipPoint(a, i) || i != a.size()) return fail("tap needs a node path or x y");
@@ -192,6 +201,7 @@ ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::vector<Co
             if (!SkipPoint(a, i) || !SkipPoint(a, i)) return fail("drag needs two points (node path or x y)");
             if (i + 1 == a.size()) {
                 if (!ParseInt(a[i], n) || n < 1) return fail("drag steps must be a whole number of 1 or more");
+                if (n > kMaxDragSteps) return fail("drag steps are at most " + std::to_string(kMaxDragSteps));
             } else if (i != a.size()) {
                 return fail("too many arguments for drag");
             }
@@ -285,7 +295,7 @@ std::string ScriptRunner::StateJson() {
     j["time"] = Time::time();
     j["wallClockMs"] = WallClock::NowMs();
     for (auto& p : providers_) p(j);
-    return j.dump();
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 static void TreeLines(const Node* n, int depth, std::ostream& os) {

@@ -36,7 +36,47 @@ void Log::Info(std::string_view tag, std::string_view message) { Write(LogLevel:
 void Log::Warn(std::string_view tag, std::string_view message) { Write(LogLevel::Warning, tag, message); }
 void Log::Error(std::string_view tag, std::string_view message) { Write(LogLevel::Error, tag, message); }
 
+std::string EscapeControlBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7f) {
+            out += ch;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            static const char* kHex = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+namespace {
+bool HasControlBytes(std::string_view text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void Log::Write(LogLevel level, std::string_view tag, std::string_view message) {
+    // A line of the log is one line: bytes that a terminal would act on (escape sequences, carriage
+    // returns, new lines from outside input) are written as escapes.
+    if (HasControlBytes(message) || HasControlBytes(tag)) {
+        const std::string safeTag = EscapeControlBytes(tag), safeMessage = EscapeControlBytes(message);
+        Write(level, safeTag, safeMessage);
+        return;
+    }
     LogState& s = State();
     std::vector<Sink> sinks;
     bool toStderr = false;

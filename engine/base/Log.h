@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide log. Every line goes to each registered sink; the default sink writes to stderr.
-// Safe to call from any thread. Game code adds its own sinks (the in-house daily log file).
+// Safe to call from any thread. Game code adds its own sinks (the in-house daily log file). Control bytes
+// in a tag or message reach no sink raw (see EscapeControlBytes).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,9 @@ public:
 };
 
 char LogLevelLetter(LogLevel level);
+
+// The text with every control byte written as an escape (\n, \t, \r, \xNN); other bytes as they are.
+// Every log line goes through it.
+std::string EscapeControlBytes(std::string_view text);
 
 }  // namespace eng

@@ -6,6 +6,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/base/Log.h"
+
 namespace CSV {
 
 // ---------------------------------------------------------------------------------------------------------
@@ -32,7 +34,8 @@ std::string TableLoadError::Compose(const std::string& table, int row, int colum
         if (!columnName.empty()) s += " (" + columnName + ")";
     }
     s += ": " + problem;
-    return s;
+    // The problem quotes the table's own bytes; what reaches a terminal must not carry its escapes.
+    return eng::EscapeControlBytes(s);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -309,6 +312,8 @@ const char* KindName(CellKind k) {
 
 Content Parser::Run(std::string_view text, char separator) {
     Content content;
+    // A spreadsheet program may start the file with a UTF-8 byte-order mark; it is not part of the header.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<RawRecord> records = SplitRecords(text);
     // Empty records at the very end (blank lines after the last row) carry nothing.
     while (records.size() > 3 && records.back().text.empty()) records.pop_back();

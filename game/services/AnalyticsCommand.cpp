@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "engine/base/DataDir.h"
@@ -93,28 +94,31 @@ int RunAnalyticsCommand(const std::vector<std::string>& args, std::ostream& out,
     }
     if (store.empty()) store = eng::DataDir() + "/events.sqlite3";
 
-    std::vector<UsageEventRow> rows;
     std::error_code ec;
-    if (std::filesystem::exists(store, ec)) {
-        UsageEventStore db;
-        if (!db.Open(store, true)) {
-            err << "analytics: cannot read " << store << "\n";
-            return 1;
-        }
-        rows = db.Query(filter);
-    } else {
+    if (!std::filesystem::exists(store, ec)) {
         err << "analytics: no event store at " << store << " yet\n";
+        out << (format == "csv" ? "id,time,op,path,params,detail\n" : "[]\n");
+        return 0;
     }
-
+    UsageEventStore db;
+    if (!db.Open(store, true)) {
+        err << "analytics: cannot read " << store << "\n";
+        return 1;
+    }
+    // Rows go out as they are read, so a large store never sits in memory whole.
+    constexpr auto replace = nlohmann::ordered_json::error_handler_t::replace;
+    size_t written = 0;
+    std::function<void(const UsageEventRow&)> write;
     if (format == "csv") {
         out << "id,time,op,path,params,detail\n";
-        for (const UsageEventRow& r : rows) {
+        write = [&](const UsageEventRow& r) {
             out << r.id << ',' << CsvField(LocalText(r.timeMs)) << ',' << CsvField(r.op) << ',' << CsvField(r.path)
-                << ',' << CsvField(r.params.dump()) << ',' << CsvField(r.detail.dump()) << '\n';
-        }
+                << ',' << CsvField(r.params.dump(-1, ' ', false, replace)) << ','
+                << CsvField(r.detail.dump(-1, ' ', false, replace)) << '\n';
+        };
     } else {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const UsageEventRow& r : rows) {
+        // The same text as one array dumped with an indent of 2, written an element at a time.
+        write = [&](const UsageEventRow& r) {
             nlohmann::ordered_json row;
             row["id"] = r.id;
             row["time_ms"] = r.timeMs;
@@ -123,9 +127,21 @@ int RunAnalyticsCommand(const std::vector<std::string>& args, std::ostream& out,
             row["path"] = r.path;
             row["params"] = r.params;
             row["detail"] = r.detail;
-            list.push_back(std::move(row));
-        }
-        out << list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+            const std::string text = row.dump(2, ' ', false, replace);
+            out << (written == 0 ? "[\n  " : ",\n  ");
+            for (char c : text) {
+                out << c;
+                if (c == '\n') out << "  ";
+            }
+            ++written;
+        };
+    }
+    std::string error;
+    const bool ok = db.ForEach(filter, [&](const UsageEventRow& r) { write(r); }, &error);
+    if (format == "json") out << (written == 0 ? "[]\n" : "\n]\n");
+    if (!ok) {
+        err << "analytics: cannot read " << store << ": " << error << "\n";
+        return 1;
     }
     return 0;
 }

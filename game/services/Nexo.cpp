@@ -295,7 +295,8 @@ nlohmann::ordered_json Utility::ToTextMap(const nlohmann::ordered_json& dictiona
     if (!dictionary.is_object()) return out;
     for (auto it = dictionary.begin(); it != dictionary.end(); ++it) {
         const Json& v = it.value();
-        out[it.key()] = v.is_string() ? v.get<std::string>() : v.dump();
+        out[it.key()] = v.is_string() ? v.get<std::string>()
+                                      : v.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     }
     return out;
 }

@@ -249,7 +249,9 @@ bool Settings::LoadFile(const std::string& path) {
             std::string_view value = Trim(text.substr(eq + 1));
             const KeyInfo* info = Find(key);
             if (info == nullptr) {
-                eng::Log::Warn(kTag, where + "unknown key \"" + std::string(key) + "\"; ignored");
+                // The line is named by its number only: what stands before "=" may be a secret pasted
+                // on a line of its own.
+                eng::Log::Warn(kTag, where + "unknown key; ignored");
                 clean = false;
                 continue;
             }

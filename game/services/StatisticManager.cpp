@@ -20,5 +20,5 @@ std::string StatisticManager::SourceName(StatisticSource statisticSource) {
 void StatisticManager::Record(std::string_view path, StatisticSource statisticSource) {
     nlohmann::ordered_json map = nlohmann::ordered_json::object();
     map["statistic_source"] = SourceName(statisticSource);
-    UsageAnalytics::Record(path, map.dump());
+    UsageAnalytics::Record(path, map.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }

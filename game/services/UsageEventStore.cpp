@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
 
 namespace {
 constexpr const char* kTag = "UsageStore";
@@ -43,6 +44,7 @@ bool UsageEventStore::Exec(const char* sql) {
 }
 
 bool UsageEventStore::Open(const std::string& path, bool readOnly) {
+    JoinPrune();  // before the lock: a running pruner needs it
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Close();
     path_ = path;
@@ -57,7 +59,11 @@ bool UsageEventStore::Open(const std::string& path, bool readOnly) {
     }
     sqlite3_busy_timeout(db_, 2000);
     if (readOnly) return true;
-    bool ok = Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=NORMAL;") &&
+    // auto_vacuum only takes on a new file (it must come before the first table); an older file keeps
+    // its pages, which the pruning still reuses.
+    bool ok = Exec("PRAGMA auto_vacuum=INCREMENTAL;") && Exec("PRAGMA journal_mode=WAL;") &&
+              Exec("PRAGMA synchronous=NORMAL;") && Exec("PRAGMA journal_size_limit=1048576;") &&
+              Exec("PRAGMA wal_autocheckpoint=256;") &&
               Exec("CREATE TABLE IF NOT EXISTS events ("
                    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
                    " time_ms INTEGER NOT NULL,"
@@ -72,11 +78,113 @@ bool UsageEventStore::Open(const std::string& path, bool readOnly) {
         eng::Log::Error(kTag, std::string("cannot prepare the insert: ") + sqlite3_errmsg(db_));
         ok = false;
     }
-    if (!ok) Close();
-    return ok;
+    if (!ok) {
+        Close();
+        return false;
+    }
+    Prune(eng::WallClock::NowMs());
+    return true;
+}
+
+int64_t UsageEventStore::DeleteBatches(const char* sql, int64_t bound) {
+    // One short transaction per batch: an append from the game waits for one batch at most.
+    constexpr int64_t kBatch = 5000;
+    int64_t total = 0;
+    for (;;) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (db_ == nullptr) return total;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            eng::Log::Error(kTag, std::string("cannot prune the usage records: ") + sqlite3_errmsg(db_));
+            return total;
+        }
+        sqlite3_bind_int64(stmt, 1, bound);
+        sqlite3_bind_int64(stmt, 2, kBatch);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            eng::Log::Error(kTag, std::string("cannot prune the usage records: ") + sqlite3_errmsg(db_));
+            return total;
+        }
+        const int64_t n = sqlite3_changes(db_);
+        total += n;
+        if (n < kBatch) return total;
+    }
+}
+
+void UsageEventStore::Shrink() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (db_ == nullptr) return;
+    sqlite3_exec(db_, "PRAGMA incremental_vacuum;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+}
+
+int64_t UsageEventStore::Prune(int64_t nowMs) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (db_ == nullptr || readOnly_) return 0;
+        lastPruneMs_ = nowMs;
+    }
+    int64_t dropped = DeleteBatches(
+        "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE time_ms < ?1 ORDER BY id LIMIT ?2)",
+        nowMs - kKeepDays * 24 * 3600 * 1000);
+    int64_t maxId = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT COALESCE(MAX(id), 0) FROM events", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            maxId = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    // Ids only grow, so the newest kKeepRows rows are the ones above max - kKeepRows.
+    dropped += DeleteBatches("DELETE FROM events WHERE id IN (SELECT id FROM events WHERE id <= ?1 ORDER BY id LIMIT ?2)",
+                             maxId - kKeepRows);
+    if (dropped > 0) {
+        Shrink();
+        eng::Log::Info(kTag, "dropped " + std::to_string(dropped) + " old usage records");
+    }
+    return dropped;
+}
+
+bool UsageEventStore::MakeRoom() {
+    int64_t cut = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (db_ == nullptr || readOnly_) return false;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT MIN(id), MAX(id) FROM events", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            cut = (sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 1)) / 2;
+        sqlite3_finalize(stmt);
+    }
+    const int64_t dropped = DeleteBatches(
+        "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE id <= ?1 ORDER BY id LIMIT ?2)", cut);
+    Shrink();
+    eng::Log::Warn(kTag, "the disk is full: dropped " + std::to_string(dropped) +
+                             " usage records to make room for the saves");
+    return true;  // the checkpoint alone may have given back the log's space
+}
+
+void UsageEventStore::StartBackgroundPrune(int64_t nowMs) {
+    // Called under the mutex: a pruner still at work needs that mutex, so it is never waited for here.
+    if (pruning_) return;
+    // A finished pruner has left every lock behind: joining it does not wait on anything.
+    if (pruner_.joinable()) pruner_.join();
+    lastPruneMs_ = nowMs;
+    pruning_ = true;
+    pruner_ = std::thread([this, nowMs] {
+        Prune(nowMs);
+        pruning_ = false;
+    });
+}
+
+void UsageEventStore::JoinPrune() {
+    if (pruner_.joinable() && pruner_.get_id() != std::this_thread::get_id()) pruner_.join();
 }
 
 void UsageEventStore::Close() {
+    JoinPrune();
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (insert_ != nullptr) sqlite3_finalize(insert_);
     insert_ = nullptr;
@@ -100,42 +208,59 @@ bool UsageEventStore::Append(const std::string& op, const std::string& path, con
     int rc = sqlite3_step(insert_);
     sqlite3_reset(insert_);
     if (rc != SQLITE_DONE) {
-        eng::Log::Error(kTag, std::string("cannot store a usage record: ") + sqlite3_errmsg(db_));
+        if (!appendFailing_) {
+            eng::Log::Error(kTag, std::string("cannot store usage records (dropped until it works again): ") +
+                                      sqlite3_errmsg(db_));
+        }
+        appendFailing_ = true;
         return false;
     }
+    appendFailing_ = false;
+    // Once an hour the old rows go, off the caller's thread.
+    if (timeMs - lastPruneMs_ >= kPruneIntervalMs) StartBackgroundPrune(timeMs);
     return true;
 }
 
 std::vector<UsageEventRow> UsageEventStore::Query(const UsageEventFilter& filter) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<UsageEventRow> rows;
-    if (db_ == nullptr) return rows;
+    ForEach(filter, [&rows](const UsageEventRow& row) { rows.push_back(row); });
+    return rows;
+}
+
+bool UsageEventStore::ForEach(const UsageEventFilter& filter, const std::function<void(const UsageEventRow&)>& each,
+                              std::string* error) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto fail = [&](const std::string& why) {
+        eng::Log::Error(kTag, "cannot read the usage records: " + why);
+        if (error) *error = why;
+        return false;
+    };
+    if (db_ == nullptr) return fail("the store is not open");
     sqlite3_stmt* stmt = nullptr;
     const char* sql =
         "SELECT id, time_ms, op, path, params, detail FROM events"
         " WHERE (?1 IS NULL OR path = ?1) AND (?2 IS NULL OR time_ms >= ?2)"
         " ORDER BY id LIMIT ?3";
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        eng::Log::Error(kTag, std::string("cannot read the usage records: ") + sqlite3_errmsg(db_));
-        return rows;
-    }
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(db_));
     if (filter.event) {
         sqlite3_bind_text(stmt, 1, filter.event->c_str(), static_cast<int>(filter.event->size()), SQLITE_TRANSIENT);
     }
     if (filter.sinceMs) sqlite3_bind_int64(stmt, 2, *filter.sinceMs);
     sqlite3_bind_int64(stmt, 3, filter.limit);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        UsageEventRow row;
+    UsageEventRow row;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         row.id = sqlite3_column_int64(stmt, 0);
         row.timeMs = sqlite3_column_int64(stmt, 1);
         row.op = Column(stmt, 2);
         row.path = Column(stmt, 3);
         row.params = ParseOrText(Column(stmt, 4));
         row.detail = ParseOrText(Column(stmt, 5));
-        rows.push_back(std::move(row));
+        each(row);
     }
     sqlite3_finalize(stmt);
-    return rows;
+    if (rc != SQLITE_DONE) return fail(sqlite3_errstr(rc));
+    return true;
 }
 
 int64_t UsageEventStore::Count() {

@@ -3,10 +3,15 @@
 // call that reached the in-house usage sink, holding its operation, path, parameters as recorded (JSON) and a
 // wall-clock time stamp. It also keeps the device id made on the first run. Every statement is prepared with
 // bound parameters. A store that cannot be opened logs once and drops records; it never stops the game.
+// It is bounded (the last 30 days, at most 50,000 rows) and its write-ahead log is held to 1 MiB, so it
+// never takes the space the player's saves need; on a full disk it gives way first (MakeRoom).
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,19 +47,43 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     const std::string& Path() const { return path_; }
 
+    // A failed append (a full disk) drops the record, says so once, and never holds anything else up.
     bool Append(const std::string& op, const std::string& path, const nlohmann::ordered_json& params,
                 const nlohmann::ordered_json& detail, int64_t timeMs);
     std::vector<UsageEventRow> Query(const UsageEventFilter& filter);
+    // Streams the rows that pass the filter, oldest first, one at a time. False (with `error`) when the
+    // store could not be read to the end.
+    bool ForEach(const UsageEventFilter& filter, const std::function<void(const UsageEventRow&)>& row,
+                 std::string* error = nullptr);
     int64_t Count();
+
+    // The store keeps the last kKeepDays days and at most kKeepRows rows. Prune drops the rest, in
+    // batches so an append waits at most one batch, and gives the freed pages back to the disk. Answers
+    // the rows dropped. Opening the store prunes; appends start a pruning thread once an hour.
+    static constexpr int64_t kKeepDays = 30;
+    static constexpr int64_t kKeepRows = 50000;
+    static constexpr int64_t kPruneIntervalMs = 3600 * 1000;
+    int64_t Prune(int64_t nowMs);
+    // When the disk is full: drops the older half of the rows and shrinks the files, so the player's
+    // saves get the space first. True when anything was freed.
+    bool MakeRoom();
 
     // The device id kept in the store; made (32 lower-case hex digits) on first call.
     std::string DeviceId();
 
 private:
     bool Exec(const char* sql);
+    int64_t DeleteBatches(const char* sql, int64_t bound);
+    void Shrink();
+    void StartBackgroundPrune(int64_t nowMs);
+    void JoinPrune();
     std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     std::string path_;
     bool readOnly_ = false;
+    bool appendFailing_ = false;
+    int64_t lastPruneMs_ = 0;
+    std::thread pruner_;
+    std::atomic<bool> pruning_{false};
 };

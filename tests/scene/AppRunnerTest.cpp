@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/DataDirLock.h"
+#include "engine/prefs/SqlitePrefStore.h"
 #include "tests/engine/base/TinyFs.h"
 
 #ifdef FINMERRY_APP_BINARY
@@ -208,6 +209,23 @@ TEST_F(AppRunnerTest, AReadOnlyFolderLoadsTheSavedGameSaysItCannotSaveAndExitsOn
     EXPECT_EQ(state["cityRecord"]["discover"], 2) << "the saved game is loaded, not a new one";
     EXPECT_TRUE(state["saveFailing"].get<bool>());
     EXPECT_NE(std::find(state["dialogs"].begin(), state["dialogs"].end(), "NoticeUI"), state["dialogs"].end());
+}
+
+// Stored text that is not UTF-8 (a damaged store, a hand edit) cannot crash a dump.
+TEST_F(AppRunnerTest, InvalidUtf8InTheStoreNeverBreaksTheDumps) {
+    ASSERT_EQ(Headless(kFirstStartMerge).code, 0);
+    {
+        eng::SqlitePrefStore store((fs::path(dataDir_) / "prefs.sqlite3").string());
+        store.SetString("bad\xff key", "caf\xe9 \xc3");
+        store.SetString("CURRENT_CITY", "Shang\xffhai");
+    }
+    const RunResult r = Headless("advance 1\ndump prefs\ndump state\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    for (const auto& l : lines) EXPECT_FALSE(l.is_discarded());
+    EXPECT_EQ(lines[0]["bad\xEF\xBF\xBD key"], "caf\xEF\xBF\xBD \xEF\xBF\xBD");
+    EXPECT_EQ(lines[1]["city"], "Shang\xEF\xBF\xBDhai");
 }
 
 TEST_F(AppRunnerTest, SameSeedSameRun) {

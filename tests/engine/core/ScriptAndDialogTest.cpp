@@ -99,6 +99,12 @@ TEST(Script, ParserNamesTheLineOfTheFirstError) {
         {"dump everything", 1, "dump"},
         {"pause now", 1, "pause"},
         {"frames 1\ntype  \r", 2, "type needs the text"},
+        // Values that would run for ever, or silently do nothing, are refused.
+        {"frames 1\nadvance 1e9", 2, "advance is at most 864000 seconds"},
+        {"advance 1e30", 1, "advance is at most"},
+        {"frames 9223372036854775807", 1, "frames is at most 10000000"},
+        {"frames 99999999999999999999", 1, "frames needs a whole number"},
+        {"drag 1 2 3 4 99999999999", 1, "drag steps are at most 10000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

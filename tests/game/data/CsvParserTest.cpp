@@ -142,6 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BadTables, MessageNamesFileRowAndColumn) {
     CSV::TableLoadError e("CSV/building", 7, 6, "level", "cannot read \"x\" as int");
     EXPECT_STREQ(e.what(), "table \"CSV/building\" row 7 column 6 (level): cannot read \"x\" as int");
+    // The table's own bytes are quoted escaped: no terminal escape sequence reaches the screen.
+    CSV::TableLoadError raw("CSV/building", 4, 1, "id\x1b[2J", "cannot read \"\x1b]0;owned\x07\r\" as int");
+    EXPECT_STREQ(raw.what(),
+                 "table \"CSV/building\" row 4 column 1 (id\\x1b[2J): cannot read \"\\x1b]0;owned\\x07\\r\" as int");
+}
+
+// What a spreadsheet program writes: a byte-order mark before the header.
+TEST(RecordSplitting, ALeadingByteOrderMarkIsNotPartOfTheFirstHeader) {
+    CSV::Content c = CSV::Parser::Run("\xEF\xBB\xBFid,name\nint,string\n-,-\n7,seven\n");
+    ASSERT_EQ(c.Length(), 1u);
+    EXPECT_EQ(c.Item(0).GetHeaders().at(0), "id");
+    EXPECT_EQ(*c.Item(0).Item(0).As<int32_t>(), 7);
 }
 
 }  // namespace

@@ -2,12 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <sqlite3.h>
+
+#include "engine/base/WallClock.h"
 
 #include "game/services/UsageEventStore.h"
 #include "TestSupport.h"
 
 namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::error_code ec;
+    std::filesystem::remove(path + "-wal", ec);
+    std::filesystem::remove(path + "-shm", ec);
+}
+
+// Appends `rows` records in one transaction (the store's own appends are one transaction each).
+void FillEvents(const std::string& path, int rows, int64_t timeMs) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM c WHERE x < " + std::to_string(rows - 1) +
+        ") INSERT INTO events(time_ms, op, path, params, detail) SELECT " + std::to_string(timeMs) +
+        " + x, 'record', 'new', json_object('n', x), '{}' FROM c";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
 
 class AnalyticsCommandTest : public ::testing::Test {
 protected:
@@ -63,9 +93,79 @@ TEST_F(AnalyticsCommandTest, BadArgumentsAreRefused) {
     EXPECT_EQ(out.str(), "[]\n");
 }
 
+TEST_F(AnalyticsCommandTest, StreamedJsonIsTheArrayDumpAndInvalidUtf8IsReplaced) {
+    {
+        eng::WallClock::Set(1714780800000LL);  // 2024-05-04: the rows are days old, none pruned
+        UsageEventStore store;
+        ASSERT_TRUE(store.Open(path));
+        store.Append("record", "Bad\xC3", {{"record", "caf\xE9 \xFF"}}, {{"k", "\x80"}}, 1714780800000LL);
+        eng::WallClock::UseSystemClock();
+    }
+    ASSERT_EQ(Run({}), 0);
+    UsageEventStore store;
+    ASSERT_TRUE(store.Open(path, true));
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const UsageEventRow& r : store.Query({})) {
+        nlohmann::ordered_json row;
+        row["id"] = r.id;
+        row["time_ms"] = r.timeMs;
+        row["time"] = "";
+        row["op"] = r.op;
+        row["path"] = r.path;
+        row["params"] = r.params;
+        row["detail"] = r.detail;
+        list.push_back(row);
+    }
+    const auto streamed = nlohmann::ordered_json::parse(out.str());
+    ASSERT_EQ(streamed.size(), 4u);
+    for (auto& row : list) row["time"] = streamed[static_cast<size_t>(row["id"].get<int>() - 1)]["time"];
+    EXPECT_EQ(out.str(), list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+    EXPECT_EQ(streamed[3]["path"], "Bad\xEF\xBF\xBD");
+    ASSERT_EQ(Run({"--format", "csv"}), 0);
+    EXPECT_NE(out.str().find("caf\xEF\xBF\xBD \xEF\xBF\xBD"), std::string::npos) << out.str();
+}
+
+TEST_F(AnalyticsCommandTest, ADamagedStoreExitsWithOne) {
+    const std::string full = ReadFile(path);
+    for (const std::string& bytes : {std::string("not a database at all") + std::string(5000, 'x'),
+                                     full.substr(0, full.size() / 2), full.substr(0, 100) + std::string(8000, '\x55')}) {
+        WriteFile(path, bytes);
+        EXPECT_EQ(Run({}), 1) << bytes.size();
+        EXPECT_NE(err.str().find("cannot read"), std::string::npos) << err.str();
+    }
+}
+
 }  // namespace
 
 namespace {
+
+// The store keeps the last 30 days and the newest 50,000 rows, and on a full disk gives up the older half.
+TEST(UsageEventStoreTest, PruningKeepsTheRecentRowsOnly) {
+    const std::string path = FreshTestDir("prune") + "/events.sqlite3";
+    const int64_t now = 1800000000000LL;
+    const int64_t day = 24LL * 3600 * 1000;
+    eng::WallClock::Set(now);
+    {
+        UsageEventStore store;
+        ASSERT_TRUE(store.Open(path));
+        store.Append("record", "old", {}, {}, now - 40 * day);
+    }
+    FillEvents(path, 60000, now - day);  // 60,001 rows, one of them 40 days old
+    {
+        UsageEventStore store;
+        ASSERT_TRUE(store.Open(path));  // opening prunes
+        EXPECT_EQ(store.Count(), UsageEventStore::kKeepRows);
+        UsageEventFilter first;
+        first.limit = 1;
+        EXPECT_EQ(store.Query(first).at(0).params["n"], 10000);
+        EXPECT_EQ(store.Prune(now), 0);
+        EXPECT_TRUE(store.MakeRoom());
+        EXPECT_EQ(store.Count(), UsageEventStore::kKeepRows / 2);
+        std::error_code ec;
+        EXPECT_LT(std::filesystem::file_size(path + "-wal", ec), 2u << 20) << "the log is cut back";
+    }
+    eng::WallClock::UseSystemClock();
+}
 
 TEST(UsageEventStoreTest, DeviceIdIsMadeOnceAndKept) {
     const std::string path = FreshTestDir("device_id") + "/events.sqlite3";

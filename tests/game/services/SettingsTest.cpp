@@ -52,7 +52,7 @@ TEST_F(SettingsTest, ReadsValuesAndKeepsDefaultsForBadLinesWithoutLoggingSecrets
                                  "\n"
                                  "ad_unit_reward_1 = NOT-HEX\n"          // line 5: bad value
                                  "this line has no equals sign\n"        // line 6
-                                 "no_such_key = 1\n"                     // line 7
+                                 "sk_live_pasted_secret = 1\n"           // line 7: unknown, named by number
                                  "backend_url = http://plain.example\n"  // line 8: must be https
                                  "ad_space_base = 2000000\n"
                                  "feedback_address = help@example.com?cc=x\n");  // line 10: would add headers
@@ -71,6 +71,7 @@ TEST_F(SettingsTest, ReadsValuesAndKeepsDefaultsForBadLinesWithoutLoggingSecrets
         EXPECT_NE(text.find(where), std::string::npos) << where << "\n" << text;
     }
     EXPECT_EQ(text.find(secretKey), std::string::npos);
+    EXPECT_EQ(text.find("sk_live_pasted_secret"), std::string::npos) << text;
     EXPECT_EQ(text.find("0123456789abcdef"), std::string::npos);
     EXPECT_NE(text.find("sdk_key (length 86)"), std::string::npos) << text;
 }
