@@ -35,10 +35,9 @@ extern "C" void* __libc_malloc(std::size_t n);
 extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
 extern "C" void* __libc_realloc(void* p, std::size_t n);
 
-namespace {
+// Shared with the other benchmark files of this executable (declared extern there).
 bool g_countMallocs = false;
 long long g_mallocs = 0;
-}  // namespace
 
 extern "C" void* malloc(std::size_t n) noexcept {
     if (g_countMallocs) ++g_mallocs;

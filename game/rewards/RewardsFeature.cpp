@@ -10,6 +10,7 @@
 #include "game/board/BoardLinks.h"
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/EggAndHammer.h"
+#include "game/rewards/FlopUI.h"
 #include "game/rewards/GiftUI.h"
 #include "game/rewards/MysteryUI.h"
 #include "game/rewards/RedPacketManager.h"
@@ -17,6 +18,7 @@
 #include "game/rewards/SpinWheelDialog.h"
 #include "game/rewards/TurntableManager.h"
 #include "game/rewards/TurntableScreen.h"
+#include "game/rewards/TvAd.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
 
@@ -24,6 +26,7 @@ namespace {
 
 constexpr const char* kRedPacket = "RedPacket";
 constexpr const char* kGiftBar = "GiftBar";
+constexpr const char* kTvHost = "TvAd";
 // The drift of the floating gifts and red packets over the board, in canvas units from the top left.
 const FloatingPath::Points kFloatPath{{720 + 80, 300}, {110, 0}, {560, 320}, {0, 1280 + 100}};
 
@@ -115,6 +118,39 @@ void BuildEggDialog(eng::Node* dialogs) {
     BoardLinks::Install(links);
 }
 
+// The flop-card game on the dialog layer, opened by its route.
+void BuildFlopCards(eng::Node* dialogs) {
+    eng::Node* screen = dialogs->Find(FlopUI::kTemplate);
+    if (!screen) screen = dialogs->engine().Instantiate(FlopUI::kTemplate, dialogs);
+    if (screen) screen->SetActive(false);
+    RouterManager::RegisterRoute(RewardsFeature::kFlopRoute, [](bool) {
+        if (FlopUI* f = FlopUI::instance) f->StartFlop();
+    });
+}
+
+// The TV with its bubble, at the right above the bottom bar; it shows itself when its switch is on.
+void BuildTv(eng::Node* canvas) {
+    if (canvas->Find(kTvHost)) return;
+    eng::Node* host = canvas->CreateChild(kTvHost);
+    ShellUi::Stretch(host);
+    host->raycastTarget = false;
+    if (eng::Node* launch = canvas->Find("LaunchPage")) host->SetSiblingIndex(launch->GetSiblingIndex());
+    eng::Button* icon = ShellUi::Button(host, "TvIcon", "Sprites/UI/tv", {110, 110}, {});
+    icon->node()->anchorMin = icon->node()->anchorMax = {0, 0};
+    icon->node()->anchoredPosition = {650, 960};
+    icon->node()->SetActive(false);
+    eng::Button* bubble = ShellUi::Button(host, "Bubble", "Sprites/UI/tip_bg", {230, 64}, {});
+    bubble->node()->anchorMin = bubble->node()->anchorMax = {0, 0};
+    bubble->node()->anchoredPosition = {500, 900};
+    eng::Text* t = ShellUi::Label(bubble->node(), "Text", "Free boost!", {220, 60}, {}, 26);
+    t->style.bold = true;
+    t->node()->blocksInput = false;
+    bubble->node()->SetActive(false);
+    auto* tv = host->AddComponent<TvAd>();
+    tv->tvIcon = icon->node();
+    tv->tvbubble = bubble->node();
+}
+
 // The turntable: its screen on the dialog layer (kept across scene loads) and its entry button, which
 // carries the manager.
 void BuildTurntable(eng::Node* canvas, eng::Node* dialogs) {
@@ -170,6 +206,7 @@ void RewardsFeature::RegisterTemplates(eng::Engine& engine) {
     t.Register(SpinWheelDialog::kTemplate, &SpinWheelDialog::BuildTemplate);
     t.Register(MysteryUI::kTemplate, &MysteryUI::BuildTemplate);
     t.Register(EggAndHammer::kTemplate, &EggAndHammer::BuildTemplate);
+    t.Register(FlopUI::kTemplate, &FlopUI::BuildTemplate);
 }
 
 void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
@@ -188,8 +225,10 @@ void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
     RouterManager::RegisterRoute(kLevelWheelRoute, [](bool) { SpinWheelDialog::OpenLevelWheel(); });
     BuildTurntable(canvas, dialogs);
     BuildEggDialog(dialogs);
+    BuildFlopCards(dialogs);
     BuildGifts(canvas);
     BuildRedPacket(canvas);
+    BuildTv(canvas);
 }
 
 void RewardsFeature::Register() { MainSceneHooks::Add(kHookName, &RewardsFeature::AttachToMainScene); }

@@ -6,6 +6,7 @@
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/GiftUI.h"
 #include "game/rewards/TurntableManager.h"
+#include "game/rewards/TvAd.h"
 
 void RewardsStateDump::Fill(nlohmann::ordered_json& state) {
     nlohmann::ordered_json r = nlohmann::ordered_json::object();
@@ -28,5 +29,8 @@ void RewardsStateDump::Fill(nlohmann::ordered_json& state) {
     float count = 0;
     if (CommonRewardDialog::Open(id, count)) r["openReward"] = {{"id", id}, {"count", count}};
     else r["openReward"] = nullptr;
+    if (TvAd* tv = TvAd::instance; tv && CityManager::HasInstance()) {
+        r["tv"] = {{"shown", tv->Shown()}, {"adCount", tv->adCount()}, {"bubble", tv->BubbleShown()}};
+    }
     state["rewards"] = std::move(r);
 }

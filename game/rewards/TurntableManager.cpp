@@ -365,7 +365,8 @@ void TurntableManager::RefreshLabels() {
     if (seconds != shownSeconds_) {
         shownSeconds_ = seconds;
         if (eng::Text* t = countdown_.Get()) t->SetText(seconds > 0 ? MTimeUtil::FormatTwoWithUnit(seconds) : std::string());
-        // The day's count can only change with the calendar, so it is read when the second turns.
+        // The day's count can only change with the calendar, so it is read when the second turns
+        // (looking up the calendar day every frame would cost more than the read).
         const int32_t count = Today3TurnChance();
         if (count != shownCount_) {
             shownCount_ = count;

@@ -343,7 +343,7 @@ TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
     const eng::Rect screen{0, 0, GetParam().x, GetParam().y};
     for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog", "TaskUI",
                              // rewards
-                             "CommonRewardDialog", "RewardUI", "Turntable", "SpinWheelDialog", "MysteryUI", "EggAndHammer",
+                             "CommonRewardDialog", "RewardUI", "Turntable", "SpinWheelDialog", "MysteryUI", "EggAndHammer", "FlopUI",
                              // goals
                              "AchievementUI", "DiscoverUI", "RebuildDialog", "QuestUI", "CollectionGetUI", "CollectionUI"}) {
         SCOPED_TRACE(name);
