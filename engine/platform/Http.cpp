@@ -1,6 +1,8 @@
 #include "engine/platform/Http.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <mutex>
 
@@ -46,6 +48,7 @@ public:
             curl_easy_cleanup(easy);
         }
         curl_multi_cleanup(multi_);
+        for (auto& [path, store] : stores_) X509_STORE_free(store);
     }
 
     int Get(const HttpRequest& request, HttpCallback done) override {
@@ -76,6 +79,14 @@ public:
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!request.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile.c_str());
+        // Reading a certificate store costs tens of milliseconds, so each one is read once per client and
+        // handed to every connection, instead of curl reading it again inside a frame for each handshake.
+        if (X509_STORE* store = Store(request.caFile)) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &UseStore);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, store);
+        }
         tr.sink.limit = request.maxBodyBytes;
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs > 0 ? request.connectTimeoutMs : 10000L);
@@ -154,6 +165,28 @@ public:
     size_t Pending() const override { return transfers_.size() + failed_.size(); }
 
 private:
+    // The trusted certificates: the named PEM file, or the system's store. Null when they cannot be read
+    // (curl then reads them itself and reports the failure on the request).
+    X509_STORE* Store(const std::string& caFile) {
+        auto it = stores_.find(caFile);
+        if (it != stores_.end()) return it->second;
+        X509_STORE* store = X509_STORE_new();
+        const bool ok = store && (caFile.empty() ? X509_STORE_set_default_paths(store) == 1
+                                                 : X509_STORE_load_file(store, caFile.c_str()) == 1);
+        if (!ok) {
+            X509_STORE_free(store);
+            store = nullptr;
+            Log::Warn(kTag, "cannot read the trusted certificates");
+        }
+        stores_[caFile] = store;
+        return store;
+    }
+    static CURLcode UseStore(CURL*, void* sslCtx, void* store) {
+        X509_STORE_up_ref(static_cast<X509_STORE*>(store));
+        SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslCtx), static_cast<X509_STORE*>(store));
+        return CURLE_OK;
+    }
+
     struct Transfer {
         int id = 0;
         HttpCallback done;
@@ -165,6 +198,7 @@ private:
     CURLM* multi_ = nullptr;
     std::map<CURL*, Transfer> transfers_;  // node-based: the body and error buffer addresses stay put
     std::deque<Transfer> failed_;
+    std::map<std::string, X509_STORE*> stores_;
     int nextId_ = 1;
 };
 
