@@ -189,9 +189,10 @@ TEST_F(WebBridgeTest, PrizesCashRecordsToastAndClose) {
     ASSERT_EQ(rec.calls.size(), 1u);
     EXPECT_EQ(rec.calls[0].path, "Marivane_H5_Show");
     EXPECT_EQ(rec.calls[0].params.dump(), R"({"from":"wheel"})");
-    Send(v, Message("close", nlohmann::json::object()));
-    engine->Step(1.0f / 60);
+    v->Feed(Message("close", nlohmann::json::object()));
+    engine->Step(1.0f / 60);  // the view is gone after this frame
     EXPECT_EQ(host->OpenCount(), 0u);
+    EXPECT_TRUE(views->live.empty());
 }
 
 TEST_F(WebBridgeTest, HostileMessagesAreDroppedWithOneLogLine) {
