@@ -24,6 +24,7 @@
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "game/board/CityManager.h"
@@ -106,6 +107,7 @@ int RunWindow(AppRuntime& runtime, eng::SdlWindow& window) {
     config.safeArea = window.SafeArea();
     config.seed = runtime.seed();
     eng::Engine engine(config);
+    eng::Resources::RasteriseInBackground();
     if (eng::WallClock::IsManual()) {
         eng::Node* clock = engine.CreateRoot("WallClock", engine.persistentScene());
         clock->AddComponent<WallClockFollower>();

@@ -111,7 +111,9 @@ void ParticleEmitter::OnDraw(DrawContext& ctx) {
     while (root->parent()) root = root->parent();
     const Affine toScreen = engine().RootToScreen(root);
     const Vec2 s = toScreen.ScaleXY();
-    const bool hasImage = settings.sprite && settings.sprite->image;
+    const Image* pixels = settings.sprite ? settings.sprite->Pixels() : nullptr;
+    if (!pixels && settings.sprite && settings.sprite->HasPicture()) return;  // picture not ready yet
+    const bool hasImage = pixels != nullptr;
     Vec2 target;
     const bool attract = AttractorPosition(target);
     for (const Particle& p : particles_) {
@@ -128,7 +130,7 @@ void ParticleEmitter::OnDraw(DrawContext& ctx) {
         cmd.clipRect = ctx.clipRect;
         if (hasImage) {
             cmd.kind = DrawCmd::Kind::Image;
-            cmd.image = settings.sprite->image.get();
+            cmd.image = pixels;
             cmd.src = settings.sprite->region;
         }
     }

@@ -13,6 +13,7 @@ namespace {
 std::mutex g_mutex;
 std::string g_dataDir;
 std::string g_configDir;
+std::string g_cacheDir;
 
 std::string XdgDir(const char* var, const char* fallbackUnderHome) {
     const char* xdg = std::getenv(var);
@@ -40,6 +41,17 @@ std::string Trim(std::string path) {
 
 std::string DataDir() { return Ensure(g_dataDir, "XDG_DATA_HOME", ".local/share"); }
 std::string ConfigDir() { return Ensure(g_configDir, "XDG_CONFIG_HOME", ".config"); }
+
+std::string CacheDir() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_cacheDir.empty()) g_cacheDir = XdgDir("XDG_CACHE_HOME", ".cache");
+    return g_cacheDir;
+}
+
+void SetCacheDir(std::string path) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_cacheDir = Trim(std::move(path));
+}
 
 void SetDataDir(std::string path) {
     std::lock_guard<std::mutex> lock(g_mutex);

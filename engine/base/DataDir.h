@@ -11,5 +11,9 @@ std::string DataDir();
 std::string ConfigDir();
 void SetDataDir(std::string path);
 void SetConfigDir(std::string path);
+// What can be made again (rasterised pictures): $XDG_CACHE_HOME/finmerry, else ~/.cache/finmerry. Not
+// created here: the cache creates what it writes.
+std::string CacheDir();
+void SetCacheDir(std::string path);
 
 }  // namespace eng

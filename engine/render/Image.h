@@ -20,13 +20,26 @@ struct Image {
 
 uint64_t NextImageId();
 
+// The pixels of a sprite that are made after the sprite (a picture rasterised on its first draw).
+class SpritePixelSource {
+public:
+    virtual ~SpritePixelSource() = default;
+    // The pixels once they are ready, else null (the first ask may start making them). Frame thread only.
+    virtual const Image* Ready() = 0;
+};
+
 // A named picture (or a region of one) that UI images draw.
 struct Sprite {
     std::string name;                 // resource path it came from, e.g. "Sprites/Buildings/10001"
     std::shared_ptr<const Image> image;
     Rect region;                      // pixel region inside image (whole image by default)
+    std::shared_ptr<SpritePixelSource> source;  // set instead of image when the pixels come on first draw
     float Width() const { return region.w; }
     float Height() const { return region.h; }
+    // What to draw: the pixels, or null while they are not ready (never half a picture).
+    const Image* Pixels() const { return image ? image.get() : source ? source->Ready() : nullptr; }
+    // Whether the sprite has or will have pixels (a sprite with none draws its colour box).
+    bool HasPicture() const { return image || source; }
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/resources/SpriteCache.h"
 
 #ifndef FINMERRY_ASSET_DIR
 #define FINMERRY_ASSET_DIR "assets"
@@ -169,6 +171,22 @@ SpritePtr Resources::LoadSprite(std::string_view path) {
         surf = IMG_Load(used.c_str());
     } else if (IsFile(*base + ".svg")) {
         used = *base + ".svg";
+        // The picture is rasterised (or read from the picture cache) when it is first drawn; its size
+        // is the one the SVG declares. An SVG without a plain size is rasterised now.
+        std::string text;
+        {
+            std::ifstream in(used, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (std::optional<SpriteCache::Size> size = SpriteCache::DeclaredSize(text, s.svgScale)) {
+            auto sp = std::make_shared<Sprite>();
+            sp->name = key;
+            sp->region = {0, 0, float(size->width), float(size->height)};
+            const uint64_t cacheKey = SpriteCache::Key(text, s.svgScale);
+            sp->source = std::make_shared<SvgPixels>(used, std::move(text), s.svgScale, cacheKey, *size);
+            s.sprites[key] = sp;
+            return sp;
+        }
         surf = LoadSvg(used, s.svgScale);
     }
     SpritePtr sprite;
@@ -246,6 +264,23 @@ void Resources::SetSvgScale(float scale) {
     }
     if (scale != s.svgScale) s.sprites.clear();
     s.svgScale = scale;
+}
+
+void Resources::RasteriseInBackground() {
+    std::vector<std::string> files;
+    float scale = 1;
+    {
+        State& s = S();
+        std::lock_guard<std::recursive_mutex> lock(s.mutex);
+        scale = s.svgScale;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(RootLocked(s) + "/Sprites", ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().extension() == ".svg") files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    SpriteCache::SetBackground(true);
+    SpriteCache::Prewarm(std::move(files), scale);
 }
 
 void Resources::ClearCache() {

@@ -29,6 +29,10 @@ public:
     static bool Exists(std::string_view path);
 
     static void SetSvgScale(float scale);
+    // Window start: SVG pictures missing from the picture cache are rasterised on a worker thread (a
+    // node draws nothing until its picture is whole), and once the worker has nothing a frame waits
+    // for, it fills the cache with every other SVG of the game. See SpriteCache.h.
+    static void RasteriseInBackground();
     static void ClearCache();
 };
 

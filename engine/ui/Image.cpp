@@ -18,7 +18,9 @@ void UiImage::OnDraw(DrawContext& ctx) {
     const float a = color.a * ctx.alpha;
     if (a <= 0) return;
     Rect r = ctx.rect;
-    const bool hasImage = sprite && sprite->image;
+    const Image* pixels = sprite ? sprite->Pixels() : nullptr;
+    if (!pixels && sprite && sprite->HasPicture()) return;  // its picture is not ready yet
+    const bool hasImage = pixels != nullptr;
     if (hasImage && preserveAspect && sprite->region.w > 0 && sprite->region.h > 0 && r.w > 0 && r.h > 0) {
         const float k = std::min(r.w / sprite->region.w, r.h / sprite->region.h);
         const float w = sprite->region.w * k, h = sprite->region.h * k;
@@ -32,7 +34,7 @@ void UiImage::OnDraw(DrawContext& ctx) {
     c.fillFromEnd = fillFromEnd;
     if (hasImage) {
         c.kind = DrawCmd::Kind::Image;
-        c.image = sprite->image.get();
+        c.image = pixels;
         c.src = sprite->region;
     }
 }

@@ -27,6 +27,7 @@ public:
         std::filesystem::create_directories(base_ + "/config");
         eng::SetDataDir(base_ + "/data");
         eng::SetConfigDir(base_ + "/config");
+        eng::SetCacheDir(base_ + "/cache");
     }
 
     void TearDown() override {

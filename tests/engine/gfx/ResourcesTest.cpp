@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
 #include "engine/render/ImageFile.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SpriteCache.h"
 
 using namespace eng;
 
@@ -69,19 +71,76 @@ TEST_F(ResourcesTest, LoadsPngBeforeSvgAndCachesByPath) {
     EXPECT_EQ(Resources::LoadSprite("Sprites/fish"), s);
 }
 
-TEST_F(ResourcesTest, RasterisesSvgAtScale) {
+TEST_F(ResourcesTest, RasterisesSvgAtScaleOnFirstDraw) {
     Write("Sprites/box.svg", kSvg);
     SpritePtr s = Resources::LoadSprite("Sprites/box");
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->image->width, 20);
-    EXPECT_EQ(s->image->height, 10);
-    EXPECT_EQ(s->image->rgba[0], 255);
-    EXPECT_EQ(s->image->rgba[3], 255);
+    EXPECT_EQ(s->region, (Rect{0, 0, 20, 10}));  // the declared size, before any pixel exists
+    const Image* px = s->Pixels();
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px->width, 20);
+    EXPECT_EQ(px->height, 10);
+    EXPECT_EQ(px->rgba[0], 255);
+    EXPECT_EQ(px->rgba[3], 255);
+    EXPECT_NE(px->id, 0u);
+    EXPECT_EQ(s->Pixels(), px);  // made once
     Resources::SetSvgScale(2.0f);
     SpritePtr big = Resources::LoadSprite("Sprites/box");
     ASSERT_NE(big, nullptr);
-    EXPECT_EQ(big->image->width, 40);
-    EXPECT_EQ(big->image->height, 20);
+    ASSERT_NE(big->Pixels(), nullptr);
+    EXPECT_EQ(big->Pixels()->width, 40);
+    EXPECT_EQ(big->Pixels()->height, 20);
+}
+
+// A picture is rasterised once per content and scale: later starts read the cache; a damaged or stale
+// cache file is never drawn, it is made again.
+TEST_F(ResourcesTest, PictureCacheKeepsRasterisedSvgsAndSurvivesDamage) {
+    const std::string cache = root_ + "/cache";
+    SpriteCache::SetDir(cache);
+    Write("Sprites/box.svg", kSvg);
+    const std::vector<uint8_t> first = Resources::LoadSprite("Sprites/box")->Pixels()->rgba;
+    const uint64_t key = SpriteCache::Key(kSvg, 1.0f);
+    ASSERT_TRUE(SpriteCache::Peek(key));
+    EXPECT_EQ(SpriteCache::Peek(key)->width, 20);
+    EXPECT_NE(SpriteCache::Key(kSvg, 2.0f), key);
+    EXPECT_NE(SpriteCache::Key(std::string(kSvg) + " ", 1.0f), key);
+
+    std::vector<std::filesystem::path> files;
+    for (auto& e : std::filesystem::directory_iterator(cache)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);  // no temporary left beside it
+    for (const char* damage : {"short", "FMPX and then the wrong size entirely"}) {
+        std::ofstream(files[0], std::ios::binary | std::ios::trunc) << damage;
+        Resources::ClearCache();
+        const Image* again = Resources::LoadSprite("Sprites/box")->Pixels();
+        ASSERT_NE(again, nullptr) << damage;
+        EXPECT_EQ(again->rgba, first) << damage;
+        EXPECT_TRUE(SpriteCache::Peek(key)) << damage;  // written again
+    }
+    // A warm cache hands the same pixels back without the SVG being rasterised again.
+    Resources::ClearCache();
+    EXPECT_EQ(Resources::LoadSprite("Sprites/box")->Pixels()->rgba, first);
+    SpriteCache::SetDir(CacheDir() + "/sprites");
+}
+
+// In the window a picture missing from the cache is made on the worker: nothing is drawn until the
+// whole picture is there.
+TEST_F(ResourcesTest, BackgroundRasterisingHandsOverWholePictures) {
+    SpriteCache::SetDir(root_ + "/cache-bg");
+    SpriteCache::SetBackground(true);
+    Write("Sprites/box.svg", kSvg);
+    SpritePtr s = Resources::LoadSprite("Sprites/box");
+    const Image* px = s->Pixels();
+    for (int i = 0; i < 2000 && !px; ++i) {
+        SpriteCache::WaitIdle();
+        px = s->Pixels();
+    }
+    SpriteCache::SetBackground(false);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px->width, 20);
+    EXPECT_EQ(px->rgba.size(), 20u * 10u * 4u);
+    EXPECT_EQ(px->rgba[0], 255);
+    EXPECT_TRUE(SpriteCache::Peek(SpriteCache::Key(kSvg, 1.0f)));
+    SpriteCache::SetDir(CacheDir() + "/sprites");
 }
 
 TEST_F(ResourcesTest, TextAndAudioLookups) {

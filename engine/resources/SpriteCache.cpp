@@ -1,0 +1,406 @@
+#include "engine/resources/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unistd.h>
+
+#include "engine/base/DataDir.h"
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kTag = "SpriteCache";
+constexpr char kMagic[4] = {'F', 'M', 'P', 'X'};
+constexpr uint32_t kFormat = 1;
+constexpr size_t kHeader = 4 + 4 + 8 + 4 + 4;
+constexpr int kMaxSide = 8192;
+
+struct Job {
+    uint64_t key = 0;
+    std::string text;  // empty: read `file` first
+    std::string file;
+    float scale = 1;
+    std::optional<SpriteCache::Size> size;
+};
+
+struct State {
+    std::mutex mutex;
+    std::string dir;
+    bool dirSet = false;
+    bool writeFailed = false;
+    // Background worker.
+    bool background = false;
+    std::thread worker;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<Job> urgent;   // pictures a frame is waiting for
+    std::deque<Job> prewarm;  // the rest of the game's pictures
+    int busy = 0;
+    std::unordered_map<uint64_t, std::shared_ptr<Image>> done;
+    std::unordered_map<uint64_t, bool> failed;
+};
+
+State& S() {
+    static State* s = new State();  // never destroyed: the worker may outlive static destructors
+    return *s;
+}
+
+std::string DefaultDir() { return CacheDir() + "/sprites"; }
+
+std::string DirLocked(State& s) {
+    if (!s.dirSet) {
+        s.dir = DefaultDir();
+        s.dirSet = true;
+    }
+    return s.dir;
+}
+
+std::string FileFor(const std::string& dir, uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(key));
+    return dir + "/" + name;
+}
+
+void Put32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+void Put64(std::string& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+uint64_t Get(const unsigned char* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint64_t(p[i]) << (8 * i);
+    return v;
+}
+
+std::shared_ptr<Image> FromSurface(SDL_Surface* surf) {
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+    if (conv == nullptr) return nullptr;
+    auto img = std::make_shared<Image>();
+    img->width = conv->w;
+    img->height = conv->h;
+    img->rgba.resize(size_t(conv->w) * size_t(conv->h) * 4);
+    SDL_LockSurface(conv);
+    for (int y = 0; y < conv->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(conv->pixels) + size_t(y) * size_t(conv->pitch);
+        std::memcpy(img->rgba.data() + size_t(y) * size_t(conv->w) * 4, row, size_t(conv->w) * 4);
+    }
+    SDL_UnlockSurface(conv);
+    SDL_FreeSurface(conv);
+    return img;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Rasterises (or reads from the cache) and stores the result: the worker's one job.
+std::shared_ptr<Image> Produce(Job& job) {
+    if (job.text.empty()) {  // a picture to prewarm: only when it is not in the cache yet
+        if (!ReadFile(job.file, job.text)) return nullptr;
+        job.key = SpriteCache::Key(job.text, job.scale);
+        if (SpriteCache::Peek(job.key)) return nullptr;
+    } else if (auto img = SpriteCache::Read(job.key)) {
+        return img;
+    }
+    auto img = SpriteCache::Rasterise(job.text, job.scale, job.size ? job.size : SpriteCache::DeclaredSize(job.text, job.scale));
+    if (img) SpriteCache::Write(job.key, *img);
+    return img;
+}
+
+void WorkerLoop() {
+    State& s = S();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    for (;;) {
+        s.wake.wait(lock, [&] { return !s.urgent.empty() || !s.prewarm.empty(); });
+        const bool urgent = !s.urgent.empty();
+        Job job = urgent ? std::move(s.urgent.front()) : std::move(s.prewarm.front());
+        if (urgent) s.urgent.pop_front();
+        else s.prewarm.pop_front();
+        ++s.busy;
+        lock.unlock();
+        std::shared_ptr<Image> img = Produce(job);
+        lock.lock();
+        --s.busy;
+        if (urgent) {
+            if (img) s.done[job.key] = std::move(img);
+            else s.failed[job.key] = true;
+        }
+        if (s.urgent.empty() && s.prewarm.empty() && s.busy == 0) s.idle.notify_all();
+    }
+}
+
+void StartWorkerLocked(State& s) {
+    if (s.worker.joinable()) return;
+    s.worker = std::thread(WorkerLoop);
+    s.worker.detach();  // runs until the process ends; a picture cut off at exit is never renamed in
+}
+
+}  // namespace
+
+namespace SpriteCache {
+
+void SetDir(std::string dir) {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    s.dir = std::move(dir);
+    s.dirSet = true;
+    s.writeFailed = false;
+}
+
+const std::string& Dir() {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    DirLocked(s);
+    return s.dir;
+}
+
+uint64_t Key(std::string_view svgText, float scale) {
+    // FNV-1a over the format, the scale's bits and the text.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](unsigned char b) {
+        h ^= b;
+        h *= 1099511628211ull;
+    };
+    uint32_t bits;
+    std::memcpy(&bits, &scale, sizeof bits);
+    for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>((kFormat >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>((bits >> (8 * i)) & 0xff));
+    for (char c : svgText) mix(static_cast<unsigned char>(c));
+    return h;
+}
+
+std::optional<Size> Peek(uint64_t key) {
+    const std::string dir = Dir();
+    if (dir.empty()) return std::nullopt;
+    std::ifstream in(FileFor(dir, key), std::ios::binary);
+    unsigned char head[kHeader];
+    if (!in.read(reinterpret_cast<char*>(head), kHeader)) return std::nullopt;
+    if (std::memcmp(head, kMagic, 4) != 0 || Get(head + 4, 4) != kFormat || Get(head + 8, 8) != key) return std::nullopt;
+    return Size{int(Get(head + 16, 4)), int(Get(head + 20, 4))};
+}
+
+std::shared_ptr<Image> Read(uint64_t key) {
+    const std::string dir = Dir();
+    if (dir.empty()) return nullptr;
+    std::string bytes;
+    if (!ReadFile(FileFor(dir, key), bytes) || bytes.size() < kHeader) return nullptr;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (std::memcmp(p, kMagic, 4) != 0 || Get(p + 4, 4) != kFormat || Get(p + 8, 8) != key) return nullptr;
+    const uint64_t w = Get(p + 16, 4), h = Get(p + 20, 4);
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || bytes.size() != kHeader + w * h * 4) return nullptr;
+    auto img = std::make_shared<Image>();
+    img->width = int(w);
+    img->height = int(h);
+    img->rgba.assign(bytes.begin() + kHeader, bytes.end());
+    return img;
+}
+
+bool Write(uint64_t key, const Image& image) {
+    const std::string dir = Dir();
+    if (dir.empty() || image.width <= 0 || image.height <= 0) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string bytes(kMagic, 4);
+    Put32(bytes, kFormat);
+    Put64(bytes, key);
+    Put32(bytes, uint32_t(image.width));
+    Put32(bytes, uint32_t(image.height));
+    bytes.append(reinterpret_cast<const char*>(image.rgba.data()), image.rgba.size());
+    const std::string file = FileFor(dir, key);
+    const std::string tmp = file + ".tmp" + std::to_string(getpid()) + "-" +
+                            std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    bool ok = false;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        ok = out && out.write(bytes.data(), std::streamsize(bytes.size())) && out.flush();
+    }
+    if (ok) {
+        std::filesystem::rename(tmp, file, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        State& s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.writeFailed) Log::Warn(kTag, "cannot write the picture cache in " + dir + "; pictures are rasterised at each start");
+        s.writeFailed = true;
+    }
+    return ok;
+}
+
+std::optional<Size> DeclaredSize(std::string_view text, float scale) {
+    const size_t open = text.find("<svg");
+    if (open == std::string_view::npos) return std::nullopt;
+    const size_t close = text.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = text.substr(open, close - open);
+    auto attr = [&tag](std::string_view name) -> std::optional<float> {
+        size_t at = 0;
+        while ((at = tag.find(name, at)) != std::string_view::npos) {
+            const bool word = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t');
+            const size_t eq = at + name.size();
+            if (word && eq + 1 < tag.size() && tag[eq] == '=' && (tag[eq + 1] == '"' || tag[eq + 1] == '\'')) {
+                const char q = tag[eq + 1];
+                const size_t end = tag.find(q, eq + 2);
+                if (end == std::string_view::npos) return std::nullopt;
+                const std::string value(tag.substr(eq + 2, end - eq - 2));
+                char* stop = nullptr;
+                const float v = std::strtof(value.c_str(), &stop);
+                // Plain numbers (or "px") only: other units are left to the rasteriser.
+                if (stop == value.c_str() || !(std::string_view(stop).empty() || std::string_view(stop) == "px")) return std::nullopt;
+                if (!std::isfinite(v) || v <= 0) return std::nullopt;
+                return v;
+            }
+            at = eq;
+        }
+        return std::nullopt;
+    };
+    const auto w = attr("width"), h = attr("height");
+    if (!w || !h) return std::nullopt;
+    const long sw = std::lround(*w * scale), sh = std::lround(*h * scale);
+    if (sw < 1 || sh < 1 || sw > kMaxSide || sh > kMaxSide) return std::nullopt;
+    return Size{int(sw), int(sh)};
+}
+
+std::shared_ptr<Image> Rasterise(std::string_view text, float scale, std::optional<Size> size) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    if (rw == nullptr) return nullptr;
+    SDL_Surface* surf = nullptr;
+    if (size) {
+        surf = IMG_LoadSizedSVG_RW(rw, size->width, size->height);
+    } else {
+        surf = IMG_LoadSVG_RW(rw);
+        if (surf != nullptr && std::fabs(scale - 1.0f) > 1e-4f) {
+            const int w = std::max(1, int(std::lround(float(surf->w) * scale)));
+            const int h = std::max(1, int(std::lround(float(surf->h) * scale)));
+            SDL_FreeSurface(surf);
+            SDL_RWseek(rw, 0, RW_SEEK_SET);
+            surf = IMG_LoadSizedSVG_RW(rw, w, h);
+        }
+    }
+    SDL_RWclose(rw);
+    if (surf == nullptr) return nullptr;
+    auto img = FromSurface(surf);
+    SDL_FreeSurface(surf);
+    return img;
+}
+
+void SetBackground(bool on) {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.background = on;
+    if (on) StartWorkerLocked(s);
+}
+
+bool Background() {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.background;
+}
+
+void Prewarm(std::vector<std::string> files, float scale) {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.background) return;
+    for (std::string& f : files) {
+        Job job;
+        job.file = std::move(f);
+        job.scale = scale;
+        s.prewarm.push_back(std::move(job));
+    }
+    s.wake.notify_one();
+}
+
+void WaitIdle() {
+    State& s = S();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.idle.wait(lock, [&] { return s.urgent.empty() && s.prewarm.empty() && s.busy == 0; });
+}
+
+}  // namespace SpriteCache
+
+SvgPixels::SvgPixels(std::string file, std::string text, float scale, uint64_t key, SpriteCache::Size size)
+    : file_(std::move(file)), text_(std::move(text)), scale_(scale), key_(key), size_(size) {}
+
+const Image* SvgPixels::Load() {
+    if (image_ || failed_) return image_.get();
+    Job job{key_, text_, file_, scale_, size_};
+    std::shared_ptr<Image> img = Produce(job);
+    if (img && (img->width != size_.width || img->height != size_.height)) img.reset();
+    if (!img) {
+        failed_ = true;
+        Log::Error(kTag, "cannot rasterise " + file_);
+        return nullptr;
+    }
+    img->id = NextImageId();
+    image_ = std::move(img);
+    text_.clear();
+    text_.shrink_to_fit();
+    return image_.get();
+}
+
+const Image* SvgPixels::Ready() {
+    if (image_ || failed_) return image_.get();
+    State& s = S();
+    {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        if (!s.background) {
+            lock.unlock();
+            return Load();
+        }
+        if (requested_) {
+            auto it = s.done.find(key_);
+            if (it == s.done.end()) {
+                if (s.failed.count(key_) != 0) {
+                    failed_ = true;
+                    Log::Error(kTag, "cannot rasterise " + file_);
+                }
+                return nullptr;  // not yet: the node draws nothing this frame
+            }
+            std::shared_ptr<Image> img = std::move(it->second);
+            s.done.erase(it);
+            if (img->width != size_.width || img->height != size_.height) {
+                failed_ = true;
+                return nullptr;
+            }
+            img->id = NextImageId();
+            image_ = std::move(img);
+            text_.clear();
+            text_.shrink_to_fit();
+            return image_.get();
+        }
+    }
+    // First ask: a picture already in the cache is read at once; a new one goes to the worker.
+    if (auto img = SpriteCache::Read(key_); img && img->width == size_.width && img->height == size_.height) {
+        img->id = NextImageId();
+        image_ = std::move(img);
+        text_.clear();
+        return image_.get();
+    }
+    std::lock_guard<std::mutex> lock(s.mutex);
+    requested_ = true;
+    s.urgent.push_back(Job{key_, text_, file_, scale_, size_});
+    s.wake.notify_one();
+    return nullptr;
+}
+
+}  // namespace eng

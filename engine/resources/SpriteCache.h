@@ -1,0 +1,80 @@
+#pragma once
+// Rasterised SVG pictures, kept on disk so that a picture is rasterised once per content and size, not at
+// every start. A cache file holds the RGBA pixels of one picture under the hash of its SVG text and scale:
+//     <cache dir>/sprites/<key>.px   "FMPX", format, key, width, height, then width * height * 4 bytes.
+// Files are written to a temporary name and renamed, so a crash never leaves a torn picture; a file that
+// does not match its header is ignored and written again.
+//
+// SVG sprites load their pixels on first draw (Sprite::Pixels). In the default mode the first draw
+// reads the cache or rasterises at once (headless runs, tests, the contact sheet: a screenshot always
+// has every picture). In background mode (the window) a picture missing from the cache is rasterised
+// on a worker thread; the node draws nothing until its pixels are handed to the frame thread. The worker
+// also fills the cache for every other picture of the game while nothing is asked of it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace eng {
+
+namespace SpriteCache {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+// The folder that holds the cache files (created when missing); empty turns the disk cache off.
+void SetDir(std::string dir);
+const std::string& Dir();
+
+// Hash of an SVG text at a scale: the cache key.
+uint64_t Key(std::string_view svgText, float scale);
+
+// The size stored for a key, without reading the pixels; none when there is no sound file.
+std::optional<Size> Peek(uint64_t key);
+// The pixels stored for a key; null when missing or damaged.
+std::shared_ptr<Image> Read(uint64_t key);
+// Stores the pixels (write and rename); false when the folder cannot be written (logged once).
+bool Write(uint64_t key, const Image& image);
+
+// Rasterises an SVG text at a scale (SDL_image), at exactly `size` when given. Thread-safe.
+std::shared_ptr<Image> Rasterise(std::string_view svgText, float scale, std::optional<Size> size);
+// The width and height an SVG declares on its root element times the scale, when both are plain numbers.
+std::optional<Size> DeclaredSize(std::string_view svgText, float scale);
+
+// Background mode: a worker thread rasterises pictures missing from the cache. Off by default.
+void SetBackground(bool on);
+bool Background();
+// Files to rasterise into the cache when the worker has nothing a frame waits for (every SVG of the
+// game, say); the worker reads them and skips those already in the cache.
+void Prewarm(std::vector<std::string> svgFiles, float scale);
+// Waits until the worker has nothing left to do (tests and benchmarks).
+void WaitIdle();
+
+}  // namespace SpriteCache
+
+// The pixels of one SVG sprite, loaded on first draw.
+class SvgPixels : public SpritePixelSource {
+public:
+    SvgPixels(std::string file, std::string text, float scale, uint64_t key, SpriteCache::Size size);
+    const Image* Ready() override;
+    // Loads at once whatever the mode (the contact sheet, tests).
+    const Image* Load();
+
+private:
+    std::string file_;
+    std::string text_;  // kept until the pixels are there
+    float scale_;
+    uint64_t key_;
+    SpriteCache::Size size_;
+    std::shared_ptr<const Image> image_;
+    bool requested_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace eng
