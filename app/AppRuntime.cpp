@@ -98,7 +98,7 @@ int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
     // A store that cannot be written is known from the first frame, before the player has changed anything.
     if (!readOnly) PersistenDataHelper::Save();
 
-    eng::SetAudio(mode == Mode::Window ? eng::CreateSdlAudio() : eng::CreateSilentAudio());
+    eng::SetAudio(mode == Mode::Window ? eng::CreateAsyncAudio(eng::CreateSdlAudio) : eng::CreateSilentAudio());
     eng::Log::Info(kTag, "assets from " + eng::Resources::Root());
 
     if (options_.lang && !LanguageSelect::SetForcedLanguage(*options_.lang)) {

@@ -1,6 +1,7 @@
 #pragma once
 // Music loop and one-shot effects. The SDL_mixer backend plays through the sound card; the silent
 // backend records what it was asked to play (tests read it). Paths are resource paths ("Audio/coin").
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ public:
     virtual void SetMusicVolume(float volume01) = 0;
     virtual void SetEffectsVolume(float volume01) = 0;
     virtual void PauseAll(bool paused) = 0;
+    // Called once a frame (hands over a backend opened in the background).
+    virtual void Poll() {}
 };
 
 // The process-wide audio backend (silent until the app installs another).
@@ -25,6 +28,9 @@ void SetAudio(std::unique_ptr<IAudio> backend);
 // Opens the SDL_mixer backend; falls back to the silent one (and logs) when no device can be opened.
 std::unique_ptr<IAudio> CreateSdlAudio();
 std::unique_ptr<IAudio> CreateSilentAudio();
+// Opens a backend with `open` on its own thread so that a slow or missing sound device never holds up a
+// frame: effects asked for before it is ready are dropped, the music and volumes wait for it.
+std::unique_ptr<IAudio> CreateAsyncAudio(std::function<std::unique_ptr<IAudio>()> open);
 
 // The silent backend's record, for tests.
 struct SilentAudioLog {

@@ -1,5 +1,7 @@
 #include "engine/scene/Engine.h"
 
+#include "engine/audio/Audio.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -525,6 +527,7 @@ void Engine::Step(float unscaledDt) {
     routines_.Step(Time::deltaTime(), Time::unscaledDeltaTime(), frame_);  // 4
     tweens_->Update(Time::deltaTime(), Time::unscaledDeltaTime(), frame_);  // 5
     EndOfFrame();                                                       // 6
+    Audio().Poll();
     inFrame_ = false;
     if (drawOnDemand_) {                                                // 7
         RunLayout();  // hit tests and positions still follow the layout groups
