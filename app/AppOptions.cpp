@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: finmerry [--headless] [--script FILE|-] [--frame-time S] [--seed N] [--data-dir DIR] "
     "[--settings FILE] [--lang CODE] [--clock ISO|epochms] [--print-city] [--contact-sheet FILE.png] "
-    "[--screenshot FILE.png] [--sandbox] | finmerry analytics [--help]";
+    "[--screenshot FILE.png] [--sandbox] [--timings] | finmerry analytics [--help]";
 
 constexpr std::string_view kHelp = R"(Finmerry - an idle merge game.
 
@@ -30,6 +30,7 @@ Options:
   --contact-sheet FILE.png      draw every building, chest, item and UI icon on one picture and exit
   --screenshot FILE.png         headless: write a picture of the last frame after the script
   --sandbox                     run the engine playground scene instead of the game
+  --timings                     print the start-up phases and, at quit, the frame-time percentiles
   --help                        this text
 
 Subcommand:
@@ -91,6 +92,8 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args) {
             o.printCity = true;
         } else if (flag == "--sandbox" && noValue()) {
             o.sandbox = true;
+        } else if (flag == "--timings" && noValue()) {
+            o.timings = true;
         } else if (flag == "--script") {
             if (!value(v) || v.empty()) return fail("--script needs a file name (or - for standard input)");
             o.script = v;

@@ -27,6 +27,7 @@ struct AppOptions {
     std::optional<std::string> contactSheet;
     std::optional<std::string> screenshot;
     bool sandbox = false;  // the engine playground instead of the game
+    bool timings = false;  // print the start-up phases and, at quit, the frame-time percentiles
 };
 
 struct AppOptionsResult {

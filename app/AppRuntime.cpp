@@ -10,6 +10,7 @@
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "engine/base/Timings.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/resources/Resources.h"
@@ -84,6 +85,7 @@ int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
         StartServices(static_cast<int>(argv.size()) - 1, argv.data(), screen);
         servicesStarted_ = true;
     }
+    eng::Timings::Mark("settings and services");
 
     // The player's data. The tools that only look (--print-city) read it without writing anything.
     const bool readOnly = options_.printCity;
@@ -97,6 +99,7 @@ int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
                              (readOnly ? " (read only)" : store_->IsPersistent() ? "" : " (progress cannot be saved)"));
     // A store that cannot be written is known from the first frame, before the player has changed anything.
     if (!readOnly) PersistenDataHelper::Save();
+    eng::Timings::Mark("player data opened");
 
     eng::SetAudio(mode == Mode::Window ? eng::CreateAsyncAudio(eng::CreateSdlAudio) : eng::CreateSilentAudio());
     eng::Log::Info(kTag, "assets from " + eng::Resources::Root());
@@ -112,6 +115,7 @@ int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
         Fail(*error);
         return 1;
     }
+    eng::Timings::Mark("tables loaded");
     const std::string_view column = LanguageSelect::Apply();
     eng::Log::Info(kTag, "language " + std::string(LanguageSelect::NameOf(LanguageSelect::Current())) + " (column " +
                              std::string(column) + "), seed " + std::to_string(seed_));

@@ -20,6 +20,7 @@
 #include "engine/backends/headless/HeadlessWindow.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/base/Log.h"
+#include "engine/base/Timings.h"
 #include "engine/base/WallClock.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/render/ImageFile.h"
@@ -113,6 +114,7 @@ int RunWindow(AppRuntime& runtime, eng::SdlWindow& window) {
         clock->AddComponent<WallClockFollower>();
     }
     LoadStartScene(engine, runtime.options());
+    eng::Timings::Mark("scene built");
     const int code = engine.Run(window);
     eng::Log::Info(kTag, "window closed after " + std::to_string(engine.frame()) + " frames");
     return code;
@@ -134,6 +136,7 @@ int RunHeadless(AppRuntime& runtime) {
     engine.SetWindow(&window);
     engine.SetDrawOnDemand(true);  // nothing looks at headless frames but a screenshot
     LoadStartScene(engine, options);
+    eng::Timings::Mark("scene built");
 
     eng::ScriptRunner runner(engine);
     runner.SetOutput(&std::cout);

@@ -12,6 +12,7 @@
 #include "engine/base/DataDir.h"
 #include "engine/base/DataDirLock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Timings.h"
 #include "game/services/AnalyticsCommand.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const AppOptions& options = *parsed.options;
+    eng::Timings::Enable(options.timings);
+    eng::Timings::Mark("arguments checked");
     if (options.help) {
         std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
         return 0;
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     if (!headless) {
         window = eng::SdlWindow::Create();
         if (!window) return 1;  // it said why, in one line, and pointed to --headless
+        eng::Timings::Mark("window open");
         width = static_cast<int>(window->Size().x);
         height = static_cast<int>(window->Size().y);
     }
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
     else if (options.contactSheet) code = ContactSheet::Write(*options.contactSheet);
     else if (headless) code = GameHost::RunHeadless(runtime);
     else code = GameHost::RunWindow(runtime, *window);
+    eng::Timings::PrintFrames();
     runtime.Shutdown();
     if (code == 0 && !options.printCity && !runtime.saveError().empty()) {
         std::fprintf(stderr, "finmerry: the game could not be saved: %s\n", runtime.saveError().c_str());

@@ -6,6 +6,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/base/Timings.h"
 
 namespace eng {
 namespace {
@@ -17,7 +18,11 @@ namespace {
 class AsyncAudio final : public IAudio {
 public:
     explicit AsyncAudio(std::function<std::unique_ptr<IAudio>()> open)
-        : opening_(std::async(std::launch::async, std::move(open))) {}
+        : opening_(std::async(std::launch::async, [open = std::move(open)] {
+              std::unique_ptr<IAudio> backend = open();
+              Timings::Note("sound device open");
+              return backend;
+          })) {}
 
     ~AsyncAudio() override {
         if (opening_.valid()) opening_.wait();  // the backend is closed on this thread, as it is used here

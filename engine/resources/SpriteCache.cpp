@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -19,6 +20,7 @@
 
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
+#include "engine/base/Timings.h"
 
 namespace eng {
 namespace {
@@ -343,8 +345,11 @@ SvgPixels::SvgPixels(std::string file, std::string text, float scale, uint64_t k
 
 const Image* SvgPixels::Load() {
     if (image_ || failed_) return image_.get();
+    const auto started = std::chrono::steady_clock::now();
     Job job{key_, text_, file_, scale_, size_};
     std::shared_ptr<Image> img = Produce(job);
+    Timings::Add("sprite pictures made on the frame thread",
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (img && (img->width != size_.width || img->height != size_.height)) img.reset();
     if (!img) {
         failed_ = true;
@@ -390,7 +395,11 @@ const Image* SvgPixels::Ready() {
         }
     }
     // First ask: a picture already in the cache is read at once; a new one goes to the worker.
-    if (auto img = SpriteCache::Read(key_); img && img->width == size_.width && img->height == size_.height) {
+    const auto started = std::chrono::steady_clock::now();
+    std::shared_ptr<Image> cached = SpriteCache::Read(key_);
+    Timings::Add("sprite pictures read from the cache",
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (auto img = std::move(cached); img && img->width == size_.width && img->height == size_.height) {
         img->id = NextImageId();
         image_ = std::move(img);
         text_.clear();

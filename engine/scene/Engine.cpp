@@ -1,6 +1,9 @@
 #include "engine/scene/Engine.h"
 
+#include <chrono>
+
 #include "engine/audio/Audio.h"
+#include "engine/base/Timings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -517,6 +520,19 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::Step(float unscaledDt) {
+    const bool timed = Timings::Enabled();
+    const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    StepFrame(unscaledDt);
+    if (timed) {
+        Timings::Frame(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (frame_ == 1) {
+            Timings::Mark("first frame");
+            Timings::PrintStartup();
+        }
+    }
+}
+
+void Engine::StepFrame(float unscaledDt) {
     if (unscaledDt < 0 || !std::isfinite(unscaledDt)) unscaledDt = 0;
     inFrame_ = true;
     ++frame_;

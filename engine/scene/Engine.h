@@ -155,6 +155,7 @@ public:
     void ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive);
 
 private:
+    void StepFrame(float unscaledDt);
     void DispatchEvents();
     void HandleEvent(const PlatformEvent& e);
     void RunStarts();
