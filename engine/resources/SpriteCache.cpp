@@ -203,16 +203,26 @@ std::optional<Size> Peek(uint64_t key) {
 std::shared_ptr<Image> Read(uint64_t key) {
     const std::string dir = Dir();
     if (dir.empty()) return nullptr;
-    std::string bytes;
-    if (!ReadFile(FileFor(dir, key), bytes) || bytes.size() < kHeader) return nullptr;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (std::memcmp(p, kMagic, 4) != 0 || Get(p + 4, 4) != kFormat || Get(p + 8, 8) != key) return nullptr;
-    const uint64_t w = Get(p + 16, 4), h = Get(p + 20, 4);
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || bytes.size() != kHeader + w * h * 4) return nullptr;
-    auto img = std::make_shared<Image>();
-    img->width = int(w);
-    img->height = int(h);
-    img->rgba.assign(bytes.begin() + kHeader, bytes.end());
+    // Straight into the picture's own buffer: these files are megabytes, read at start-up.
+    std::FILE* f = std::fopen(FileFor(dir, key).c_str(), "rb");
+    if (f == nullptr) return nullptr;
+    std::shared_ptr<Image> img;
+    unsigned char head[kHeader];
+    if (std::fread(head, 1, kHeader, f) == kHeader && std::memcmp(head, kMagic, 4) == 0 && Get(head + 4, 4) == kFormat &&
+        Get(head + 8, 8) == key) {
+        const uint64_t w = Get(head + 16, 4), h = Get(head + 20, 4);
+        if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) {
+            auto candidate = std::make_shared<Image>();
+            candidate->width = int(w);
+            candidate->height = int(h);
+            candidate->rgba.resize(size_t(w * h * 4));
+            unsigned char extra;
+            if (std::fread(candidate->rgba.data(), 1, candidate->rgba.size(), f) == candidate->rgba.size() &&
+                std::fread(&extra, 1, 1, f) == 0)
+                img = std::move(candidate);
+        }
+    }
+    std::fclose(f);
     return img;
 }
 
