@@ -126,7 +126,7 @@ void AppRuntime::Shutdown() {
     if (shutDown_ || !started_) return;
     shutDown_ = true;
     if (store_) {
-        if (!store_->Flush()) {
+        if (!store_->Sync()) {
             saveError_ = store_->WriteError().empty() ? "unknown error" : store_->WriteError();
             eng::Log::Error(kTag, "the preference store could not be written at quit: " + saveError_);
         } else if (PersistenDataHelper::SaveFailing()) {

@@ -48,6 +48,9 @@ public:
     // Makes every write so far durable. Returns false (after logging) when that failed; the writes stay
     // pending and the next Flush tries again.
     virtual bool Flush() = 0;
+    // Flush, and make everything stored so far survive a power cut as well as the app being killed. For
+    // the moments a phone loses power in practice: going to the background, losing focus, quitting.
+    virtual bool Sync() { return Flush(); }
 
     // Every entry, sorted by key (the headless runner's "dump prefs").
     virtual std::vector<PrefEntry> Entries() const = 0;

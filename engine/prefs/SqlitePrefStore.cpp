@@ -159,10 +159,13 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenForWriting() {
         return OpenResult::Unwritable;
     }
     // WAL: a flush is one append to the log; a crash mid-flush leaves the last committed state.
-    // synchronous=FULL syncs the log at each commit, so a flushed value survives a power cut too
-    // (about 0.25 ms per flush of a city record here, against 0.08 ms without the sync).
+    // synchronous=NORMAL: a commit is in the log (the system's file cache) when it returns, so it
+    // survives the app being killed, which is what the once-a-second flushes are for; only a power cut
+    // can take the last of them. Sync() (pause, focus loss, quit) checkpoints with full syncs, so what
+    // was stored by then survives a power cut too. A synced commit per second costs a disk flush each
+    // (an hour of headless play spent 12 of its 15 s waiting on them on a loaded machine).
     // The log is checkpointed into the file every 1000 pages and cut back to 1 MiB afterwards.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=1048576",
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=1048576",
                             "CREATE TABLE IF NOT EXISTS prefs ("
                             " key TEXT PRIMARY KEY NOT NULL,"
                             " type INTEGER NOT NULL,"
@@ -350,6 +353,15 @@ bool SqlitePrefStore::Flush() {
     if ((rc & 0xff) == SQLITE_FULL && makeRoom_ && makeRoom_() && db_ && FlushOnce(&rc)) return true;
     FailWrites(db_ ? lastFailure_ : unwritable_);
     return false;
+}
+
+bool SqlitePrefStore::Sync() {
+    if (!Flush()) return false;
+    if (!db_ || access_ == Access::ReadOnly) return true;
+    // A checkpoint syncs the log, copies it into the file and syncs the file.
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) Log::Warn(kTag, std::string("cannot sync ") + path_ + ": " + sqlite3_errstr(rc));
+    return true;
 }
 
 bool SqlitePrefStore::FlushOnce(int* rc) {

@@ -51,6 +51,7 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Flush() override;
+    bool Sync() override;
     std::vector<PrefEntry> Entries() const override;
 
     const std::string& Path() const { return path_; }

@@ -244,4 +244,9 @@ bool PersistenDataHelper::Save() {
     return ok;
 }
 
+bool PersistenDataHelper::Sync() {
+    if (!Save()) return false;
+    return Store().Sync();
+}
+
 bool PersistenDataHelper::SaveFailing() { return g_saveFailing; }

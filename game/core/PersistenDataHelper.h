@@ -79,6 +79,8 @@ public:
     // Runs the flush writers, then writes everything to disk in one transaction. False when the store
     // could not write (it logged why; the changes stay pending for the next Save).
     static bool Save();
+    // Save, and make it survive a power cut too (pause, focus loss, quit).
+    static bool Sync();
     // True from a failed Save until one succeeds.
     static bool SaveFailing();
 };

@@ -87,14 +87,17 @@ void GameLifeCycle::OnApplicationPause(bool paused) {
     if (duplicate_ || !paused) return;
     eng::Log::Info(kTag, "paused: saving the city");
     CityManager::Instance().Save(true);
+    PersistenDataHelper::Sync();
 }
 
 void GameLifeCycle::OnApplicationFocus(bool focused) {
     if (duplicate_ || focused) return;
     CityManager::Instance().Save(false);
+    PersistenDataHelper::Sync();
 }
 
 void GameLifeCycle::OnApplicationQuit() {
     if (duplicate_) return;
     CityManager::Instance().Save(true);
+    PersistenDataHelper::Sync();
 }

@@ -149,7 +149,8 @@ TEST_F(CommonRewardTest, ConfirmPaysOnceThenTheDialogGoes) {
     EXPECT_EQ(Find("/DialogCanvas/CommonRewardDialog/Panel/Desc")->GetComponent<eng::Text>()->text(), "500 Coins");
 
     Tap("/DialogCanvas/CommonRewardDialog/Panel/ConfirmBtn");
-    dialog->Comfirm();  // a second press in the same breath
+    // A second press right after: the dialog may be gone already, so reach it only through its handle.
+    if (CommonRewardDialog::instance) CommonRewardDialog::instance->Comfirm();
     Frames(2);
     EXPECT_EQ(Coins(), coins + 500);
     EXPECT_EQ(callbacks, 1);
