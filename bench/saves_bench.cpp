@@ -43,18 +43,18 @@ void BM_FlushCoinsAndCity(benchmark::State& state) {
     PersistenDataHelper::SetStore(nullptr);
 }
 
-// Opening a store of 100,000 rows whose older 50,000 are past the 30 days: the prune at open.
+// Pruning a store of 100,000 rows whose older 50,000 are past the 30 days (what the thread beside the
+// game does at start after a long break, in batches of 1,000 rows).
 void BM_PruneEventStore50k(benchmark::State& state) {
     const int64_t now = eng::WallClock::NowMs(), day = 24LL * 3600 * 1000;
     for (auto _ : state) {
         state.PauseTiming();
         const std::string path = FreshPath("finmerry-events-bench", "events.sqlite3");
-        {
-            UsageEventStore store;
-            store.Open(path);
-        }
+        UsageEventStore store;
+        store.Open(path);
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
+        sqlite3_busy_timeout(db, 5000);
         const std::string fill =
             "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM c WHERE x < 99999)"
             " INSERT INTO events(time_ms, op, path, params, detail) SELECT " +
@@ -62,14 +62,10 @@ void BM_PruneEventStore50k(benchmark::State& state) {
             " ELSE 0 END, 'record', 'Marivane_Homepage_Show', json_object('record', x), '{}' FROM c";
         sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        UsageEventStore store;
-        store.Open(path, true);  // read-only: no prune at open
-        store.Close();
         state.ResumeTiming();
-        UsageEventStore writer;
-        writer.Open(path);  // opening prunes the 50,000 old rows
+        benchmark::DoNotOptimize(store.Prune(now));
         state.PauseTiming();
-        writer.Close();
+        store.Close();
         state.ResumeTiming();
     }
 }

@@ -82,13 +82,15 @@ bool UsageEventStore::Open(const std::string& path, bool readOnly) {
         Close();
         return false;
     }
-    Prune(eng::WallClock::NowMs());
+    // The store is opened by the first record, on the game's thread: its prune runs beside the game.
+    StartBackgroundPrune(eng::WallClock::NowMs());
     return true;
 }
 
 int64_t UsageEventStore::DeleteBatches(const char* sql, int64_t bound) {
-    // One short transaction per batch: an append from the game waits for one batch at most.
-    constexpr int64_t kBatch = 5000;
+    // One short transaction per batch: an append from the game waits for one batch at most (about a
+    // millisecond).
+    constexpr int64_t kBatch = 1000;
     int64_t total = 0;
     for (;;) {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -141,7 +143,10 @@ int64_t UsageEventStore::Prune(int64_t nowMs) {
     dropped += DeleteBatches("DELETE FROM events WHERE id IN (SELECT id FROM events WHERE id <= ?1 ORDER BY id LIMIT ?2)",
                              maxId - kKeepRows);
     if (dropped > 0) {
-        Shrink();
+        // The freed pages are reused by the next records; the log goes back to the disk now. (Giving the
+        // pages back too is MakeRoom's job, for a full disk: it costs as much as the deletes.)
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (db_ != nullptr) sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
         eng::Log::Info(kTag, "dropped " + std::to_string(dropped) + " old usage records");
     }
     return dropped;

@@ -59,7 +59,7 @@ public:
 
     // The store keeps the last kKeepDays days and at most kKeepRows rows. Prune drops the rest, in
     // batches so an append waits at most one batch, and gives the freed pages back to the disk. Answers
-    // the rows dropped. Opening the store prunes; appends start a pruning thread once an hour.
+    // the rows dropped. Opening the store and then an append once an hour start a pruning thread.
     static constexpr int64_t kKeepDays = 30;
     static constexpr int64_t kKeepRows = 50000;
     static constexpr int64_t kPruneIntervalMs = 3600 * 1000;

@@ -44,6 +44,8 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
+        // 2024-05-04: the rows below are days old, so the prune that opening starts keeps them.
+        eng::WallClock::Set(1714780800000LL);
         path = FreshTestDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/events.sqlite3";
         UsageEventStore store;
         ASSERT_TRUE(store.Open(path));
@@ -54,6 +56,7 @@ protected:
         store.Append("record", "Marivane_Homepage_Show", {{"record", "1"}}, nlohmann::ordered_json::object(),
                      1714694400000LL);  // 2024-05-03
     }
+    void TearDown() override { eng::WallClock::UseSystemClock(); }
     int Run(std::vector<std::string> args) {
         args.push_back("--store");
         args.push_back(path);
@@ -95,11 +98,9 @@ TEST_F(AnalyticsCommandTest, BadArgumentsAreRefused) {
 
 TEST_F(AnalyticsCommandTest, StreamedJsonIsTheArrayDumpAndInvalidUtf8IsReplaced) {
     {
-        eng::WallClock::Set(1714780800000LL);  // 2024-05-04: the rows are days old, none pruned
         UsageEventStore store;
         ASSERT_TRUE(store.Open(path));
         store.Append("record", "Bad\xC3", {{"record", "caf\xE9 \xFF"}}, {{"k", "\x80"}}, 1714780800000LL);
-        eng::WallClock::UseSystemClock();
     }
     ASSERT_EQ(Run({}), 0);
     UsageEventStore store;
@@ -152,8 +153,14 @@ TEST(UsageEventStoreTest, PruningKeepsTheRecentRowsOnly) {
     }
     FillEvents(path, 60000, now - day);  // 60,001 rows, one of them 40 days old
     {
+        {
+            UsageEventStore opened;
+            ASSERT_TRUE(opened.Open(path));  // opening starts the prune beside the caller; closing waits for it
+        }
         UsageEventStore store;
-        ASSERT_TRUE(store.Open(path));  // opening prunes
+        ASSERT_TRUE(store.Open(path));
+        store.Close();
+        ASSERT_TRUE(store.Open(path));
         EXPECT_EQ(store.Count(), UsageEventStore::kKeepRows);
         UsageEventFilter first;
         first.limit = 1;
