@@ -52,6 +52,12 @@ static std::string RewardText(int32_t type, int64_t count) {
 }
 
 void GuardGameOverDialog::Show(bool isWin, int32_t kills, int32_t escapeSushi) {
+    // Only a round that ran and ended has a result to pay.
+    GSDataManager* data = GSDataManager::instance;
+    if (!data || !data->isGameOver()) {
+        eng::Log::Error(kTag, "a result without a finished round is not shown");
+        return;
+    }
     killSushi = std::max(0, kills);
     paid_ = false;
     rewardRow = RewardRow(isWin, escapeSushi);

@@ -21,6 +21,8 @@
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
 #include "game/shell/ShellWidgets.h"
+#include "game/sushi/GSDataManager.h"
+#include "game/sushi/GuardSushiData.h"
 #include "game/sushi/GuardSushiRewards.h"
 #include "game/sushi/GuardSushiTexts.h"
 
@@ -56,6 +58,13 @@ int GuardSushiSpinWheelDialog::RowForDraw(const std::vector<const GuardSushiSpin
 }
 
 void GuardSushiSpinWheelDialog::Show() {
+    // The wheel is the prize of a finished round with enough catches, and of nothing else.
+    GSDataManager* data = GSDataManager::instance;
+    if (!data || !data->isGameOver() || data->killCount() < GuardSushiData::KILL_COUNT_MILESTONE) {
+        eng::Log::Error(kTag, "no bonus wheel without a finished round of " +
+                                  std::to_string(GuardSushiData::KILL_COUNT_MILESTONE) + " catches");
+        return;
+    }
     wrapSpinWheelDatas = PayableRows(allWeights);
     UsageAnalytics::Record(UsageConst::GuardShusi_turntable_show);
     UsageAnalytics::Record("Level_TurntableA_Show");

@@ -131,6 +131,19 @@ TEST_F(SushiSceneTest, AGoodRoundCatchesThirtyOpensTheWheelAndPaysItsPrize) {
     Screenshot("board_cooldown");
 }
 
+TEST_F(SushiSceneTest, NoResultOrWheelWithoutAFinishedRound) {
+    Unlock();
+    StartGame();
+    ASSERT_NE(GuardGameOverDialog::Instance(), nullptr);
+    GuardGameOverDialog::Instance()->Show(true, 40, 0);
+    EXPECT_FALSE(GuardGameOverDialog::instance->IsShown());
+    EnterRound();  // a round that is still being set up
+    GuardGameOverDialog::Instance()->Show(true, 40, 0);
+    GuardSushiSpinWheelDialog::Instance()->Show();
+    EXPECT_FALSE(GuardGameOverDialog::instance->IsShown());
+    EXPECT_FALSE(GuardSushiSpinWheelDialog::instance->IsShown());
+}
+
 TEST_F(SushiSceneTest, SwitchedOffTheEntryLeavesNoTrace) {
     ABTestAutoHelper::Instance().Answers().SetOverride("GetDIV_GUARD_SUSHI_2", 0);
     Unlock();
@@ -390,6 +403,34 @@ TEST_F(SushiSceneTest, EveryBandCanBeWon) {
         engine->UnloadScene(RouterManager::kSushiScene);
         Frames(2);
     }
+}
+
+TEST_F(SushiSceneTest, WithASecondWheelWaitingLeavingWaitsForItsClose) {
+    Unlock();
+    StartGame();
+    EnterRound();
+    PlaceChefsAndStart();
+    PlayToTheEnd();
+    ASSERT_GE(GSDataManager::instance->killCount(), GuardSushiData::KILL_COUNT_MILESTONE);
+    Tap("/DialogCanvas/GuardGameOverDialog/Panel/ConfirmBtn");
+    GuardSushiSpinWheelDialog* wheel = GuardSushiSpinWheelDialog::instance;
+    ASSERT_TRUE(wheel && wheel->IsShown());
+    wheel->showSpinWheel2 = true;
+    Tap("/DialogCanvas/GuardSushiSpinWheelDialog/Box/FreeBtn");
+    Tap("/DialogCanvas/GuardSushiSpinWheelDialog/Box/FreeBtn");  // one spin only
+    Seconds(5);
+    EXPECT_FALSE(wheel->spinning);
+    ASSERT_TRUE(CommonRewardDialog::instance && CommonRewardDialog::instance->IsShown());
+    Tap("/DialogCanvas/CommonRewardDialog/Panel/ConfirmBtn");
+    Frames(3);
+    // The prize is paid, the second wheel waits with its video and close buttons.
+    EXPECT_TRUE(Router().isInGuardSushi);
+    EXPECT_TRUE(wheel->IsShown());
+    EXPECT_FALSE(Shown("/DialogCanvas/GuardSushiSpinWheelDialog/Box/FreeBtn"));
+    EXPECT_TRUE(Shown("/DialogCanvas/GuardSushiSpinWheelDialog/Box/VideoBtn"));
+    Tap("/DialogCanvas/GuardSushiSpinWheelDialog/Box/CloseBtn");
+    Frames(2);
+    EXPECT_FALSE(Router().isInGuardSushi);
 }
 
 }  // namespace
