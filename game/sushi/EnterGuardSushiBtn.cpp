@@ -48,11 +48,15 @@ void EnterGuardSushiBtn::ShowForUnlock() {
     }
 }
 
-void EnterGuardSushiBtn::Update(float) {
+void EnterGuardSushiBtn::Update(float dt) {
     // The switch can be turned off for a run (the A/B debug dialog): the entry then leaves no trace.
-    if (!EnterGuardUnlockManager::IsUnlockedNow()) {
-        node()->SetActive(false);
-        return;
+    sinceCheck_ += dt;
+    if (sinceCheck_ >= kCheckEvery) {
+        sinceCheck_ = 0;
+        if (!EnterGuardUnlockManager::IsUnlockedNow()) {
+            node()->SetActive(false);
+            return;
+        }
     }
     RefreshCoolDown();
 }

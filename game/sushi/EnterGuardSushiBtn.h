@@ -45,6 +45,8 @@ public:
 
 private:
     void RefreshCoolDown();
+    static constexpr float kCheckEvery = 0.25f;  // seconds between looks at the switch and the key
+    float sinceCheck_ = 0;
     int64_t shownSeconds_ = -1;  // the whole seconds on the badge, so the label changes once a second
     bool recordedShow_ = false;
 };

@@ -46,6 +46,7 @@ void EnterGuardUnlockManager::TriggerShowBtn() {
     const bool already = GuardSushiPrefs::IsUnlocked();
     GuardSushiPrefs::SetUnlocked();
     if (already) return;  // a second reveal shows nothing new
+    wasUnlocked_ = true;  // the animation brings the buttons in
     UsageAnalytics::Record(UsageConst::GuardShusi_activate);
     for (auto& b : btn_enterGuards)
         if (EnterGuardSushiBtn* btn = b.Get()) btn->ShowForUnlock();
@@ -98,6 +99,22 @@ void EnterGuardUnlockManager::Awake() {
 
 void EnterGuardUnlockManager::Start() {
     if (!Instance) Instance = this;
+    wasUnlocked_ = IsUnlockedNow();
+}
+
+void EnterGuardUnlockManager::Update(float dt) {
+    sinceCheck_ += dt;
+    if (sinceCheck_ < kCheckEvery) return;
+    sinceCheck_ = 0;
+    const bool unlocked = IsUnlockedNow();
+    if (unlocked == wasUnlocked_) return;
+    wasUnlocked_ = unlocked;
+    if (!unlocked) return;
+    for (auto& b : btn_enterGuards)
+        if (EnterGuardSushiBtn* btn = b.Get(); btn && !btn->node()->activeSelf()) {
+            btn->node()->localScale = {1, 1};
+            btn->node()->SetActive(true);
+        }
 }
 
 void EnterGuardUnlockManager::OnDestroy() {

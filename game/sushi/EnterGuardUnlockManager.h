@@ -52,8 +52,14 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Brings the buttons in when the entry becomes open during the run (the A/B debug dialog, a tester's
+    // stored unlock); the buttons hide themselves when it closes.
+    void Update(float dt) override;
     void OnDestroy() override;
 
 private:
     eng::Routine ShowUnlockAnimation();
+    static constexpr float kCheckEvery = 0.25f;  // seconds between looks at the switch and the key
+    bool wasUnlocked_ = false;
+    float sinceCheck_ = 0;
 };

@@ -157,6 +157,19 @@ TEST_F(SushiSceneTest, SwitchedOffTheEntryLeavesNoTrace) {
     EXPECT_FALSE(Router().isInGuardSushi);
 }
 
+TEST_F(SushiSceneTest, TheSwitchTurnedDuringTheRunShowsAndHidesTheEntry) {
+    ABTestAutoHelper::Instance().Answers().SetOverride("GetDIV_GUARD_SUSHI_2", 0);
+    Unlock();
+    StartGame();
+    EXPECT_FALSE(Shown(kButton));
+    ABTestAutoHelper::Instance().Answers().SetOverride("GetDIV_GUARD_SUSHI_2", 1);
+    Seconds(0.5f);
+    EXPECT_TRUE(Shown(kButton));
+    ABTestAutoHelper::Instance().Answers().SetOverride("GetDIV_GUARD_SUSHI_2", 0);
+    Seconds(0.5f);
+    EXPECT_FALSE(Shown(kButton));
+}
+
 TEST_F(SushiSceneTest, UnlockingBringsTheButtonInWithItsAnimation) {
     StartGame();
     EXPECT_FALSE(Shown(kButton));
