@@ -155,7 +155,7 @@ int RunHeadless(AppRuntime& runtime) {
 #ifdef FINMERRY_HAVE_MAIN_SCENE
     BoardStateDump::AttachTo(runner);
     GoalsStateDump::AttachTo(runner);
-    runner.AddStateProvider(&RewardsStateDump::Fill);
+    RewardsStateDump::AttachTo(runner);
     runner.AddStateProvider(&SushiStateDump::Fill);
 #endif
     TestAdScript::Attach(runner, engine);

@@ -1,10 +1,12 @@
 #include "game/rewards/RewardsStateDump.h"
 
+#include "engine/automation/ScriptRunner.h"
 #include "game/board/BuildingStackManager.h"
 #include "game/board/CityManager.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/GiftUI.h"
+#include "game/rewards/RewardsScript.h"
 #include "game/rewards/TurntableManager.h"
 #include "game/rewards/TvAd.h"
 
@@ -33,4 +35,9 @@ void RewardsStateDump::Fill(nlohmann::ordered_json& state) {
         r["tv"] = {{"shown", tv->Shown()}, {"adCount", tv->adCount()}, {"bubble", tv->BubbleShown()}};
     }
     state["rewards"] = std::move(r);
+}
+
+void RewardsStateDump::AttachTo(eng::ScriptRunner& runner) {
+    runner.AddStateProvider([](nlohmann::ordered_json& state) { Fill(state); });
+    RewardsScript::Attach(runner);
 }
