@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "engine/automation/ScriptRunner.h"
+#include "game/services/ABTestHelper.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "usage: finmerry [--headless] [--script FILE|-] [--frame-time S] [--seed N] [--data-dir DIR] "
     "[--settings FILE] [--lang CODE] [--clock ISO|epochms] [--print-city] [--contact-sheet FILE.png] "
-    "[--screenshot FILE.png] [--sandbox] [--timings] | finmerry analytics [--help]";
+    "[--screenshot FILE.png] [--ab NAME=VALUE]... [--sandbox] [--timings] | finmerry analytics [--help]";
 
 constexpr std::string_view kHelp = R"(Finmerry - an idle merge game.
 
@@ -29,6 +30,8 @@ Options:
   --print-city                  print the current city's stored record as JSON and exit
   --contact-sheet FILE.png      draw every building, chest, item and UI icon on one picture and exit
   --screenshot FILE.png         headless: write a picture of the last frame after the script
+  --ab NAME=VALUE                answer the A/B switch NAME with VALUE (a whole number, true or false)
+                                for this run; repeatable
   --sandbox                     run the engine playground scene instead of the game
   --timings                     print the start-up phases and, at quit, the frame-time percentiles
   --help                        this text
@@ -126,6 +129,16 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args) {
         } else if (flag == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a .png file");
             o.screenshot = v;
+        } else if (flag == "--ab") {
+            if (!value(v)) return fail("--ab needs NAME=VALUE");
+            const size_t eq = v.find('=');
+            int32_t answer = 0;
+            if (eq == std::string::npos) return fail("--ab needs NAME=VALUE, not " + v);
+            const std::string name = v.substr(0, eq);
+            if (!ABSwitches::Known(name)) return fail("--ab: unknown switch " + name);
+            if (!ABSwitches::ParseValue(std::string_view(v).substr(eq + 1), answer))
+                return fail("--ab: the value of " + name + " is a whole number or true/false");
+            o.abOverrides.emplace_back(name, answer);
         } else {
             return fail("unknown argument: " + args[i]);
         }

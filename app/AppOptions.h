@@ -3,7 +3,7 @@
 //
 //   finmerry [--headless] [--script FILE|-] [--frame-time S] [--seed N] [--data-dir DIR]
 //            [--settings FILE] [--lang CODE] [--clock ISO|epochms] [--print-city]
-//            [--contact-sheet FILE.png] [--screenshot FILE.png] [--sandbox]
+//            [--contact-sheet FILE.png] [--screenshot FILE.png] [--ab NAME=VALUE]... [--sandbox]
 //   finmerry analytics [...]        (the usage-record viewer; see game/services/AnalyticsCommand.h)
 //
 // Every flag that takes a value accepts "--flag value" and "--flag=value".
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct AppOptions {
@@ -28,6 +29,8 @@ struct AppOptions {
     std::optional<std::string> screenshot;
     bool sandbox = false;  // the engine playground instead of the game
     bool timings = false;  // print the start-up phases and, at quit, the frame-time percentiles
+    // A/B switch answers for this run, in command-line order (names checked).
+    std::vector<std::pair<std::string, int32_t>> abOverrides;
 };
 
 struct AppOptionsResult {

@@ -15,7 +15,9 @@
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/resources/Resources.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/core/GameRestart.h"
 #include "game/data/KelpStaticDataManager.h"
+#include "game/services/ABTestHelper.h"
 #include "game/services/Nexo.h"
 #include "game/services/ServicesStartup.h"
 #include "game/services/UsageEventStore.h"
@@ -119,7 +121,25 @@ int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
     const std::string_view column = LanguageSelect::Apply();
     eng::Log::Info(kTag, "language " + std::string(LanguageSelect::NameOf(LanguageSelect::Current())) + " (column " +
                              std::string(column) + "), seed " + std::to_string(seed_));
+
+    // The A/B answers of the command line, before any scene asks.
+    for (const auto& [name, value] : options_.abOverrides) ABSwitches::SetOverride(name, value);
     return 0;
+}
+
+void AppRuntime::Restart() {
+    if (!started_ || shutDown_) return;
+    if (store_) {
+        if (!store_->Flush()) eng::Log::Error(kTag, "the preference store could not be written at the restart");
+        PersistenDataHelper::SetStore(nullptr);
+        store_.reset();
+    }
+    NEXO::Instance().Usage().CloseStore();  // reopens on the next record
+    GameRestart::RunResets();
+    store_ = std::make_unique<eng::SqlitePrefStore>(eng::SqlitePrefStore::DefaultPath());
+    PersistenDataHelper::SetStore(store_.get());
+    const std::string_view column = LanguageSelect::Apply();
+    eng::Log::Info(kTag, "restarted on " + eng::DataDir() + ", language column " + std::string(column));
 }
 
 void AppRuntime::Shutdown() {

@@ -28,6 +28,10 @@ public:
     // wrong (2: a bad value on the command line, 1: the data tables or the settings file could not be read).
     // `screen` is the drawable size in pixels (the window's, or the headless 720 x 1280).
     int Start(Mode mode, int screenWidth, int screenHeight);
+    // Between two starts of the game in one process (after the old engine is gone): flushes and closes the
+    // preference and event stores, runs the game's restart resets (GameRestart) and opens the stores again
+    // in the same data folder. Settings, tables, the seed and the A/B answers stay.
+    void Restart();
     // Flushes the preference store, stops the logger's writer thread and closes the audio device.
     // Runs once; the destructor calls it too.
     void Shutdown();

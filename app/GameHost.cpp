@@ -7,6 +7,8 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -14,9 +16,8 @@
 
 #include "app/AppRuntime.h"
 #include "app/Sandbox.h"
+#include "engine/automation/ScriptExtensions.h"
 #include "engine/automation/ScriptRunner.h"
-#include "game/services/PlatformScript.h"
-#include "game/services/TestAdScript.h"
 #include "engine/backends/headless/HeadlessWindow.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/base/Log.h"
@@ -33,10 +34,6 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/shell/LanguageSelect.h"
 #ifdef FINMERRY_HAVE_MAIN_SCENE
-#include "game/main/BoardStateDump.h"
-#include "game/goals/GoalsStateDump.h"
-#include "game/rewards/RewardsStateDump.h"
-#include "game/sushi/SushiStateDump.h"
 #include "game/main/MainScene.h"
 #endif
 
@@ -120,7 +117,7 @@ int RunWindow(AppRuntime& runtime, eng::SdlWindow& window) {
     return code;
 }
 
-int RunHeadless(AppRuntime& runtime) {
+int RunHeadless(AppRuntime& runtime, const std::optional<std::string>& script) {
     const AppOptions& options = runtime.options();
     // The wall clock is ours to move: from --clock (or now) it follows the frames, and the script may
     // set or advance it.
@@ -132,59 +129,77 @@ int RunHeadless(AppRuntime& runtime) {
     config.safeArea = window.SafeArea();
     config.fixedStep = options.frameTime;
     config.seed = runtime.seed();
-    eng::Engine engine(config);
-    engine.SetWindow(&window);
-    engine.SetDrawOnDemand(true);  // nothing looks at headless frames but a screenshot
-    LoadStartScene(engine, options);
-    eng::Timings::Mark("scene built");
 
-    eng::ScriptRunner runner(engine);
-    runner.SetOutput(&std::cout);
-    runner.SetScreenshotHandler([&engine](const std::string& path) {
-        engine.BuildDrawList();
-        return WriteScreenshot(engine.drawList(), path);
-    });
-    if (eng::SqlitePrefStore* store = runtime.store())
-        runner.SetPrefsDumper([store] { return PrefsJson(*store); });
-    runner.AddStateProvider([&engine](nlohmann::ordered_json& state) {
-        state["scene"] = engine.mainScene().name;
-        state["language"] = std::string(LanguageSelect::ColumnOf(LanguageSelect::Current()));
-        if (CityManager::HasInstance()) state["currentCity"] = CityManager::Instance().currentCityName();
-        state["saveFailing"] = PersistenDataHelper::SaveFailing();
-    });
-#ifdef FINMERRY_HAVE_MAIN_SCENE
-    BoardStateDump::AttachTo(runner);
-    GoalsStateDump::AttachTo(runner);
-    RewardsStateDump::AttachTo(runner);
-    runner.AddStateProvider(&SushiStateDump::Fill);
-#endif
-    TestAdScript::Attach(runner, engine);
-    PlatformScript::Attach(runner, engine);
-
+    std::vector<eng::ScriptRunner::Command> commands;
+    bool parsed = false;
+    size_t from = 0;
     eng::ScriptRunner::Result result;
-    if (!options.script) {
-        runner.Frame();
-    } else if (*options.script == "-") {
-        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        result = runner.Run(text);
-    } else {
-        result = runner.RunFile(*options.script);
-    }
-    if (result.code != 0) {
-        std::fprintf(stderr, "finmerry: script %s\n", result.error.c_str());  // the error names its line
-    } else if (options.screenshot) {
-        engine.BuildDrawList();
-        if (!WriteScreenshot(engine.drawList(), *options.screenshot)) {
-            std::fprintf(stderr, "finmerry: cannot write the screenshot %s\n", options.screenshot->c_str());
-            result.code = 1;
+    // One pass per start of the game: a `restart` in the script ends the pass, the game starts again in
+    // the same data folder and the script carries on.
+    for (;;) {
+        auto engine = std::make_unique<eng::Engine>(config);
+        engine->SetWindow(&window);
+        engine->SetDrawOnDemand(true);  // nothing looks at headless frames but a screenshot
+        LoadStartScene(*engine, options);
+        eng::Timings::Mark("scene built");
+
+        eng::ScriptRunner runner(*engine);
+        runner.SetOutput(&std::cout);
+        runner.SetScreenshotHandler([e = engine.get()](const std::string& path) {
+            e->BuildDrawList();
+            return WriteScreenshot(e->drawList(), path);
+        });
+        runner.SetPrefsDumper([&runtime] { return runtime.store() ? PrefsJson(*runtime.store()) : std::string("{}"); });
+        runner.AddStateProvider([e = engine.get()](nlohmann::ordered_json& state) {
+            state["scene"] = e->mainScene().name;
+            state["language"] = std::string(LanguageSelect::ColumnOf(LanguageSelect::Current()));
+            if (CityManager::HasInstance()) state["currentCity"] = CityManager::Instance().currentCityName();
+            state["saveFailing"] = PersistenDataHelper::SaveFailing();
+        });
+        eng::ScriptExtensions::AttachAll(runner, *engine);
+
+        if (!script) {
+            runner.Frame();
         } else {
-            std::cout << "screenshot " << *options.screenshot << '\n';
+            if (!parsed) {
+                result = runner.ParseWithCommands(*script, commands);
+                parsed = true;
+                if (result.code != 0) eng::Log::Error("Script", result.error);
+            }
+            if (result.code == 0) result = runner.RunCommands(commands, from);
         }
+        if (result.kill) {
+            // As a crash would: no quit hooks, nothing flushed but what the script already printed.
+            std::cout.flush();
+            std::_Exit(0);
+        }
+        if (result.restart) {
+            if (!engine->quitHooksSent()) engine->SendQuit();
+            eng::Log::Info(kTag, "restart after " + std::to_string(engine->frame()) + " frames");
+            engine.reset();
+            runtime.Restart();
+            from = result.next;
+            result = {};
+            continue;
+        }
+
+        if (result.code != 0) {
+            std::fprintf(stderr, "finmerry: script %s\n", result.error.c_str());  // the error names its line
+        } else if (options.screenshot) {
+            engine->BuildDrawList();
+            if (!WriteScreenshot(engine->drawList(), *options.screenshot)) {
+                std::fprintf(stderr, "finmerry: cannot write the screenshot %s\n", options.screenshot->c_str());
+                result.code = 1;
+            } else {
+                std::cout << "screenshot " << *options.screenshot << '\n';
+            }
+        }
+        // The game saves in its quit hooks; a script that quit already sent them.
+        if (!engine->quitHooksSent()) engine->SendQuit();
+        eng::Log::Info(kTag, "headless run ended after " + std::to_string(engine->frame()) + " frames, " +
+                                 std::to_string(eng::Time::time()) + " s of game time");
+        break;
     }
-    // The game saves in its quit hooks; a script that quit already sent them.
-    if (!result.quit) engine.SendQuit();
-    eng::Log::Info(kTag, "headless run ended after " + std::to_string(engine.frame()) + " frames, " +
-                             std::to_string(eng::Time::time()) + " s of game time");
     return result.code;
 }
 

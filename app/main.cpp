@@ -1,6 +1,9 @@
 // finmerry: the game in a window, the headless runner, the contact sheet and the analytics viewer.
 #include <cstdio>
+#include <iostream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "app/AppRuntime.h"
 #include "app/ContactSheet.h"
 #include "app/GameHost.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/base/DataDir.h"
 #include "engine/base/DataDirLock.h"
@@ -41,6 +45,19 @@ int main(int argc, char** argv) {
                      "e.g. finmerry --headless --print-city\n");
         return 1;
     }
+    // The script is read before anything opens a store, so a missing file changes nothing.
+    std::optional<std::string> script;
+    if (options.script && headless && !tool) {
+        std::string text, error;
+        if (*options.script == "-") {
+            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        } else if (!eng::ScriptRunner::ReadScriptFile(*options.script, text, error)) {
+            std::fprintf(stderr, "finmerry: %s\n", error.c_str());
+            return 2;
+        }
+        script = std::move(text);
+    }
+
     // Only what matters reaches the terminal when the output is the point.
     if (tool) eng::Log::SetStderrLevel(eng::LogLevel::Warning);
 
@@ -81,7 +98,7 @@ int main(int argc, char** argv) {
     int code = 0;
     if (options.printCity) code = GameHost::PrintCity(runtime);
     else if (options.contactSheet) code = ContactSheet::Write(*options.contactSheet);
-    else if (headless) code = GameHost::RunHeadless(runtime);
+    else if (headless) code = GameHost::RunHeadless(runtime, script);
     else code = GameHost::RunWindow(runtime, *window);
     eng::Timings::PrintFrames();
     runtime.Shutdown();

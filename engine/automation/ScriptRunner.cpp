@@ -205,7 +205,7 @@ ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::vector<Co
             } else if (i != a.size()) {
                 return fail("too many arguments for drag");
             }
-        } else if (v == "pause" || v == "resume" || v == "quit" || v == "tree") {
+        } else if (v == "pause" || v == "resume" || v == "quit" || v == "tree" || v == "restart" || v == "kill") {
             if (!a.empty()) return fail(v + " takes no arguments");
         } else if (v == "focus") {
             if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return fail("focus needs on or off");
@@ -375,6 +375,10 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
     } else if (v == "quit") {
         engine_.SendQuit();
         r.quit = true;
+    } else if (v == "restart") {
+        r.restart = true;
+    } else if (v == "kill") {
+        r.kill = true;
     } else if (v == "clock") {
         if (a[0] == "set") {
             std::string t = a[1];
@@ -408,35 +412,65 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
         std::string error;
         if (cc->run && !cc->run(a, error)) return fail(error.empty() ? v + " failed" : error);
     }
+    // The game asked to quit (a declined consent, a quit button): the run ends here as `quit` ends it.
+    if (!r.quit && engine_.quitRequested()) {
+        if (!engine_.quitHooksSent()) engine_.SendQuit();
+        r.quit = true;
+    }
     out_->flush();
+    return r;
+}
+
+ScriptRunner::Result ScriptRunner::ParseWithCommands(std::string_view script, std::vector<Command>& out) const {
+    return Parse(script, out, &custom_);
+}
+
+ScriptRunner::Result ScriptRunner::RunCommands(const std::vector<Command>& commands, size_t from) {
+    Result r;
+    for (size_t i = from; i < commands.size(); ++i) {
+        r = Execute(commands[i]);
+        r.next = i + 1;
+        if (r.code != 0 || r.quit || r.restart || r.kill) break;
+    }
+    if (r.code != 0) Log::Error("Script", r.error);
     return r;
 }
 
 ScriptRunner::Result ScriptRunner::Run(std::string_view script) {
     std::vector<Command> commands;
     Result r = Parse(script, commands, &custom_);
-    if (r.code == 0) {
-        for (const Command& c : commands) {
-            r = Execute(c);
-            if (r.code != 0 || r.quit) break;
-        }
-    }
-    if (r.code != 0) Log::Error("Script", r.error);
-    return r;
-}
-
-ScriptRunner::Result ScriptRunner::RunFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Result r;
-        r.code = 2;
-        r.error = "cannot read script \"" + path + "\"";
+    if (r.code != 0) {
         Log::Error("Script", r.error);
         return r;
     }
+    return RunCommands(commands);
+}
+
+bool ScriptRunner::ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path;
+        return false;
+    }
     std::stringstream ss;
     ss << in.rdbuf();
-    return Run(ss.str());
+    if (in.bad()) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    text = ss.str();
+    return true;
+}
+
+ScriptRunner::Result ScriptRunner::RunFile(const std::string& path) {
+    std::string text;
+    Result r;
+    if (!ReadScriptFile(path, text, r.error)) {
+        r.code = 2;
+        Log::Error("Script", r.error);
+        return r;
+    }
+    return Run(text);
 }
 
 }  // namespace eng

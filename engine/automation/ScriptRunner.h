@@ -11,6 +11,8 @@
 //   key Return                          (a key event: Backspace, Return, Escape; names never type)
 //   type Hello wörld                    (typed UTF-8 text, the rest of the line: the focused field gets it)
 //   pause | resume | focus on | focus off | quit
+//   restart                             (the host quits the game and starts it again; see RunCommands)
+//   kill                                (the host ends the process at once, as a crash would)
 //   clock advance 3600
 //   timescale 0.5
 //   screenshot out/board.png            (through the host's handler)
@@ -20,7 +22,8 @@
 // Every line is checked before anything runs; an unknown command or a bad argument names its line and
 // the run returns non-zero without running. A node path that does not resolve stops the run at that line.
 // While the wall clock is manual, each frame moves it by the frame step, so game time and wall time
-// advance together (clock advance moves the wall clock alone).
+// advance together (clock advance moves the wall clock alone). When the game asks the engine to quit
+// (RequestQuit), the run ends after that command as `quit` ends it, quit hooks sent.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -45,6 +48,11 @@ public:
         int line = 0;  // line of the failure
         std::string error;
         bool quit = false;
+        // The run stopped at a `restart` or a `kill`: the host acts on it. `next` is the index of the
+        // command after it, for RunCommands on the game built again.
+        bool restart = false;
+        bool kill = false;
+        size_t next = 0;
     };
     using StateProvider = std::function<void(nlohmann::ordered_json& state)>;
     // A command the game adds: `check` validates the arguments before anything runs (fills `error` and
@@ -70,8 +78,15 @@ public:
 
     // Checks the whole script; on error fills the result and leaves `out` partial.
     static Result Parse(std::string_view script, std::vector<Command>& out, const CustomCommands* custom = nullptr);
+    // Parse with this runner's own verbs.
+    Result ParseWithCommands(std::string_view script, std::vector<Command>& out) const;
+    // Parses and runs; stops at the end, at a failure, a quit, a restart or a kill.
     Result Run(std::string_view script);
+    // Runs parsed commands from index `from` (a host that restarted the game carries on here).
+    Result RunCommands(const std::vector<Command>& commands, size_t from = 0);
     Result RunFile(const std::string& path);
+    // The whole text of a script file; false (and `error`) when it cannot be read.
+    static bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
     // One fixed-step frame (and the wall clock with it).
     void Frame();
 

@@ -106,6 +106,7 @@ public:
     // Ends the real-time loop after this frame; the quit hooks run before Run returns.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    bool quitHooksSent() const { return quitHooksSent_; }
     bool inFrame() const { return inFrame_; }
     uint64_t frame() const { return frame_; }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/AdGridDialog.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/BoardScript.h"
 #include "game/board/ChestButton.h"
 #include "game/board/CityManager.h"
 #include "game/board/HouseSpawner.h"
@@ -137,6 +138,7 @@ void InstallLinks() {
 void RegisterHouseSpawnerFeature() {
     InstallLinks();
     MainSceneHooks::Add(kHookName, &Attach);
+    BoardScript::Register();
 }
 
 void UnregisterHouseSpawnerFeature() {

@@ -49,14 +49,17 @@ public:
     // True once Instance() has made the object; never creates it.
     static bool HasInstance() { return _instance.load(std::memory_order_acquire) != nullptr; }
 
-    // TESTS ONLY. In the game a singleton lives for the whole run and is never replaced. Tests need a fresh
-    // manager per case (CityManager loads the city from the store in its constructor), so this destroys the
-    // current object and lets the next Instance() build a new one. The caller first removes whatever the old
-    // object subscribed (its Dispose) and makes sure nobody still holds a reference to it.
-    static void ResetForTests() {
+    // Destroys the current object so that the next Instance() builds a new one. In the game a singleton
+    // lives for a whole start of the game; only a restart in the same process (GameRestart) ends it, and
+    // tests do between cases (CityManager loads the city from the store in its constructor). The caller
+    // first removes whatever the old object subscribed (its Dispose) and makes sure nobody still holds a
+    // reference to it.
+    static void Release() {
         std::lock_guard<std::mutex> lock(initLock);
         delete _instance.exchange(nullptr);
     }
+    // The same, under the name the tests use.
+    static void ResetForTests() { Release(); }
 
 protected:
     TSingleton() = default;

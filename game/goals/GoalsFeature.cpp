@@ -1,5 +1,6 @@
 #include "game/goals/GoalsFeature.h"
 
+#include "engine/automation/ScriptExtensions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
@@ -17,6 +18,7 @@
 #include "game/goals/CollectionUI.h"
 #include "game/goals/DiscoverUI.h"
 #include "game/goals/GoalWidgets.h"
+#include "game/goals/GoalsStateDump.h"
 #include "game/goals/QuestManager.h"
 #include "game/goals/QuestUI.h"
 #include "game/goals/RebuildBubble.h"
@@ -296,4 +298,7 @@ void AttachToMainScene(eng::Node* canvas) {
 
 void RegisterGoalsFeature() {
     MainSceneHooks::Add(GoalsFeature::kHookName, &GoalsFeature::AttachToMainScene);
+    eng::ScriptExtensions::Add("goals state", [](eng::ScriptRunner& runner, eng::Engine&) {
+        GoalsStateDump::AttachTo(runner);
+    });
 }

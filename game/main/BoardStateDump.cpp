@@ -1,5 +1,6 @@
 #include "game/main/BoardStateDump.h"
 
+#include "engine/automation/ScriptExtensions.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
@@ -53,4 +54,8 @@ void BoardStateDump::Fill(nlohmann::ordered_json& state) {
 
 void BoardStateDump::AttachTo(eng::ScriptRunner& runner) {
     runner.AddStateProvider([](nlohmann::ordered_json& state) { Fill(state); });
+}
+
+void BoardStateDump::Register() {
+    eng::ScriptExtensions::Add("board state", [](eng::ScriptRunner& runner, eng::Engine&) { AttachTo(runner); });
 }

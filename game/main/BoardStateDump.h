@@ -12,4 +12,6 @@ public:
     static void Fill(nlohmann::ordered_json& state);
     // Adds Fill as a state provider of the runner.
     static void AttachTo(eng::ScriptRunner& runner);
+    // Adds it to every runner the host makes (eng::ScriptExtensions).
+    static void Register();
 };

@@ -1,12 +1,17 @@
 #include "game/main/MainSceneFeatures.h"
 
 #include "game/board/BoardLinks.h"
+#include "game/board/CityManager.h"
 #include "game/board/HouseSpawnerFeature.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/LevelProgress.h"
 #include "game/board/MergeManager.h"
+#include "game/core/CountDownTimer.h"
+#include "game/core/GameRestart.h"
+#include "game/core/PrefScript.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/main/BoardStateDump.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/goals/GoalsFeature.h"
 #include "game/services/ServicesFeature.h"
@@ -80,6 +85,16 @@ void LinkShell() {
     };
 }
 
+// A restart in the same process reads the city and the stored timers back, as a new process would.
+void ResetOnRestart() {
+    GameRestart::AddReset("cities", [] {
+        if (!CityManager::HasInstance()) return;
+        CityManager::Instance().Dispose();
+        CityManager::Release();
+    });
+    GameRestart::AddReset("count-down timers", [] { CountDownTimerManager::Release(); });
+}
+
 }  // namespace
 
 // One line per feature: each Register function adds its MainSceneHooks (and the links it owns).
@@ -87,6 +102,9 @@ void LinkShell() {
 void RegisterMainSceneFeatures() {
     LinkBoard();
     LinkShell();
+    ResetOnRestart();
+    PrefScript::Register();
+    BoardStateDump::Register();
     ShellScreens::RegisterShell();
     RegisterHouseSpawnerFeature();
     RegisterServicesFeature();

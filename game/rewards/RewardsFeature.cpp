@@ -1,5 +1,7 @@
 #include "game/rewards/RewardsFeature.h"
 
+#include "engine/automation/ScriptExtensions.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
@@ -15,6 +17,7 @@
 #include "game/rewards/MysteryUI.h"
 #include "game/rewards/RedPacketManager.h"
 #include "game/rewards/RewardUI.h"
+#include "game/rewards/RewardsStateDump.h"
 #include "game/rewards/SpinWheelDialog.h"
 #include "game/rewards/TurntableManager.h"
 #include "game/rewards/TurntableScreen.h"
@@ -231,6 +234,11 @@ void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
     BuildTv(canvas);
 }
 
-void RewardsFeature::Register() { MainSceneHooks::Add(kHookName, &RewardsFeature::AttachToMainScene); }
+void RewardsFeature::Register() {
+    MainSceneHooks::Add(kHookName, &RewardsFeature::AttachToMainScene);
+    eng::ScriptExtensions::Add("rewards state", [](eng::ScriptRunner& runner, eng::Engine&) {
+        RewardsStateDump::AttachTo(runner);  // the rewards section of the dump and the rewards verb
+    });
+}
 
 void RegisterRewardsFeature() { RewardsFeature::Register(); }

@@ -30,6 +30,7 @@ public:
     void UseDebugChoices(std::vector<ABTestChoiceKey> keys);
 
     int32_t Answer(std::string_view question, std::string_view div, int32_t shipped) const;
+    const std::map<std::string, int32_t, std::less<>>& overrides() const { return overrides_; }
     bool AnswerBool(std::string_view question, std::string_view div, bool shipped) const {
         return Answer(question, div, shipped ? 1 : 0) != 0;
     }
@@ -188,6 +189,20 @@ private:
     ABTestAnswers answers_;
     Nexo::ABTest abTest_;
 };
+
+// The switches by name, for the command line (--ab NAME=VALUE) and the headless runner's "ab" verb. A name
+// is the asking method's own ("IsNewTopBar", "GetDIV_RED_DOT"); an override holds for the rest of the process.
+namespace ABSwitches {
+bool Known(std::string_view name);
+std::vector<std::string_view> Names();
+// False when no switch has that name.
+bool SetOverride(std::string_view name, int32_t value);
+bool ClearOverride(std::string_view name);
+// A whole number (the group), or true/false/on/off for 1/0.
+bool ParseValue(std::string_view text, int32_t& value);
+// Every override in force, by name.
+std::map<std::string, int32_t> Overrides();
+}  // namespace ABSwitches
 
 class ABTestManager {
 public:

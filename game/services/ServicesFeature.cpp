@@ -1,12 +1,16 @@
 #include "game/services/ServicesFeature.h"
 
+#include "engine/automation/ScriptExtensions.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "game/board/CityManager.h"
 #include "game/board/LevelProgress.h"
 #include "game/board/MainSceneHooks.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/services/ABTestScript.h"
 #include "game/services/MessageHandler.h"
+#include "game/services/PlatformScript.h"
+#include "game/services/TestAdScript.h"
 #include "game/services/VelaAdHost.h"
 #include "game/services/VelaAdManager.h"
 
@@ -46,4 +50,7 @@ void ServicesFeature::AttachToMainScene(eng::Node* canvas) {
 void ServicesFeature::Register() {
     UsageAnalytics::SetBaseParamsProvider(&ServicesFeature::CurrentBaseParams);
     MainSceneHooks::Add(kHookName, &ServicesFeature::AttachToMainScene);
+    eng::ScriptExtensions::Add("test ad", &TestAdScript::Attach);
+    eng::ScriptExtensions::Add("platform", &PlatformScript::Attach);
+    ABTestScript::Register();
 }

@@ -16,6 +16,7 @@
 #include "game/shell/SaveWarning.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
+#include "game/shell/ShellScript.h"
 #include "game/shell/ShellUi.h"
 #include "game/shell/ShellWidgets.h"
 #include "game/shell/SoundManager.h"
@@ -111,5 +112,8 @@ void ShellScreens::AttachToMainScene(eng::Node* canvas) {
     });
 }
 
-void ShellScreens::RegisterShell() { MainSceneHooks::Add(kHookName, &ShellScreens::AttachToMainScene); }
+void ShellScreens::RegisterShell() {
+    MainSceneHooks::Add(kHookName, &ShellScreens::AttachToMainScene);
+    ShellScript::Register();
+}
 

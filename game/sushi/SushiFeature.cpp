@@ -1,5 +1,7 @@
 #include "game/sushi/SushiFeature.h"
 
+#include "engine/automation/ScriptExtensions.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
@@ -17,6 +19,7 @@
 #include "game/sushi/GuardSushiRewards.h"
 #include "game/sushi/GuardSushiScene.h"
 #include "game/sushi/GuardSushiSpinWheelDialog.h"
+#include "game/sushi/SushiStateDump.h"
 #include "game/sushi/UnlockGuardAniDialog.h"
 
 void SushiFeature::RegisterTemplates(eng::Engine& engine) {
@@ -81,6 +84,9 @@ void SushiFeature::Register() {
     // The real game replaces the shell's stand-in round.
     ShellScreens::sushiSceneProvidedElsewhere = true;
     MainSceneHooks::Add(kHookName, &SushiFeature::AttachToMainScene);
+    eng::ScriptExtensions::Add("sushi state", [](eng::ScriptRunner& runner, eng::Engine&) {
+        runner.AddStateProvider(&SushiStateDump::Fill);
+    });
 }
 
 void RegisterSushiFeature() { SushiFeature::Register(); }

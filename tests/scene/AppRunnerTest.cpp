@@ -305,6 +305,115 @@ TEST_F(AppRunnerTest, ContactSheetDrawsEverythingInTheChosenLanguage) {
     EXPECT_EQ(r.err.find("missing"), std::string::npos) << r.err;  // every listed picture loaded
 }
 
+
+// The verbs the game adds are checked with the rest of the script: a wrong name is a script error with its
+// line, and nothing runs.
+TEST_F(AppRunnerTest, GameVerbsAreCheckedBeforeTheScriptRuns) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"ab NoSuchSwitch 1", "NoSuchSwitch"},
+        {"ab IsNewTopBar maybe", "IsNewTopBar"},
+        {"pref set K number 3", "int, float or text"},
+        {"pref set K int 3000000000", "whole number"},
+        {"pref set K float nan", "finite"},
+        {"pref del", "pref needs"},
+        {"spawn 99999", "no building with id 99999"},
+        {"spawn 10003 shiny", "unknown chest type"},
+        {"spawn -4", "building id"},
+        {"city Atlantis", "unknown city"},
+        {"route NoSuchScreen", "NoSuchScreen"},
+        {"restart now", "takes no arguments"},
+        {"kill -9", "takes no arguments"},
+    };
+    for (const auto& [line, mentions] : cases) {
+        SCOPED_TRACE(line);
+        const RunResult r = Headless("dump prefs\n" + line + "\n");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(mentions), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << "nothing ran";
+    }
+    const RunResult unknownAb = Headless("", {"--ab", "NoSuchSwitch=1"});
+    EXPECT_EQ(unknownAb.code, 2);
+    EXPECT_NE(unknownAb.err.find("NoSuchSwitch"), std::string::npos) << unknownAb.err;
+}
+
+// A restart quits as the game does (it saves) and starts again on the same data folder; a kill ends the
+// process with nothing saved. A preference written by the script is durable at once.
+TEST_F(AppRunnerTest, RestartKeepsWhatTheGameSavedAndKillLosesWhatItDidNot) {
+    const RunResult r = Headless(std::string(kFirstStartMerge) +
+                                 "spawn 10005 mystery\n"
+                                 "pref set SCRIPT_INT int 42\n"
+                                 "pref set SCRIPT_FLOAT float 0.25\n"
+                                 "pref set SCRIPT_TEXT text two words\n"
+                                 "pref set GONE int 1\n"
+                                 "pref del GONE\n"
+                                 "restart\n"
+                                 "ad available off\n"
+                                 "dump prefs\n"
+                                 "advance 7\n"
+                                 "dump state\n"
+                                 "spawn 10007\n"
+                                 "pref set AFTER_KILL int 7\n"
+                                 "kill\n"
+                                 "dump state\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<nlohmann::json> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << "nothing runs after the kill: " << r.out;
+    const nlohmann::json& prefs = lines[1];
+    EXPECT_EQ(prefs["SCRIPT_INT"], 42);
+    EXPECT_EQ(prefs["SCRIPT_FLOAT"], 0.25);
+    EXPECT_EQ(prefs["SCRIPT_TEXT"], "two words");
+    EXPECT_FALSE(prefs.contains("GONE"));
+    // The new start read the saved board: the merged fish and the mystery chest are there.
+    const nlohmann::json& state = lines[2];
+    EXPECT_LT(state["frame"].get<int>(), 500) << "a new engine counts frames from 0";
+    EXPECT_EQ(state["slots"][2]["house"]["id"], 10002);
+    bool mystery = false;
+    for (const auto& slot : state["slots"])
+        if (!slot["house"].is_null() && slot["house"]["id"] == 10005) mystery = slot["house"]["type"] == 1;
+    EXPECT_TRUE(mystery) << state["slots"].dump();
+
+    // The kill saved nothing of the city (the last save was the restart's), but the flushed preference stays.
+    const RunResult print = Run({"--headless", "--print-city", "--data-dir", dataDir_});
+    ASSERT_EQ(print.code, 0) << print.err;
+    EXPECT_EQ(print.out.find("10007"), std::string::npos) << print.out;
+    const RunResult after = Headless("ad available off\ndump prefs\n");
+    const std::vector<nlohmann::json> p = JsonLines(after.out);
+    ASSERT_EQ(p.size(), 1u) << after.err;
+    EXPECT_EQ(p[0]["AFTER_KILL"], 7);
+}
+
+// A/B answers from the command line and from the script, a city switch, a screen by its route, a house of
+// each chest type through the spawner.
+TEST_F(AppRunnerTest, AbCityRouteAndSpawnVerbs) {
+    const RunResult r = Headless(std::string(kFirstStartMerge) +
+                                     "ab GetNoSlotTipsType 1\n"
+                                     "ab IsNewTopBar\n"
+                                     "spawn 10004 free\n"
+                                     "spawn 10004 postcard\n"
+                                     "spawn 10004 goldenEgg\n"
+                                     "route ABTestDialog\n"
+                                     "advance 0.5\n"
+                                     "dump state\n"
+                                     "city Guangzhou\n"
+                                     "advance 0.5\n"
+                                     "dump state\n",
+                                 {"--ab", "IsNewTopBar=false", "--ab=HasRebuild=1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<nlohmann::json> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    const nlohmann::json& before = lines[1];
+    EXPECT_EQ(before["abOverrides"], (nlohmann::json{{"GetNoSlotTipsType", 1}, {"HasRebuild", 1}}));
+    std::vector<int> types;
+    for (const auto& slot : before["slots"])
+        if (!slot["house"].is_null() && slot["house"]["id"] == 10004) types.push_back(slot["house"]["type"]);
+    EXPECT_EQ(types, (std::vector<int>{2, 3, 4}));
+    EXPECT_NE(std::find(before["dialogs"].begin(), before["dialogs"].end(), "ABTestDialog"), before["dialogs"].end())
+        << before["dialogs"].dump();
+    EXPECT_EQ(lines[2]["city"], "Guangzhou");
+    EXPECT_EQ(lines[2]["slots"][1]["house"]["id"], 20001);
+}
+
 }  // namespace
 
 #endif  // FINMERRY_APP_BINARY

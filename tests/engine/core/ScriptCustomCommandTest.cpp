@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/ScriptExtensions.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/Engine.h"
 
@@ -46,4 +47,66 @@ TEST(ScriptCustomCommands, CheckedBeforeTheRunAndStoppingItOnFailure) {
 
     std::vector<ScriptRunner::Command> cmds;
     EXPECT_EQ(ScriptRunner::Parse("ping a\n", cmds).code, 2) << "without the runner's verbs the line is unknown";
+}
+
+// A restart or a kill stops the run for the host, which carries on from `next` on the game built again;
+// a quit the game itself asks for ends the run as `quit` does, with the quit hooks sent once.
+TEST(ScriptCustomCommands, RestartKillAndAQuitTheGameAsksForStopTheRun) {
+    Engine engine;
+    ScriptRunner runner(engine);
+    std::ostringstream out;
+    runner.SetOutput(&out);
+    std::vector<std::string> ran;
+    ScriptRunner::CustomCommand note{nullptr, [&ran](const std::vector<std::string>& a, std::string&) {
+                                         ran.push_back(a.at(0));
+                                         return true;
+                                     }};
+    runner.AddCommand("note", note);
+    ScriptRunner::CustomCommand leave{nullptr, [&engine](const std::vector<std::string>&, std::string&) {
+                                          engine.RequestQuit();
+                                          return true;
+                                      }};
+    runner.AddCommand("leave", leave);
+
+    std::vector<ScriptRunner::Command> commands;
+    ASSERT_EQ(runner.ParseWithCommands("note a\nrestart\nnote b\nkill\nnote c\n", commands).code, 0);
+    ScriptRunner::Result r = runner.RunCommands(commands);
+    EXPECT_TRUE(r.restart);
+    EXPECT_EQ(r.next, 2u);
+    r = runner.RunCommands(commands, r.next);
+    EXPECT_TRUE(r.kill);
+    EXPECT_EQ(r.next, 4u);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+
+    ASSERT_FALSE(engine.quitHooksSent());
+    r = runner.Run("note d\nleave\nnote never\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.quit);
+    EXPECT_TRUE(engine.quitHooksSent());
+    EXPECT_EQ(ran.back(), "d");
+}
+
+// Every runner a host makes gets the verbs the features added, once each, the later entry of a name winning.
+TEST(ScriptCustomCommands, ExtensionsAttachToEveryRunner) {
+    int attached = 0;
+    ScriptExtensions::Add("test verbs", [&attached](ScriptRunner& runner, Engine&) {
+        ++attached;
+        runner.AddCommand("hello", {nullptr, [](const std::vector<std::string>&, std::string&) { return true; }});
+    });
+    ScriptExtensions::Add("test verbs", [&attached](ScriptRunner& runner, Engine&) {
+        attached += 10;
+        runner.AddCommand("hello", {nullptr, [](const std::vector<std::string>&, std::string&) { return true; }});
+    });
+    for (int i = 0; i < 2; ++i) {
+        Engine engine;
+        ScriptRunner runner(engine);
+        ScriptExtensions::AttachAll(runner, engine);
+        EXPECT_EQ(runner.Run("hello\n").code, 0);
+    }
+    EXPECT_EQ(attached, 20);
+    ScriptExtensions::Remove("test verbs");
+    Engine engine;
+    ScriptRunner runner(engine);
+    ScriptExtensions::AttachAll(runner, engine);
+    EXPECT_EQ(runner.Run("hello\n").code, 2);
 }
