@@ -2,9 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/automation/ScriptRunner.h"
 #include "game/services/ABTestHelper.h"
+#include "game/shell/LanguageSelect.h"
 
 namespace {
 
@@ -114,9 +117,13 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args) {
             o.dataDir = v;
         } else if (flag == "--settings") {
             if (!value(v) || v.empty()) return fail("--settings needs a file");
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(v, ec)) return fail("settings file not found: " + v);
             o.settingsFile = v;
         } else if (flag == "--lang") {
             if (!value(v) || v.empty()) return fail("--lang needs a language code");
+            if (!LanguageSelect::FromCode(v))
+                return fail("unknown language code: " + v + " (one of en fr de id jp kr pt ru es th vi twhk)");
             o.lang = v;
         } else if (flag == "--clock") {
             int64_t ms = 0;

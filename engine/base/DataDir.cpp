@@ -39,6 +39,11 @@ std::string Trim(std::string path) {
 
 }  // namespace
 
+std::string DataDirPath() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_dataDir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : g_dataDir;
+}
+
 std::string DataDir() { return Ensure(g_dataDir, "XDG_DATA_HOME", ".local/share"); }
 std::string ConfigDir() { return Ensure(g_configDir, "XDG_CONFIG_HOME", ".config"); }
 

@@ -9,6 +9,8 @@ namespace eng {
 // Creates the folder on first use. Returns the path without a trailing slash.
 std::string DataDir();
 std::string ConfigDir();
+// The data folder's path without creating it, for the tools that only read.
+std::string DataDirPath();
 void SetDataDir(std::string path);
 void SetConfigDir(std::string path);
 // What can be made again (rasterised pictures): $XDG_CACHE_HOME/finmerry, else ~/.cache/finmerry. Not

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/HouseSpawner.h"
+#include "game/shell/DynLocaliztion.h"
 
 namespace {
 eng::Node* Stretch(eng::Node* parent, const char* name) {
@@ -49,6 +50,17 @@ HouseSpawner* ChestButton::Build(eng::Node* container) {
     fullImage->preserveAspect = true;
     fullImage->color = {1, 1, 1, 0.9f};
     full->raycastTarget = false;
+    // Where the countdown stood: why no chest comes.
+    eng::Node* fullLabel = full->CreateChild("Label");
+    fullLabel->anchorMin = fullLabel->anchorMax = {0.5f, 0};
+    fullLabel->sizeDelta = {200, 48};
+    fullLabel->anchoredPosition = {0, 10};
+    auto* fullTextLabel = fullLabel->AddComponent<eng::Text>();
+    fullTextLabel->style.size = 32;
+    fullTextLabel->style.bold = true;
+    fullTextLabel->style.align = eng::TextAlign::Center;
+    fullTextLabel->SetText("Full");
+    fullLabel->AddComponent<DynLocaliztion>();
     full->SetActive(false);
 
     auto* spawner = container->AddComponent<HouseSpawner>();

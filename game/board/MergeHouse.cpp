@@ -75,15 +75,17 @@ void MergeHouse::SetHouse() {
 
 void MergeHouse::OpenNow() {
     // Counted once, when the chest really opens (not at every view set-up).
-    if (!building->isUnpacked) {
-        CityManager::Instance().OpenChest(*building, false);
+    const bool opening = !building->isUnpacked;
+    if (opening) CityManager::Instance().OpenChest(*building, false);
+    isUnpacked = true;
+    building->isUnpacked = true;
+    CityManager::Instance().MarkDirty();
+    // Published once the record is open, so a recount (the income label) includes this house.
+    if (opening) {
         OpenHouseArgs args;
         args.house = this;
         EventManager::Instance().DispatchEvent(EventDefine::OpenHouse, this, &args);
     }
-    isUnpacked = true;
-    building->isUnpacked = true;
-    CityManager::Instance().MarkDirty();
 }
 
 void MergeHouse::OpenBoxAtInit(bool fromInit) {

@@ -4,12 +4,41 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/CityManager.h"
 #include "game/board/CityRecord.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/MergeHouse.h"
 #include "game/board/MergeManager.h"
+
+namespace {
+
+// Shown layers that cover the screen and take the input, by path: the launch screen's panel while it shows,
+// and every shown input layer of a canvas of its own (the test ad's "/TestAdCanvas/TestAd").
+nlohmann::ordered_json Overlays() {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    eng::Engine* e = eng::Engine::Current();
+    if (e == nullptr) return list;
+    if (eng::Node* launch = e->Find("/Canvas/LaunchPage/Panel"); launch && launch->activeInHierarchy())
+        list.push_back("/Canvas/LaunchPage/Panel");
+    auto scan = [&](eng::Scene& scene) {
+        for (auto& root : scene.roots) {
+            if (root->destroyed() || !root->activeSelf() || root->name == "Canvas" || root->name == "DialogCanvas") continue;
+            if (root->GetComponent<eng::Canvas>() == nullptr) continue;
+            for (auto& child : root->children())
+                if (child->activeSelf() && !child->destroyed() && child->raycastTarget)
+                    list.push_back("/" + root->name + "/" + child->name);
+        }
+    };
+    scan(e->mainScene());
+    for (auto& s : e->additiveScenes()) scan(*s);
+    scan(e->persistentScene());
+    return list;
+}
+
+}  // namespace
 
 void BoardStateDump::Fill(nlohmann::ordered_json& state) {
     CityManager& cm = CityManager::Instance();
@@ -50,6 +79,7 @@ void BoardStateDump::Fill(nlohmann::ordered_json& state) {
             for (auto& c : dc->children())
                 if (c->activeSelf() && !c->destroyed()) dialogs.push_back(c->name);
     state["dialogs"] = std::move(dialogs);
+    state["overlays"] = Overlays();
 }
 
 void BoardStateDump::AttachTo(eng::ScriptRunner& runner) {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's part of the headless "dump state": the city record, coins, level and experience, the
-// chest timer, every tank with its house, and the open dialogs.
+// chest timer, every tank with its house, the open dialogs (children of "/DialogCanvas") and the shown
+// layers that cover the board and take the input ("overlays": the launch panel, the test ad).
 #include <nlohmann/json.hpp>
 
 namespace eng {

@@ -53,7 +53,7 @@ void GameLifeCycle::Start() {
         if (*h) (*h)->SetActive(true);
     const bool schedule = PersistenDataHelper::GetInt(kDailyPushState, 1) == 1;
     if (schedule) NotificationUtils::SetDailySignNotification(false);
-    StatisticManager::Record("Push_Daily_Sign_Status", schedule ? "true" : "false");
+    StatisticManager::Record("Push_Daily_Sign_Status", schedule ? "1" : "0");
 }
 
 void GameLifeCycle::Update(float dt) {

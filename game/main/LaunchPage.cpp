@@ -6,6 +6,7 @@
 #include "engine/scene/Random.h"
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/services/Nexo.h"
 #include "game/services/StatisticManager.h"
 #include "game/services/notifications/Notification.h"
 #include "game/shell/SoundManager.h"
@@ -52,7 +53,11 @@ bool LaunchPage::isAccepted() {
     return PersistenDataHelper::HasKey(kAcceptedKey) && PersistenDataHelper::GetInt(kAcceptedKey, 0) != 0;
 }
 
-void LaunchPage::Awake() { node()->SetActive(true); }
+void LaunchPage::Awake() {
+    node()->SetActive(true);
+    // Nothing is kept of a player who has not agreed yet: the records of this start wait for the answer.
+    if (!isAccepted()) NEXO::Instance().Usage().HoldUntilConsent();
+}
 
 void LaunchPage::ShowQuestion(bool show) {
     if (privacyText) privacyText->SetActive(show);
@@ -94,11 +99,15 @@ void LaunchPage::OnAcceptClicked() {
     PersistenDataHelper::SetInt(kAcceptedKey, 1);
     ShowQuestion(false);
     BeginProgress();
+    NEXO::Instance().Usage().ReleaseHeld();
     StatisticManager::Record("Marivane_GDPR_Dialog_Accept");
 }
 
 void LaunchPage::OnDeclineClicked() {
+    // The decline is the one record kept; what comes after it until the game ends is held and never written.
+    NEXO::Instance().Usage().DropHeld();
     StatisticManager::Record("Marivane_GDPR_Dialog_Decline");
+    NEXO::Instance().Usage().HoldUntilConsent();
     engine().RequestQuit();
 }
 

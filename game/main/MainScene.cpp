@@ -21,6 +21,7 @@
 #include "game/main/GameInit.h"
 #include "game/main/GameLifeCycle.h"
 #include "game/main/LaunchPage.h"
+#include "game/shell/DynLocaliztion.h"
 #include "game/main/MainSceneFeatures.h"
 
 namespace {
@@ -210,6 +211,7 @@ void BuildLaunchPage(Node* canvas) {
     auto* t = Label(qtext, "We store your game on this device and record anonymous usage to improve the game.", 24,
                     eng::Color::Hex(0x3A3A3A), false);
     t->style.wrap = true;
+    qtext->AddComponent<DynLocaliztion>();
 
     Node* buttons = Box(panel, "Buttons", {0.5f, 0.62f}, {0, 70}, {600, 90});
     auto* page_ = page->AddComponent<LaunchPage>();
@@ -222,7 +224,9 @@ void BuildLaunchPage(Node* canvas) {
         btn->onClick.AddListener([h, fn]() {
             if (LaunchPage* p = h.Get()) (p->*fn)();
         });
-        Label(Stretch(b, "Label"), text, 30, eng::Color::White());
+        Node* label = Stretch(b, "Label");
+        Label(label, text, 30, eng::Color::White());
+        label->AddComponent<DynLocaliztion>();
     };
     makeButton("Decline", -130, "Sprites/UI/button_grey", "Decline", &LaunchPage::OnDeclineClicked);
     makeButton("Accept", 130, "Sprites/UI/button_green", "Accept", &LaunchPage::OnAcceptClicked);

@@ -4,6 +4,7 @@
 #include "game/board/CityManager.h"
 #include "game/board/HouseSpawnerFeature.h"
 #include "game/board/ItemSlot.h"
+#include "game/board/MainSceneHooks.h"
 #include "game/board/LevelProgress.h"
 #include "game/board/MergeManager.h"
 #include "game/core/CountDownTimer.h"
@@ -14,6 +15,7 @@
 #include "game/main/BoardStateDump.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/goals/GoalsFeature.h"
+#include "game/services/DebugHelper.h"
 #include "game/services/ServicesFeature.h"
 #include "game/services/backend/BackendFeature.h"
 #include "game/services/notifications/NotificationFeature.h"
@@ -85,6 +87,14 @@ void LinkShell() {
     };
 }
 
+// The mystery-box level limits follow the debug settings (their defaults while debug mode is off).
+void LinkMysteryLimits() {
+    MainSceneHooks::Add("mystery limits", [](eng::Node*) {
+        CityManager::Instance().SetMysteryLimitProviders([] { return DebugHelper::Instance().getLimitLevel12(); },
+                                                         [] { return DebugHelper::Instance().getLessThan3(); });
+    });
+}
+
 // A restart in the same process reads the city and the stored timers back, as a new process would.
 void ResetOnRestart() {
     GameRestart::AddReset("cities", [] {
@@ -103,6 +113,7 @@ void RegisterMainSceneFeatures() {
     LinkBoard();
     LinkShell();
     ResetOnRestart();
+    LinkMysteryLimits();
     PrefScript::Register();
     BoardStateDump::Register();
     ShellScreens::RegisterShell();

@@ -92,7 +92,8 @@ int RunAnalyticsCommand(const std::vector<std::string>& args, std::ostream& out,
             return 2;
         }
     }
-    if (store.empty()) store = eng::DataDir() + "/events.sqlite3";
+    // Only reads: a data folder that is not there stays not there.
+    if (store.empty()) store = eng::DataDirPath() + "/events.sqlite3";
 
     std::error_code ec;
     if (!std::filesystem::exists(store, ec)) {

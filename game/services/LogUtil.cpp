@@ -262,10 +262,7 @@ std::string LogUtil::GetFilePath() {
 int64_t LogUtil::GetFileSize(const std::string& fileName) {
     std::error_code ec;
     auto bytes = std::filesystem::file_size(fileName, ec);
-    int64_t kb = ec ? 0 : static_cast<int64_t>(bytes / 1024);
-    // With the log on the console, not on standard output: the headless runner prints its dumps there.
-    std::fprintf(stderr, "%lld\n", static_cast<long long>(kb));
-    return kb;
+    return ec ? 0 : static_cast<int64_t>(bytes / 1024);
 }
 
 std::string LogUtil::CopyToBak(const std::string& sFileName) {

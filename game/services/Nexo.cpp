@@ -101,6 +101,29 @@ int Usage::AddListener(std::function<void(const UsageCall&)> listener) {
     return id;
 }
 
+void Usage::HoldUntilConsent() {
+    std::lock_guard<std::mutex> lock(listenerMutex_);
+    holding_ = true;
+}
+
+void Usage::ReleaseHeld() {
+    std::vector<std::pair<UsageCall, int64_t>> held;
+    {
+        std::lock_guard<std::mutex> lock(listenerMutex_);
+        holding_ = false;
+        held.swap(held_);
+    }
+    if (held.empty()) return;
+    EnsureStore();
+    for (const auto& [call, ms] : held) store_->Append(call.op, call.path, call.params, call.detail, ms);
+}
+
+void Usage::DropHeld() {
+    std::lock_guard<std::mutex> lock(listenerMutex_);
+    holding_ = false;
+    held_.clear();
+}
+
 void Usage::RemoveListener(int id) {
     std::lock_guard<std::mutex> lock(listenerMutex_);
     std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
@@ -111,12 +134,19 @@ void Usage::Put(std::string_view op, std::string_view path, Json params, Json de
     Scrub(params, secrets, false);
     Scrub(detail, secrets, false);
     UsageCall call{std::string(op), std::string(path), std::move(params), std::move(detail)};
-    EnsureStore();
-    store_->Append(call.op, call.path, call.params, call.detail, eng::WallClock::NowMs());
     std::vector<std::function<void(const UsageCall&)>> listeners;
+    bool held = false;
     {
         std::lock_guard<std::mutex> lock(listenerMutex_);
         for (auto& [id, fn] : listeners_) listeners.push_back(fn);
+        if (holding_) {
+            held = true;
+            if (held_.size() < kMaxHeld) held_.emplace_back(call, eng::WallClock::NowMs());
+        }
+    }
+    if (!held) {
+        EnsureStore();
+        store_->Append(call.op, call.path, call.params, call.detail, eng::WallClock::NowMs());
     }
     for (auto& fn : listeners) fn(call);
 }

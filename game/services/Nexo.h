@@ -83,6 +83,13 @@ public:
     // Every call is also handed to the listener (tests, the debug overlay). Returns an id for RemoveListener.
     int AddListener(std::function<void(const UsageCall&)> listener);
     void RemoveListener(int id);
+    // Until the player answers the consent question, records wait in memory (listeners still hear them):
+    // an accept writes them (ReleaseHeld), a decline forgets them (DropHeld), so of a player who declined
+    // the store keeps only the decline.
+    void HoldUntilConsent();
+    void ReleaseHeld();
+    void DropHeld();
+    static constexpr size_t kMaxHeld = 1000;
 
 private:
     void Put(std::string_view op, std::string_view path, nlohmann::ordered_json params,
@@ -91,6 +98,8 @@ private:
 
     std::unique_ptr<UsageEventStore> store_;
     bool storeTried_ = false;
+    bool holding_ = false;
+    std::vector<std::pair<UsageCall, int64_t>> held_;  // with the time it was made
     std::mutex listenerMutex_;
     std::vector<std::pair<int, std::function<void(const UsageCall&)>>> listeners_;
     int nextListener_ = 1;

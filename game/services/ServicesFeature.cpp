@@ -8,6 +8,7 @@
 #include "game/board/MainSceneHooks.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/services/ABTestScript.h"
+#include "game/services/DebugUI.h"
 #include "game/services/MessageHandler.h"
 #include "game/services/PlatformScript.h"
 #include "game/services/TestAdScript.h"
@@ -38,6 +39,11 @@ void ServicesFeature::AttachToMainScene(eng::Node* canvas) {
     // The first main scene makes the ad manager; it lives on through scene loads, so a later build finds it.
     if (VelaAdManager::Instance == nullptr && engine.Find(std::string("/") + kAdHostNode) == nullptr) {
         engine.CreateRoot(kAdHostNode, engine.persistentScene())->AddComponent<VelaAdHost>();
+    }
+
+    if (eng::Node* dialogs = engine.Find("/DialogCanvas")) {
+        DebugUI::Register(dialogs);
+        DebugUI::Instance();  // built hidden, so the screen checks see it
     }
 
     // The banner sits above the board but under the launch screen, which stays the canvas's last child.

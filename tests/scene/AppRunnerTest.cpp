@@ -414,6 +414,41 @@ TEST_F(AppRunnerTest, AbCityRouteAndSpawnVerbs) {
     EXPECT_EQ(lines[2]["slots"][1]["house"]["id"], 20001);
 }
 
+// Declining the consent question ends a headless run at once, as it quits the window; of that start the
+// event store keeps nothing but the decline.
+TEST_F(AppRunnerTest, DecliningConsentQuitsAndKeepsOnlyTheDecline) {
+    const RunResult r = Headless("tap /Canvas/LaunchPage/Panel/Buttons/Decline\nadvance 5\ndump state\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(JsonLines(r.out).empty()) << "the run ended at the decline: " << r.out;
+    const RunResult events = Run({"analytics", "--data-dir", dataDir_, "--format", "csv"});
+    ASSERT_EQ(events.code, 0) << events.err;
+    std::istringstream lines(events.out);
+    std::string line;
+    std::getline(lines, line);  // the header
+    std::vector<std::string> kept;
+    while (std::getline(lines, line))
+        if (!line.empty()) kept.push_back(line);
+    ASSERT_EQ(kept.size(), 1u) << events.out;
+    EXPECT_NE(kept[0].find("Marivane_GDPR_Dialog_Decline"), std::string::npos) << kept[0];
+}
+
+// A bad argument or a script that cannot be read stops the start before anything is written, and the
+// read-only commands write nothing either.
+TEST_F(AppRunnerTest, NothingIsWrittenBeforeTheArgumentsAreGoodOrByTheReadOnlyCommands) {
+    const RunResult lang = Run({"--headless", "--data-dir", dataDir_, "--lang", "xx"});
+    EXPECT_EQ(lang.code, 2);
+    const RunResult script = Run({"--headless", "--data-dir", dataDir_, "--script", (dir_ / "none.txt").string()});
+    EXPECT_EQ(script.code, 2);
+    EXPECT_NE(script.err.find("cannot read the script " + (dir_ / "none.txt").string()), std::string::npos)
+        << script.err;
+    const RunResult analytics = Run({"analytics", "--data-dir", dataDir_});
+    EXPECT_EQ(analytics.code, 0) << analytics.err;
+    EXPECT_FALSE(fs::exists(dataDir_)) << "nothing created the data folder";
+    const RunResult print = Run({"--headless", "--print-city", "--data-dir", dataDir_});
+    EXPECT_EQ(print.code, 0) << print.err;
+    EXPECT_FALSE(fs::exists(fs::path(dataDir_) / "prefs.sqlite3"));
+}
+
 }  // namespace
 
 #endif  // FINMERRY_APP_BINARY

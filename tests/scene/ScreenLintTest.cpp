@@ -20,6 +20,7 @@
 #include "game/economy/cashout/CashOutFeature.h"
 #include "game/services/share/ShareFeature.h"
 #include "game/shell/NoticeUI.h"
+#include "game/shell/LanguageSelect.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/TextConst.h"
 #include "../game/shell/ShellFixture.h"
@@ -372,3 +373,34 @@ INSTANTIATE_TEST_SUITE_P(Windows, MainSceneLintTest, ::testing::Values(eng::Vec2
                          WindowName);
 
 }  // namespace
+
+// The launch page in another language than English: the consent question and its buttons read the
+// language's own rows (only the game's name stays as it is).
+class LaunchPageLintTest : public scenetest::SceneFixture {};
+
+TEST_F(LaunchPageLintTest, TheLaunchPageReadsThePlayersLanguage) {
+    StaticDataManager language;
+    language.LoadCSV<LanguageSData>("Launguage");
+    std::map<std::string, std::string> french;
+    for (const LanguageSData* row : language.getDict<LanguageSData>()->Rows()) french[row->en] = row->fr;
+    PersistenDataHelper::DeleteKey("GDPR_ACCEPTED");
+    ASSERT_TRUE(LanguageSelect::SetForcedLanguage("fr"));
+    eng::Time::Reset();
+    engine = std::make_unique<eng::Engine>();
+    MainScene::Register(*engine);
+    ASSERT_TRUE(engine->LoadScene(MainScene::kSceneName));
+    Frames(3);
+    std::vector<std::pair<std::string, std::string>> texts;
+    CollectTexts(Find("/Canvas/LaunchPage"), "/Canvas/LaunchPage", texts);
+    int translated = 0;
+    for (const auto& [path, text] : texts) {
+        if (text.empty() || text == "Finmerry") continue;
+        auto english = french.find(text);
+        EXPECT_TRUE(english == french.end() || english->second == text) << path << " still reads \"" << text << "\"";
+        ++translated;
+    }
+    EXPECT_GE(translated, 3) << "the question and both buttons";
+    EXPECT_EQ(engine->Find("/Canvas/LaunchPage/Panel/Buttons/Accept/Label")->GetComponent<eng::Text>()->text(),
+              "Accepter");
+    LanguageSelect::SetForcedLanguage("");
+}

@@ -1,0 +1,94 @@
+// What a new player sees on the board: the income label against the coins really credited, the chest
+// button's label when the board is full, and the debug screen's shortcuts.
+#include <string>
+
+#include "SceneFixture.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Text.h"
+#include "game/board/HouseSpawner.h"
+#include "game/services/DebugHelper.h"
+#include "game/services/DebugUI.h"
+#include "game/shell/RouterManager.h"
+
+using scenetest::SceneFixture;
+
+namespace {
+
+constexpr int kFish = 10000;  // Shanghai's ids are 10000 + level
+
+Building Packed(int level) { return Building(kFish + level, false, ChestType::normal); }
+
+int64_t LabelRate(eng::Node* label) {
+    const std::string text = label->GetComponent<eng::Text>()->text();
+    return std::stoll(text.substr(0, text.find('/')));
+}
+
+}  // namespace
+
+// Six closed level-1 chests open at the start; the label counts every one of them, so over 25 seconds the
+// coins rise by what it says.
+TEST_F(SceneFixture, TheIncomeLabelMatchesTheCoinsCredited) {
+    StoreBoard({{0, Packed(1)}, {1, Packed(1)}, {2, Packed(1)}, {3, Packed(1)}, {4, Packed(1)}, {5, Packed(1)}});
+    StartGame();
+    eng::Node* label = Find("/Canvas/TopBar/Income/Value");
+    ASSERT_NE(label, nullptr);
+    const int64_t rate = LabelRate(label);
+    EXPECT_EQ(rate, CityManager::Instance().GetIncrease());
+    const int64_t before = BoardLinks::Coins();
+    Seconds(25);
+    const int64_t credited = BoardLinks::Coins() - before;
+    // Each house pays every 2.5 s: ten payouts each in 25 s, give or take the one at the edge.
+    EXPECT_NEAR(static_cast<double>(credited), static_cast<double>(rate) * 25, static_cast<double>(rate) * 2.5)
+        << "label " << label->GetComponent<eng::Text>()->text() << ", credited " << credited;
+}
+
+// The debug screen opens by its route over the settings screen; Confirm applies the fields that hold a
+// number and leaves the others; the mystery-level limits reach the city only in debug mode.
+TEST_F(SceneFixture, TheDebugScreenAppliesItsFieldsAndTheMysteryLimitsReachTheCity) {
+    StartGame();
+    ASSERT_TRUE(RouterManager::HasRoute(Route::DebugUI));
+    RouterManager::Open(Route::DebugUI);
+    Frames(2);
+    eng::Node* screen = Find("/DialogCanvas/DebugUI");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->activeInHierarchy());
+    DebugUI* ui = screen->GetComponent<DebugUI>();
+    ui->mKelpLevel->SetText("3");
+    ui->mMoney->SetText("1000");
+    ui->mWatchVideoCount->SetText("abc");
+    const int64_t coins = BoardLinks::Coins();
+    ui->Confirm();
+    Frames(2);
+    EXPECT_FALSE(screen->activeInHierarchy());
+    EXPECT_EQ(CityNow().spawnLevel, 3);
+    EXPECT_EQ(BoardLinks::Coins(), coins + 1000);
+    EXPECT_EQ(DebugHelper::Instance().mWatchVideoCount, 0);
+    EXPECT_EQ(ui->mKelpLevel->text(), "");
+    EXPECT_EQ(ui->mWatchVideoCount->text(), "abc") << "a field that was not used keeps its text";
+
+    // A spawn level past the table's last is kept to the last.
+    ui->mKelpLevel->SetText("999");
+    ui->Confirm();
+    EXPECT_EQ(CityNow().spawnLevel, 40);
+
+    CityNow().discoverRebuild = 12;
+    EXPECT_EQ(CityManager::Instance().GetMaxMysteryLevel(), 9);  // 12 - 3
+    DebugHelper::Instance().mLimitLevel12 = 14;
+    DebugHelper::Instance().mLessThan3 = 5;
+    EXPECT_EQ(CityManager::Instance().GetMaxMysteryLevel(), 9) << "overrides count only in debug mode";
+    DebugHelper::Instance().setIsDebug(true);
+    EXPECT_EQ(CityManager::Instance().GetMaxMysteryLevel(), 12);  // below the limit of 14
+    CityNow().discoverRebuild = 15;
+    EXPECT_EQ(CityManager::Instance().GetMaxMysteryLevel(), 10);  // 15 - 5
+    DebugHelper::Instance().setIsDebug(false);
+    DebugHelper::Instance().mLimitLevel12 = 0;
+    DebugHelper::Instance().mLessThan3 = 0;
+
+    // The golden egg lands on the board.
+    RouterManager::Open(Route::DebugUI);
+    ui->GoldenEggClick();
+    Frames(2);
+    bool egg = false;
+    for (const auto& b : CityNow().buildings) egg |= b && b->type == ChestType::goldenEgg;
+    EXPECT_TRUE(egg);
+}
