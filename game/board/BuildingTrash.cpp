@@ -68,7 +68,7 @@ void BuildingTrash::OnDrop(eng::PointerEventData&) {
 
     eng::Tweens().Kill(pic());
     eng::Tweens().Scale(pic(), 1.0f, kGrowSeconds);
-    if (earningsText) earningsText->SetText(BoardLinks::GetSuffix(value));
+    if (earningsText) earningsText->SetText("+" + BoardLinks::GetSuffix(value));
     if (labelRoutine_ != 0) StopRoutine(labelRoutine_);
     labelRoutine_ = StartRoutine(ShowEarnings());
 

@@ -15,6 +15,7 @@
 #include "game/core/NumberUtils.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/core/StringFormat.h"
+#include "game/data/StaticDataManager.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
 
@@ -118,7 +119,8 @@ void LevelProgress::LevelUp() {
 
     const HouseSpawnerLinks& links = HouseSpawnerLinks::Current();
     if (GetADLevel() >= currentLevel || currentLevel > kLastSlotLevel) {
-        links.ShowNotice("", "Level up!");
+        // No new tank: the notice still says which level was reached.
+        links.ShowNotice(StringFormat(StaticDataManager::TranslateTitle("Level {0}"), currentLevel), "Level up!");
     } else {
         links.ShowNotice("Unlock a new fishtank", "Level up!");
         UsageAnalytics::Record(UsageConst::Marivane_Upgradepop_Show);

@@ -182,8 +182,13 @@ void BuildBottomBar(Node* canvas) {
     Picture(pic, "Sprites/UI/trash");
     auto* bt = trash->AddComponent<BuildingTrash>();
     bt->picture = pic;
-    Node* earn = Box(trash, "Earnings", {0.5f, 0}, {20, -24}, {220, 44});
-    bt->earningsText = Label(earn, "", 34, eng::Color::Hex(0xFFE14D));
+    // "+600" and a coin on a dark pill, so the sale reads on the sand and the water alike.
+    Node* earn = Box(trash, "Earnings", {0.5f, 0}, {40, -30}, {220, 56});
+    Picture(Stretch(earn, "Back"), "Sprites/UI/bar_bg")->preserveAspect = false;
+    Node* coin = Box(earn, "Coin", {0, 0.5f}, {30, 0}, {44, 44});
+    Picture(coin, "Sprites/UI/coin");
+    Node* amount = Box(earn, "Amount", {0, 0.5f}, {130, 0}, {160, 50});
+    bt->earningsText = Label(amount, "", 34, eng::Color::Hex(0xFFD23A));
     auto* anim = earn->AddComponent<eng::Animator>();
     anim->AddTrigger("begin", eng::AnimPresets::FloatUp(40, 0.6f));
     bt->earnings = earn;

@@ -15,6 +15,7 @@
 #include "game/services/UsageAnalytics.h"
 #include "game/shell/BaseDialog.h"
 #include "game/shell/HapticManager.h"
+#include "game/shell/NoticeUI.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
 #include "game/shell/ShellWidgets.h"
@@ -157,10 +158,16 @@ void SettingsUI::OnNotiClick() {
     if (notiSwitch) notiSwitch->Set(PersistenDataHelper::GetInt(kResidentKey, 1) == 1);
 }
 
+// A link this build has no address for: the player hears why nothing opens.
+void SettingsUI::ShowPageNotAvailable() {
+    if (NoticeUI* notice = NoticeUI::Instance()) notice->OpenNotice("This page is not available yet.", "Sorry");
+}
+
 void SettingsUI::OpenPrivacyPolicy() {
     const std::string link = Settings::Get(SettingsKey::PrivacyUrl);
     if (link.empty()) {
         eng::Log::Error("SettingsUI", "请配置隐私协议链接");
+        ShowPageNotAvailable();
         return;
     }
     UsageAnalytics::Record("Marivane_Settingpage_Privacy_Click");
@@ -171,6 +178,7 @@ void SettingsUI::OpenUserAgreement() {
     const std::string link = Settings::Get(SettingsKey::UserAgreementUrl);
     if (link.empty()) {
         eng::Log::Error("SettingsUI", "请配置用户协议链接");
+        ShowPageNotAvailable();
         return;
     }
     UsageAnalytics::Record("Marivane_Settingpage_User_Click");
@@ -182,6 +190,7 @@ bool SettingsUI::OnFeedbackClick() {
     if (address.empty()) address = Settings::Get(SettingsKey::FeedbackAddress);
     if (address.empty()) {
         eng::Log::Warn("SettingsUI", "no feedback address is configured");
+        ShowPageNotAvailable();
         return false;
     }
     return RouterManager::Get().JumpToMail(address, TextConst::GetFeedbackSubject(),

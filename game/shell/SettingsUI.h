@@ -78,6 +78,8 @@ public:
     void OpenUserAgreement();
     // Answers whether a mail was opened.
     bool OnFeedbackClick();
+    // The notice shown for a link or address the settings do not give.
+    static void ShowPageNotAvailable();
     bool IsTestMode() const { return false; }
     void OpenTest();
     void OnOkBtnClicked();

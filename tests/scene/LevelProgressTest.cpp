@@ -130,14 +130,14 @@ TEST_F(LevelTest, AVideoOpenedTankMakesTheLevelUpQuietAndLevelsAbove20Too) {
     lp.AddXP(static_cast<int32_t>(lp.allXP));
     EXPECT_EQ(lp.currentLevel, 6);
     EXPECT_EQ(lp.GetGridLevel(), 6);
-    EXPECT_EQ(notices, std::vector<std::string>{"Level up!|"});
+    EXPECT_EQ(notices, std::vector<std::string>{"Level up!|Level 6"}) << "no new tank: the notice names the level";
 
     city().level = 20;
     city().exp = LevelProgress::getTotalExpByLevel(20);
     lp.Init();
     lp.AddXP(static_cast<int32_t>(lp.allXP));
     EXPECT_EQ(lp.currentLevel, 21);
-    EXPECT_EQ(notices.back(), "Level up!|");
+    EXPECT_EQ(notices.back(), "Level up!|Level 21");
 }
 
 TEST_F(LevelTest, OlderSharedKeyMovesToTheCitysKey) {
