@@ -265,6 +265,7 @@ void CityManager::ChangeCity(const std::string& cityName) {
     spawnIdChange_ = true;
     ChangeCityTimeArgs args;
     args.seconds = static_cast<int32_t>(std::clamp<int64_t>(away, 0, std::numeric_limits<int32_t>::max()));
+    ++cityChangeSerial_;
     EventManager::Instance().DispatchEvent(EventDefine::CityChange, nullptr, &args);
     spawnIdChange_ = true;
 }
@@ -488,6 +489,7 @@ void CityManager::Rebuild() {
 
     ChangeCityTimeArgs args;
     args.seconds = kRebuildCatchUpSeconds;
+    ++cityChangeSerial_;
     EventManager::Instance().DispatchEvent(EventDefine::CityChange, nullptr, &args);
 }
 

@@ -108,6 +108,9 @@ public:
 
     // Unsubscribes from the bus.
     void Dispose();
+    // Counts the CityChange events published (city change and rebuild); it moves just before each is
+    // published, so a handler can tell what was done since the current one began.
+    uint64_t cityChangeSerial() const { return cityChangeSerial_; }
 
     // --- hooks for later features --------------------------------------------------------------------
     // One callback per step; registering a step again replaces it. An empty function removes it.
@@ -159,6 +162,7 @@ private:
     std::shared_ptr<City> currentCity_;
     std::map<std::string, std::shared_ptr<City>> cityDict_;
     bool shouldSave_ = false;
+    uint64_t cityChangeSerial_ = 0;
     int32_t defaultId_ = 0;
     std::string defaultCityName_ = "Shanghai";
 

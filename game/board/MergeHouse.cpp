@@ -74,7 +74,8 @@ void MergeHouse::SetHouse() {
 }
 
 void MergeHouse::OpenNow() {
-    // Counted once, when the chest really opens (not at every view set-up).
+    // Counted once, when the chest really opens (not at every view set-up). The house is open before the
+    // event goes out, so the income label and the tasks see it among the producing houses.
     const bool opening = !building->isUnpacked;
     if (opening) CityManager::Instance().OpenChest(*building, false);
     isUnpacked = true;

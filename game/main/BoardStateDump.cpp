@@ -12,6 +12,7 @@
 #include "game/board/ItemSlot.h"
 #include "game/board/MergeHouse.h"
 #include "game/board/MergeManager.h"
+#include "game/economy/EconomyStateDump.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void BoardStateDump::Fill(nlohmann::ordered_json& state) {
 
 void BoardStateDump::AttachTo(eng::ScriptRunner& runner) {
     runner.AddStateProvider([](nlohmann::ordered_json& state) { Fill(state); });
+    runner.AddStateProvider([](nlohmann::ordered_json& state) { EconomyStateDump::Fill(state); });
 }
 
 void BoardStateDump::Register() {

@@ -4,6 +4,7 @@
 #include "game/data/KelpStaticDataManager.h"
 #include "game/goals/GoalsFeature.h"
 #include "game/services/backend/NetworkData.h"
+#include "game/economy/NewBuffManager.h"
 
 void GameInit::Start() {
     // Input is single-pointer in this engine, so one finger drags at a time.
@@ -15,7 +16,8 @@ void GameInit::Start() {
         // The daily tasks, then the quests and collections.
         GoalsFeature::StartManagers();
     }
-    // The buff manager starts here once it is part of the game; the backend identity holder comes last.
+    // The permanent buffs, then the backend identity holder last.
+    NewBuffManager::Instance();
     NetworkData::Instance().Init();
 }
 

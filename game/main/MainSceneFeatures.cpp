@@ -11,6 +11,7 @@
 #include "game/core/GameRestart.h"
 #include "game/core/PrefScript.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyFeature.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/main/BoardStateDump.h"
 #include "game/rewards/RewardsFeature.h"
@@ -118,6 +119,7 @@ void RegisterMainSceneFeatures() {
     BoardStateDump::Register();
     ShellScreens::RegisterShell();
     RegisterHouseSpawnerFeature();
+    RegisterEconomyFeature();
     RegisterServicesFeature();
     RegisterRewardsFeature();
     RegisterGoalsFeature();

@@ -250,6 +250,7 @@ void VelaAdManager::OnRewardedAdLoadFailed(const std::string&, int32_t code) {
 void VelaAdManager::OnRewardedAdDisplayed(const std::string& unit) {
     Log("Rewarded ad displayed");
     RecordShown(unit, SearchIdFor(unit));
+    PublishAdOnScreen(true);
     if (RewardSession* s = CurrentSession(unit)) {
         s->displayed = true;
         auto keep = current_;
@@ -299,6 +300,7 @@ void VelaAdManager::OnRewardedAdReceivedReward(const std::string& unit, const Ad
 
 void VelaAdManager::OnRewardedAdHidden(const std::string& unit) {
     Log("Rewarded ad dismissed");
+    PublishAdOnScreen(false);
     std::shared_ptr<RewardSession> session = current_;
     if (session) {
         CurrentSession(unit);
@@ -312,6 +314,7 @@ void VelaAdManager::OnRewardedAdHidden(const std::string& unit) {
 
 void VelaAdManager::OnRewardedAdDisplayFailed(const std::string& unit, int32_t code) {
     Log("Rewarded ad failed to display with error code: " + std::to_string(code));
+    PublishAdOnScreen(false);
     std::shared_ptr<RewardSession> session = current_;
     if (session) {
         CurrentSession(unit);
@@ -320,6 +323,13 @@ void VelaAdManager::OnRewardedAdDisplayFailed(const std::string& unit, int32_t c
     }
     loadRewardedAD(unit);
     if (current_ == session) ReleaseCurrent();
+}
+
+// ADShow when an ad covers the game, ADClose when it is gone; each once per ad.
+void VelaAdManager::PublishAdOnScreen(bool onScreen) {
+    if (adOnScreen_ == onScreen) return;
+    adOnScreen_ = onScreen;
+    EventManager::Instance().DispatchEvent(onScreen ? EventDefine::ADShow : EventDefine::ADClose);
 }
 
 // ---- interstitials ----
@@ -365,11 +375,13 @@ void VelaAdManager::OnInterstitialLoadFailed(const std::string& unit, int32_t co
 
 void VelaAdManager::OnInterstitialDisplayFailed(const std::string& unit, int32_t code) {
     Log("Interstitial failed to display with error code: " + std::to_string(code));
+    PublishAdOnScreen(false);
     loadInterstitialAD(unit);
 }
 
 void VelaAdManager::OnInterstitialHidden(const std::string& unit) {
     Log("Interstitial dismissed");
+    PublishAdOnScreen(false);
     if (unit != AdsTuKey::TU_INTERSTITIAL_LAUNCH()) loadInterstitialAD(unit);
 }
 
@@ -381,6 +393,7 @@ void VelaAdManager::OnInterstitialClicked(const std::string& unit) {
 void VelaAdManager::OnInterstitialDisplayed(const std::string& unit) {
     Log("Interstitial displayed");
     RecordShown(unit, SearchIdFor(unit));
+    PublishAdOnScreen(true);
     adCompleted = true;
 }
 

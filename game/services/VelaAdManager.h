@@ -9,6 +9,9 @@
 // callback means no video will play: the manager then also runs onVideoNotReady (the shell installs the
 // "video not ready" notice there), unless the caller reports the failure itself (the web-page hosts).
 // A request made while a video is on screen is dropped without any callback.
+//
+// While any ad covers the game the manager publishes ADShow (when it is displayed) and ADClose (when it is
+// dismissed or fails to display), once each per ad; the boosts stand still in between.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -143,6 +146,7 @@ private:
     void RecordClick(const std::string& unit, const std::string& searchId);
     RewardSession* CurrentSession(const std::string& unit);
     void ReleaseCurrent();
+    void PublishAdOnScreen(bool onScreen);
 
     std::unique_ptr<IAdMediation> mediation_;
     bool live_ = false;  // this object is Instance
@@ -150,4 +154,5 @@ private:
     std::shared_ptr<RewardSession> current_;
     std::vector<Retry> retries_;
     bool retryLaunchNextFrame_ = false;
+    bool adOnScreen_ = false;
 };

@@ -168,8 +168,8 @@ TEST_F(SceneFixture, SellingPaysTheBasePriceOfTheLevel) {
 
 TEST_F(SceneFixture, ProductionWithDoubleIncomeAndACriticalHitPaysFourTimesTheBase) {
     StoreBoard({{0, Open(5)}});
-    EconomyHooks::SetDoubleCoinProvider([] { return true; });
     StartGame();
+    EconomyHooks::SetDoubleCoinProvider([] { return true; });
     BoardLinks::Handlers h;
     h.critChance = [] { return 1.0f; };
     BoardLinks::Install(h);

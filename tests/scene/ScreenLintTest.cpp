@@ -208,6 +208,7 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/main/MainScene.cpp", "/Canvas"},
     {"game/board/HouseSpawnerFeature.cpp", "/Canvas"},
     {"game/services/ServicesFeature.cpp", "/Canvas"},
+    {"game/economy/EconomyFeature.cpp", "/Canvas"},
     {"game/services/backend/BackendFeature.cpp", "/Canvas"},
     {"game/economy/cashout/CashOutFeature.cpp", "/Canvas"},
     {"game/services/notifications/NotificationCenter.cpp", "/DialogCanvas/NotificationBanner"},
@@ -366,6 +367,24 @@ TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
         const eng::Rect r = Find(bar)->ScreenRect();
         EXPECT_GE(r.y, screen.y - 0.5f) << bar;
         EXPECT_LE(r.y + r.h, screen.h + 0.5f) << bar;
+    }
+}
+
+// The economy's dialogs.
+TEST_P(MainSceneLintTest, EveryEconomyDialogPanelFitsTheWindow) {
+    const eng::Rect screen{0, 0, GetParam().x, GetParam().y};
+    for (const char* name : {"DoubleIncome", "BetterBox", "FasterBox"}) {
+        SCOPED_TRACE(name);
+        eng::Node* dialog = Find(std::string("/DialogCanvas/") + name);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetActive(true);
+        Seconds(1);
+        const eng::Rect r = dialog->Find("Panel")->ScreenRect();
+        EXPECT_GE(r.x, screen.x - 0.5f);
+        EXPECT_GE(r.y, screen.y - 0.5f);
+        EXPECT_LE(r.x + r.w, screen.w + 0.5f);
+        EXPECT_LE(r.y + r.h, screen.h + 0.5f);
+        dialog->SetActive(false);
     }
 }
 
