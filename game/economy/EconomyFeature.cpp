@@ -10,9 +10,14 @@
 #include "game/board/CityManager.h"
 #include "game/board/HouseSpawnerLinks.h"
 #include "game/board/MainSceneHooks.h"
+#include "game/economy/AutoMerge.h"
 #include "game/economy/BuffManager.h"
+#include "game/economy/CurrencyShop.h"
 #include "game/economy/DoubleIncome.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/EconomyScreens.h"
+#include "game/economy/MonoShopManager.h"
+#include "game/economy/ShopManager.h"
 #include "game/economy/EconomyStore.h"
 #include "game/economy/NewBuffManager.h"
 #include "game/shell/RouterManager.h"
@@ -21,6 +26,8 @@
 namespace {
 
 constexpr const char* kHookName = "economy: boosts, shop, offline earnings, auto merge";
+constexpr const char* kShopRoute = "Shop";
+constexpr const char* kCoinPacksRoute = "CurrencyShop";
 const eng::Color kInk = eng::Color::Hex(0x1F3B57);
 
 // White time text on a dark pill, so it reads over the board and the backdrop.
@@ -49,14 +56,14 @@ T* Dialog(eng::Node* layer, const char* name, void (*build)(eng::Node&)) {
     return n->GetComponent<T>();
 }
 
-// The boost strip under the top bar, left of centre (the lucky draw sits at its left end, the goals'
-// buttons fill it from the right): double income (a button with its timer and a "x2" tip), the better box
-// and faster box timers (shown while they run), the auto-merge button with its mask and timer.
+// The boost strip above the bottom bar, each boost an icon with its time to its right: double income (a
+// button with a "x2" tip), the better box and faster box (shown while they run); the auto-merge button
+// with its mask and timer comes from the auto-merge part.
 void BuildBuffBar(eng::Node* bar, BuffManager* bm) {
     // Double income.
-    eng::Button* dbl = ShellUi::Button(bar, "DoubleIncomeBtn", "Sprites/Buff/buff_double_income", {68, 68}, {-210, -8});
+    eng::Button* dbl = ShellUi::Button(bar, "DoubleIncomeBtn", "Sprites/Buff/buff_double_income", {60, 60}, {-290, 0});
     bm->doubleIncomeTip = ShellUi::Image(dbl->node(), "Tip", "Sprites/UI/double_coin", {40, 40}, {28, -28})->node();
-    bm->doubleIncomeText = TimerLabel(dbl->node(), "Timer", {0, 34}, {100, 26}, 19);
+    bm->doubleIncomeText = TimerLabel(dbl->node(), "Timer", {70, 0}, {84, 28}, 19);
     bm->doubleIncomeTimerObject = bm->doubleIncomeText.Get()->node()->parent();
     dbl->onClick.AddListener([] {
         if (DoubleIncome::instance) DoubleIncome::instance->Show();
@@ -64,18 +71,18 @@ void BuildBuffBar(eng::Node* bar, BuffManager* bm) {
     // Better box and faster box: a tap shows their dialog with the time left.
     auto boxTimer = [bar](const char* name, const char* icon, float x, eng::Handle<eng::Node>& object,
                           eng::Handle<eng::Text>& label, void (*open)()) {
-        eng::Node* n = ShellUi::Child(bar, name, {68, 68}, {x, -8});
-        ShellUi::Image(n, "Icon", icon, {60, 60});
+        eng::Node* n = ShellUi::Child(bar, name, {60, 60}, {x, 0});
+        ShellUi::Image(n, "Icon", icon, {56, 56});
         object = n;
-        label = TimerLabel(n, "Timer", {0, 34}, {100, 26}, 19);
+        label = TimerLabel(n, "Timer", {70, 0}, {84, 28}, 19);
         n->raycastTarget = true;
         n->AddComponent<eng::Button>()->onClick.AddListener(open);
         n->SetActive(false);
     };
-    boxTimer("BetterBox", "Sprites/Box/chest_free", -120, bm->betterBoxObject, bm->betterBoxText, [] {
+    boxTimer("BetterBox", "Sprites/Box/chest_free", -130, bm->betterBoxObject, bm->betterBoxText, [] {
         if (BetterBox::instance) BetterBox::instance->ShowWithCountDown();
     });
-    boxTimer("FasterBox", "Sprites/Buff/buff_fast_box", -30, bm->fasterBoxObject, bm->fasterBoxText, [] {
+    boxTimer("FasterBox", "Sprites/Buff/buff_fast_box", 30, bm->fasterBoxObject, bm->fasterBoxText, [] {
         if (FasterBox::instance) FasterBox::instance->ShowWithCountDown();
     });
 }
@@ -92,6 +99,12 @@ void Attach(eng::Node* canvas) {
     if (!bar) bar = canvas;
     auto* bm = bar->AddComponent<BuffManager>();
     BuildBuffBar(bar, bm);
+    EconomyScreens::AttachAutoMerge(bar, layer);
+    EconomyScreens::AttachOffline(bar, layer);
+    if (eng::Node* bottom = canvas->Find("BottomBar")) EconomyScreens::AttachShop(bottom, layer);
+    EconomyScreens::AttachIdleHint(canvas, canvas->Find("BottomBar/ChestButton"));
+    // The launch screen stays the canvas's last child.
+    if (eng::Node* launch = canvas->Find("LaunchPage")) launch->SetAsLastSibling();
 }
 
 void InstallLinks() {
@@ -119,6 +132,19 @@ void InstallLinks() {
             EconomyStore::WriteDateTime(BuffManager::Key(static_cast<BuffManager::Buff>(i), city), eng::WallClock::NowMs());
     });
 
+    cm.RegisterRebuildStep(CityManager::RebuildStep::Shop, "shop", [] { ShopManager::Instance().Rebuild(); });
+
+    auto openAutoMerge = [](bool) {
+        if (AutoMerge::instance) AutoMerge::instance->ShowDialog();
+    };
+    RouterManager::RegisterRoute(Route::AutoMerge, openAutoMerge);
+    RouterManager::RegisterRoute(Route::AutoMergeNew, openAutoMerge);
+    RouterManager::RegisterRoute(kShopRoute, [](bool) {
+        if (MonoShopManager::instance) MonoShopManager::instance->Show();
+    });
+    RouterManager::RegisterRoute(kCoinPacksRoute, [](bool) {
+        if (CurrencyShop::instance) CurrencyShop::instance->Show();
+    });
     RouterManager::RegisterRoute(Route::DoubleIncome, [](bool) {
         if (DoubleIncome::instance) DoubleIncome::instance->Show();
     });
@@ -130,7 +156,7 @@ void InstallLinks() {
 }  // namespace
 
 void RegisterEconomyFeature() {
-    NewBuffManager::Instance();
+    NewBuffManager::Instance().Subscribe();
     InstallLinks();
     MainSceneHooks::Add(kHookName, &Attach);
 }
@@ -144,5 +170,9 @@ void UnregisterEconomyFeature() {
     links.hasBetterBoxBuff = nullptr;
     links.mysteryBuff = nullptr;
     RouterManager::UnregisterRoute(Route::DoubleIncome);
+    RouterManager::UnregisterRoute(Route::AutoMerge);
+    RouterManager::UnregisterRoute(Route::AutoMergeNew);
+    RouterManager::UnregisterRoute(kShopRoute);
+    RouterManager::UnregisterRoute(kCoinPacksRoute);
     RouterManager::UnregisterRoute(Route::CrazyModeTip);
 }

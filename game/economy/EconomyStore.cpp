@@ -12,21 +12,9 @@ constexpr const char* kTag = "EconomyStore";
 constexpr int64_t kEpochTicks = 621355968000000000LL;
 constexpr int64_t kTicksPerMs = 10000;
 
-std::string StoredAsText(std::string_view key) {
-    eng::IPrefStore& store = PersistenDataHelper::Store();
-    if (auto s = store.GetString(key)) return *s;
-    if (auto i = store.GetInt(key)) return std::to_string(*i);
-    if (auto f = store.GetFloat(key)) return std::to_string(*f);
-    return {};
-}
 }  // namespace
 
-void EconomyStore::KeepAside(std::string_view key, std::string_view why) {
-    const std::string aside = UnreadableKey(key);
-    const std::string value = StoredAsText(key);
-    if (!PersistenDataHelper::HasKey(aside)) PersistenDataHelper::SetString(aside, value);
-    eng::Log::Warn(kTag, std::string(key) + ": " + std::string(why) + "; kept under " + aside);
-}
+void EconomyStore::KeepAside(std::string_view key, std::string_view why) { PersistenDataHelper::KeepAside(key, why); }
 
 int64_t EconomyStore::ReadDateTime(std::string_view key, int64_t fallback, bool* wasMissing) {
     if (wasMissing) *wasMissing = false;

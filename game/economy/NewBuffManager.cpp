@@ -19,6 +19,12 @@ NewBuffManager::NewBuffManager() {
     subscribed_ = true;
 }
 
+void NewBuffManager::Subscribe() {
+    EventManager::Instance().RemoveEventListener(EventDefine::CityChange, this, &NewBuffManager::OnCityChange);
+    EventManager::Instance().AddEventListener(EventDefine::CityChange, this, &NewBuffManager::OnCityChange);
+    subscribed_ = true;
+}
+
 void NewBuffManager::Dispose() {
     if (!subscribed_) return;
     EventManager::Instance().RemoveEventListener(EventDefine::CityChange, this, &NewBuffManager::OnCityChange);

@@ -28,6 +28,8 @@ public:
     void Clear();
     // Unsubscribes from the bus.
     void Dispose();
+    // Listens to city changes again (once), after the bus was reset.
+    void Subscribe();
 
     std::map<BuffType, std::vector<const BuffSData*>> buffs;
     std::map<BuffType, float> buffTemps;

@@ -1,5 +1,7 @@
 #include "game/main/GameLifeCycle.h"
 
+#include "game/economy/ShopManager.h"
+
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
@@ -7,6 +9,7 @@
 #include "game/core/KelpPersistenDataHelper.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/core/TimeUtils.h"
+#include "game/economy/ShopManager.h"
 #include "game/services/DebugHelper.h"
 #include "game/services/Nexo.h"
 #include "game/services/StatisticManager.h"
@@ -37,7 +40,7 @@ void GameLifeCycle::Awake() {
     // The first-run tutorial (TutorialInit) is initialised here once it is part of the game.
     NEXO::Instance().ABTest().loadConfigurationWithDefaultParams({{"has_handbook", "false"}});
     WriteFirstActiveTime();
-    // The house shop initialises here (its Init) once it is part of the game.
+    ShopManager::Instance().Init();
     KelpPersistenDataHelper::Init();
 }
 

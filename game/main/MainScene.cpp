@@ -302,8 +302,8 @@ void MainScene::Build(eng::Engine& engine, eng::Scene& scene) {
     bgImg->preserveAspect = false;
 
     BuildTopBar(canvas);
-    // The boost strip under the top bar.
-    Box(canvas, "BuffBar", {0.5f, 0}, {0, 170 + 44}, {720, 88});
+    // The boost strip just above the bottom bar.
+    Box(canvas, "BuffBar", {0.5f, 1}, {0, -240 - 36}, {720, 72});
     MergeManager* mm = BuildBoard(canvas);
     BuildBottomBar(canvas);
     Node* drag = Stretch(canvas, "DragLayer");

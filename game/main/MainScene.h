@@ -12,7 +12,7 @@
 //   /Canvas/TopBar/Coins         empty container (left part of the bar) for the coin counter
 //   /Canvas/TopBar/Income        empty container (under the coin counter) for the income per second
 //   /Canvas/TopBar/LevelBar      empty container (right part of the bar) for the level and experience
-//   /Canvas/BuffBar              empty strip (720 x 88) under the top bar for the boost buttons and timers
+//   /Canvas/BuffBar              empty strip (720 x 72) just above the bottom bar for the boost buttons and timers
 //   /Canvas/Board                the grid of tanks; carries MergeManager
 //   /Canvas/Board/Slot0..Slot24  the 25 tanks in 6 rows, row by row from the top-left: four in each of
 //                                rows 0-4, five in the bottom row (slots 20-24), 116 x 116 units;

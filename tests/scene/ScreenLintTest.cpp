@@ -373,7 +373,8 @@ TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
 // The economy's dialogs.
 TEST_P(MainSceneLintTest, EveryEconomyDialogPanelFitsTheWindow) {
     const eng::Rect screen{0, 0, GetParam().x, GetParam().y};
-    for (const char* name : {"DoubleIncome", "BetterBox", "FasterBox"}) {
+    for (const char* name : {"DoubleIncome", "BetterBox", "FasterBox", "AutoMergeDialog", "OfflineEarning", "MonoShop",
+                             "CurrencyShop"}) {
         SCOPED_TRACE(name);
         eng::Node* dialog = Find(std::string("/DialogCanvas/") + name);
         ASSERT_NE(dialog, nullptr);

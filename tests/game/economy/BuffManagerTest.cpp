@@ -101,7 +101,7 @@ TEST_F(BuffFixture, AnUnreadableEndReadsAsNowAndIsKeptAside) {
     EXPECT_EQ(buffs->DoubleTimeTo(), kNow);
     EXPECT_EQ(buffs->BetterBoxTimeTo(), kNow);
     EXPECT_EQ(store.mem.GetString("DOUBLE_TIME_TOGuangzhou_UNREADABLE"), "tomorrow-ish");
-    EXPECT_EQ(store.mem.GetString("BETTER_BOX_TIME_TOGuangzhou_UNREADABLE"), "7");
+    EXPECT_EQ(store.mem.GetInt("BETTER_BOX_TIME_TOGuangzhou_UNREADABLE"), 7);
     EXPECT_EQ(store.mem.GetString("DOUBLE_TIME_TOGuangzhou"), TimeUtils::ToStoredText(kNow));
     EXPECT_EQ(CountLogs("DOUBLE_TIME_TOGuangzhou"), 1);
 }

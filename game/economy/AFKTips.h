@@ -1,0 +1,33 @@
+#pragma once
+// The idle hint: after 5 seconds without a touch (and while auto merge is off) a finger shows what to do:
+// tap the chest (pulsing over the chest button) or drag one house onto its twin (moving between them).
+// A touch hides it at once.
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+namespace eng {
+class Node;
+}
+
+class AFKTips : public eng::Component {
+public:
+    static constexpr float kIdleSeconds = 5;
+
+    eng::Handle<eng::Node> boxPosition;
+    eng::Handle<eng::Node> cameraFinger;
+    eng::Handle<eng::Node> overlayFinger;
+    double lastTime = 0;
+    bool shouldTips = true;
+
+    void Start() override;
+    void Update(float dt) override;
+    bool Showing() const;
+
+private:
+    void Trigger();
+    void ShowTapHint();
+    void ShowMergeHint(int a, int b);
+    void HintDone();
+    void HideFingers();
+};
