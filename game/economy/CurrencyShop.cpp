@@ -78,8 +78,8 @@ void CurrencyShop::BuildTemplate(eng::Node& root) {
     eng::Handle<CurrencyShop> self(shop);
     for (int i = 0; i < kPackCount; ++i) {
         const float y = -190.f + 140.f * static_cast<float>(i);
-        eng::Node* row = ShellUi::Image(p, "Pack" + std::to_string(i), "Sprites/UI/tip_bg", {500, 120}, {0, y},
-                                        eng::Color::Hex(0xFFF3C4))->node();
+        eng::Node* row = ShellUi::Image(p, "Pack" + std::to_string(i), "Sprites/UI/panel", {500, 120}, {0, y},
+                                        eng::Color::Hex(0xFFE9A8))->node();
         ShellUi::Image(row, "Coin", "Sprites/UI/coin", {72 + 8.f * static_cast<float>(i), 72 + 8.f * static_cast<float>(i)}, {-190, 0});
         eng::Text* amount = ShellUi::Label(row, "Amount", "", {180, 60}, {-50, 0}, 34, eng::TextAlign::Center, kInk);
         amount->style.bold = true;

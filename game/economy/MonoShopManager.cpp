@@ -112,6 +112,12 @@ void MonoShopItem::SetView() {
     if (eng::Text* t = levelText.Get()) t->SetText(std::to_string(level));
     if (eng::Text* t = priceText.Get()) t->SetText(CurrencyManager::GetSuffix(item->getPrice()));
     if (eng::UiImage* img = houseImage.Get(); img && row) img->sprite = StaticDataExtensions::GetIconSprite(*row);
+    if (eng::Node* q = questionImage.Get(); q && row)
+        if (auto* img = q->GetComponent<eng::UiImage>()) {
+            img->sprite = StaticDataExtensions::GetColdIconSprite(*row);
+            img->preserveAspect = true;
+            img->color = eng::Color::Hex(0x1F3B57, 0.55f);
+        }
     const std::string title = row ? row->translatedTitle() : std::string("????");
     bool named = true;
     if (level < d - 3 || level == 1) {
@@ -241,11 +247,12 @@ void MonoShopItem::OnVideoUnlockBuy() {
 void MonoShopItem::BuildTemplate(eng::Node& root) {
     root.sizeDelta = {600, 128};
     auto* e = root.AddComponent<MonoShopItem>();
-    ShellUi::Image(&root, "Bg", "Sprites/UI/tip_bg", {600, 120}, {}, eng::Color::Hex(0xFFFFFF, 0.9f));
+    ShellUi::Image(&root, "Bg", "Sprites/UI/panel", {600, 120}, {});
     eng::UiImage* house = ShellUi::Image(&root, "House", {}, {100, 100}, {-230, 0});
     house->preserveAspect = true;
     e->houseImage = house;
-    e->questionImage = ShellUi::Image(&root, "Question", "Sprites/UI/info", {84, 84}, {-230, 0})->node();
+    // A locked house shows as its dim picture.
+    e->questionImage = ShellUi::Image(&root, "Question", {}, {100, 100}, {-230, 0})->node();
     ShellUi::Image(&root, "LevelFrame", "Sprites/UI/level_frame", {44, 44}, {-190, 36});
     eng::Text* lv = ShellUi::Label(&root, "Level", "", {44, 44}, {-190, 36}, 22);
     lv->style.bold = true;
@@ -427,8 +434,8 @@ void MonoShopManager::BuildTemplate(eng::Node& root) {
     });
 
     // The gift box.
-    eng::Node* box = ShellUi::Image(p, "GiftBox", "Sprites/UI/tip_bg", {600, 170}, {0, -360},
-                                    eng::Color::Hex(0xFFF3C4))->node();
+    eng::Node* box = ShellUi::Image(p, "GiftBox", "Sprites/UI/panel", {600, 170}, {0, -360},
+                                    eng::Color::Hex(0xFFE9A8))->node();
     auto* gift = box->AddComponent<GiftBoxItem>();
     ShellUi::Image(box, "Icon", "Sprites/Box/chest_free", {130, 130}, {-220, 0});
     gift->giftText = ShellUi::Label(box, "GiftText", "Mystery Box", {300, 60}, {10, -36}, 28, eng::TextAlign::Center, kInk);

@@ -97,6 +97,10 @@ void QuikShop::CheckCoins() {
 }
 
 void QuikShop::ApplyLook(bool affordable) {
+    // The look changes only when affordability does, so the once-a-second check costs nothing.
+    if (lookApplied_ && affordable == lookAffordable_) return;
+    lookApplied_ = true;
+    lookAffordable_ = affordable;
     if (eng::Button* b = button.Get()) b->SetInteractable(affordable);
     if (eng::UiImage* img = buttonImage.Get()) img->SetSpritePath(affordable ? kAffordableSprite : kNotAffordableSprite);
     if (eng::UiImage* i = houseIcon.Get()) i->grey = !affordable;

@@ -74,4 +74,6 @@ private:
     int32_t shownLevel_ = -1;
     int64_t shownPrice_ = -1;
     bool subscribed_ = false;
+    bool lookApplied_ = false;
+    bool lookAffordable_ = false;
 };

@@ -53,8 +53,11 @@ TEST_F(ShopSceneTest, AFullBoardSpendsNothing) {
     PersistenDataHelper::SetString("ShanghaiCOINS", "100000");
     StartGame();
     const int64_t coins = CurrencyManager::instance->coins;
+    const int32_t bought = CityNow().buyCount;
     Tap(kQuickBuy);
-    EXPECT_EQ(CurrencyManager::instance->coins, coins);
+    // The houses keep producing; nothing was spent and no purchase counted.
+    EXPECT_GE(CurrencyManager::instance->coins, coins);
+    EXPECT_EQ(CityNow().buyCount, bought);
     EXPECT_EQ(ShopManager::Instance().ItemOfLevel(QuikShop::DefaultLevel())->buyTimes, 0);
 }
 
