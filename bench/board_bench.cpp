@@ -5,6 +5,8 @@
 //                                which the autosave or the activity record came due are reported apart.
 //   BM_MainSceneSteadyFrame      the same board between payouts (nothing pays, nothing rolls): the frame
 //                                every idle moment costs; it must not allocate.
+//   BM_HeadlessHourOfPlay        an hour of play on the board, with and without the draw list.
+//   BM_ColdStartToFirstFrame     engine, main scene build and first frame, headless.
 // Payouts and rolls should not allocate either once the board has run for a while: sounds, bounces, labels
 // and the coin counter reuse what their first play made.
 // Allocations are counted by interposing malloc, calloc and realloc in this executable (SDL and SQLite use
@@ -146,5 +148,51 @@ void BM_MainSceneSteadyFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
 }
 BENCHMARK(BM_MainSceneSteadyFrame)->Unit(benchmark::kMicrosecond);
+
+// An hour of headless play on the full board (216,000 frames): with the draw list built every frame, as a
+// window does, and on demand only, as the headless runner does.
+void BM_HeadlessHourOfPlay(benchmark::State& state) {
+    const bool drawList = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<FullBoardScene>();
+        scene->engine().SetDrawOnDemand(!drawList);
+        state.ResumeTiming();
+        for (int i = 0; i < 3600 * 60; ++i) scene->engine().Step(1.0f / 60);
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(drawList ? "draw list every frame" : "draw list on demand");
+}
+BENCHMARK(BM_HeadlessHourOfPlay)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first frame of the main scene headless: engine, scene build (tables, city, board,
+// dialogs), the first frame's starts; pictures are made only if something draws them.
+void BM_ColdStartToFirstFrame(benchmark::State& state) {
+    eng::Log::SetStderrEnabled(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::MemoryPrefStore store;
+        PersistenDataHelper::SetStore(&store);
+        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        eng::Time::Reset();
+        state.ResumeTiming();
+        {
+            eng::Engine engine;
+            engine.SetDrawOnDemand(true);
+            MainScene::Register(engine);
+            engine.LoadScene(MainScene::kSceneName);
+            engine.Step(1.0f / 60);
+            state.PauseTiming();
+        }
+        CityManager::Instance().Dispose();
+        CityManager::ResetForTests();
+        EventManager::Instance().Dispose();
+        PersistenDataHelper::SetStore(nullptr);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
