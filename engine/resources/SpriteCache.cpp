@@ -168,11 +168,10 @@ void SetDir(std::string dir) {
     s.writeFailed = false;
 }
 
-const std::string& Dir() {
+std::string Dir() {
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
-    DirLocked(s);
-    return s.dir;
+    return DirLocked(s);
 }
 
 uint64_t Key(std::string_view svgText, float scale) {

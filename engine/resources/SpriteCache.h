@@ -30,7 +30,7 @@ struct Size {
 
 // The folder that holds the cache files (created when missing); empty turns the disk cache off.
 void SetDir(std::string dir);
-const std::string& Dir();
+std::string Dir();  // a copy: the worker thread reads it while a test may set it
 
 // Hash of an SVG text at a scale: the cache key.
 uint64_t Key(std::string_view svgText, float scale);
