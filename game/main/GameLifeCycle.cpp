@@ -10,6 +10,7 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/core/TimeUtils.h"
 #include "game/economy/ShopManager.h"
+#include "game/goals/TutorialNewManager.h"
 #include "game/services/DebugHelper.h"
 #include "game/services/Nexo.h"
 #include "game/services/StatisticManager.h"
@@ -37,7 +38,7 @@ void GameLifeCycle::Awake() {
     instance = this;
     ChannelManager::Instance().Init();
     DebugHelper::Instance();
-    // The first-run tutorial (TutorialInit) is initialised here once it is part of the game.
+    TutorialNewManager::TutorialInit();
     NEXO::Instance().ABTest().loadConfigurationWithDefaultParams({{"has_handbook", "false"}});
     WriteFirstActiveTime();
     ShopManager::Instance().Init();

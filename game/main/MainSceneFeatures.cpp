@@ -17,6 +17,7 @@
 #include "game/rewards/RewardsFeature.h"
 #include "game/goals/GoalsFeature.h"
 #include "game/services/DebugHelper.h"
+#include "game/goals/TutorialFeature.h"
 #include "game/services/ServicesFeature.h"
 #include "game/services/backend/BackendFeature.h"
 #include "game/services/notifications/NotificationFeature.h"
@@ -129,4 +130,5 @@ void RegisterMainSceneFeatures() {
     RegisterShareFeature();
     RegisterWebFeature();
     RegisterCashOutFeature();
+    RegisterTutorialFeature();
 }

@@ -286,6 +286,13 @@ inline constexpr std::string_view GuardShusi_gameready_show = "GuardShusi_gamere
 inline constexpr std::string_view GuardShusi_gameready_ad = "GuardShusi_gameready_ad";
 inline constexpr std::string_view GuardShusi_gameready_click = "GuardShusi_gameready_click";
 
+// The first-run tutorial's saved steps and its end.
+inline constexpr std::string_view Marivane_Tutorial_Step2 = "Marivane_Tutorial_Step2";
+inline constexpr std::string_view Marivane_Tutorial_Step4 = "Marivane_Tutorial_Step4";
+inline constexpr std::string_view Marivane_Tutorial_Step6 = "Marivane_Tutorial_Step6";
+inline constexpr std::string_view Marivane_Tutorial_Step7 = "Marivane_Tutorial_Step7";
+inline constexpr std::string_view Marivane_Tutorial_Step10 = "Marivane_Tutorial_Step10";
+
 // Every name above, in declared order.
 inline constexpr std::string_view All[] = {
     Marivane_Homepage_Show,
@@ -568,5 +575,10 @@ inline constexpr std::string_view All[] = {
     GuardShusi_gameready_show,
     GuardShusi_gameready_ad,
     GuardShusi_gameready_click,
+    Marivane_Tutorial_Step2,
+    Marivane_Tutorial_Step4,
+    Marivane_Tutorial_Step6,
+    Marivane_Tutorial_Step7,
+    Marivane_Tutorial_Step10,
 };
 }  // namespace UsageConst

@@ -339,6 +339,7 @@ void VelaAdManager::showLaunchInterstitialAds() {
     const std::string unit = AdsTuKey::TU_INTERSTITIAL_LAUNCH();
     RecordShouldShow(unit);
     if (isInitAdManager && mediation_->IsInterstitialReady(unit) && shouldShowLaunchInterstitialAd()) {
+        launchInterstitialShowing = true;
         mediation_->ShowInterstitial(unit);
     }
 }
@@ -376,12 +377,14 @@ void VelaAdManager::OnInterstitialLoadFailed(const std::string& unit, int32_t co
 void VelaAdManager::OnInterstitialDisplayFailed(const std::string& unit, int32_t code) {
     Log("Interstitial failed to display with error code: " + std::to_string(code));
     PublishAdOnScreen(false);
+    if (unit == AdsTuKey::TU_INTERSTITIAL_LAUNCH()) launchInterstitialShowing = false;
     loadInterstitialAD(unit);
 }
 
 void VelaAdManager::OnInterstitialHidden(const std::string& unit) {
     Log("Interstitial dismissed");
     PublishAdOnScreen(false);
+    if (unit == AdsTuKey::TU_INTERSTITIAL_LAUNCH()) launchInterstitialShowing = false;
     if (unit != AdsTuKey::TU_INTERSTITIAL_LAUNCH()) loadInterstitialAD(unit);
 }
 

@@ -85,6 +85,8 @@ public:
     float loadInterstitialAdDelaySeconds = 0.0f;
     float loadRewardAdDelaySeconds = 0.0f;
     bool hasShownLaunchInterstitialAd = false;
+    // The launch interstitial was asked to show and has not closed yet.
+    bool launchInterstitialShowing = false;
     UnitAction rewardShowAction;
     UnitAction rewardClickAction;
     UnitAction rewardCloseAction;

@@ -93,6 +93,11 @@ protected:
 constexpr const char* kFirstStartMerge =
     "tap /Canvas/LaunchPage/Panel/Buttons/Accept\n"
     "advance 7\n"
+    "# the first-run tutorial: two tips, then the merge it points at\n"
+    "tap /TutorialCanvas/Bubble\n"
+    "advance 0.5\n"
+    "tap /TutorialCanvas/Bubble\n"
+    "advance 1\n"
     "drag /Canvas/Board/Slot1 /Canvas/Board/Slot2\n"
     "advance 1\n"
     "dump state\n";

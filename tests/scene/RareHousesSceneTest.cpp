@@ -5,6 +5,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "game/core/EventArgs.h"
+#include "game/goals/TutorialObj.h"
 #include "game/main/BoardStateDump.h"
 
 using scenetest::SceneFixture;
@@ -125,21 +126,17 @@ TEST_F(SceneFixture, StateDumpListsEveryTankWithItsHouse) {
     EXPECT_TRUE(eng::WritePng(img, std::string(FINMERRY_TEST_OUTPUT) + "/board_full_level20.png"));
 }
 
-TEST_F(SceneFixture, DuringTheFirstRunTutorialTheGuideHousesAreTaggedAndTheirMergeAdvancesIt) {
-    int step = 2, advanced = 0;
-    BoardLinks::Handlers h;
-    h.shouldTutorial = [] { return true; };
-    h.tutorialStep = [&step] { return step; };
-    h.tutorialNext = [&] {
-        ++advanced;
-        ++step;
-    };
-    BoardLinks::Install(h);
+TEST_F(SceneFixture, DuringTheFirstRunTutorialTheGuideHousesAreRegisteredAndTheirMergeAdvancesIt) {
     StoreBoard({{1, Building(kFish + 1, true, ChestType::normal)}, {2, Building(kFish + 1, true, ChestType::normal)}});
+    // The tutorial stands just before its merge step.
+    PersistenDataHelper::SetInt("ShouldMergeTutorial", 1);
+    PersistenDataHelper::SetInt("TutorialNewIndex", 1);
     StartGame();
-    EXPECT_EQ(HouseAt(1)->node()->tag, "Guide_0");
-    EXPECT_EQ(HouseAt(2)->node()->tag, "Guide_1");
+    Seconds(1);
+    EXPECT_EQ(TutorialObj::FindTutorialById("Guide_0"), HouseAt(1)->node());
+    EXPECT_EQ(TutorialObj::FindTutorialById("Guide_1"), HouseAt(2)->node());
+    ASSERT_EQ(BoardLinks::TutorialStep(), 2);
     Drag(SlotPath(1), SlotPath(2));
     EXPECT_EQ(HouseAt(2)->buildingLevel(), 2);
-    EXPECT_EQ(advanced, 1);
+    EXPECT_EQ(BoardLinks::TutorialStep(), 3);
 }

@@ -74,6 +74,8 @@ protected:
         eng::WallClock::Set(1'800'000'000'000);
         BoardLinks::Reset();
         PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        // The first-run tutorial is over unless a test asks for it (it masks the board while it runs).
+        PersistenDataHelper::SetInt("TutorialNewIndex", 10);
         // A test before this one may have pointed the table lookups at a registry of its own (and left
         // them pointing at nothing); the game's scene reads the game's tables.
         StaticDataManager::SetMain(&KelpStaticDataManager::Instance());

@@ -237,6 +237,7 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/goals/CollectionGetUI.cpp", "/DialogCanvas/CollectionGetUI"},
     {"game/goals/CollectionUI.cpp", "/DialogCanvas/CollectionUI"},
     {"game/rewards/EggAndHammer.cpp", "/DialogCanvas/EggAndHammer"},
+    {"game/goals/TutorialNewManager.cpp", "/TutorialCanvas/TouchTip"},
 };
 // Lookups below whatever node the widget is put on; its own tests place it.
 const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp",

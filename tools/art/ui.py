@@ -308,6 +308,14 @@ def rounded_box(w, h, fill, alpha=None):
     return d.text()
 
 
+def guide_frame():
+    """The tutorial's frame around the thing to tap: a soft gold glow and a bright rounded edge, open inside."""
+    d = _doc(160)
+    d.rect(6, 6, 148, 148, rx=34, fill="none", stroke="#ffd54a", sw=12, opacity=0.45)
+    d.rect(12, 12, 136, 136, rx=28, fill="none", stroke="#fff6c8", sw=6)
+    return d.text()
+
+
 def sushi():
     d = _doc(128)
     d.ellipse(64, 84, 50, 26, fill="#fffaf0", stroke=OUTLINE, sw=5)
@@ -514,5 +522,6 @@ def ui_kit():
         ("wheel_pointer", wheel_pointer()), ("tv", tv()), ("card_front", card(True)), ("card_back", card(False)),
         ("golden_egg", golden_egg()), ("gift_bubble_0", gift_bubble("#7ac8ff")),
         ("gift_bubble_1", gift_bubble("#ffd24a")), ("hammer", hammer()), ("egg_shell", egg_shell()), ("ribbon", ribbon()),
+        ("guide_frame", guide_frame()),
     ]
     return [(P + name, text) for name, text in out]

@@ -103,7 +103,7 @@ TEST_F(UsageAnalyticsTest, LevelIds) {
 }
 
 TEST_F(UsageAnalyticsTest, CatalogueKeepsTheOddNames) {
-    EXPECT_EQ(std::size(UsageConst::All), 280u);
+    EXPECT_EQ(std::size(UsageConst::All), 285u);
     EXPECT_EQ(UsageConst::goldenegg_popup_chipgetphone, " goldenegg_popup_chipgetphone");
     EXPECT_EQ(UsageConst::NewQuest_ThreeReward_Cliock, "NewQuest_ThreeReward_Cliock");
     EXPECT_STREQ(UsageAnalytics::ORBIT_AD_CLICK, "ORBIT/AD_CLICK");

@@ -1,0 +1,132 @@
+#include "game/goals/TutorialFeature.h"
+
+#include <string>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/BoardLinks.h"
+#include "game/board/HouseSpawnerLinks.h"
+#include "game/board/MainSceneHooks.h"
+#include "game/goals/TutorialNewManager.h"
+#include "game/services/VelaAdManager.h"
+
+namespace {
+
+constexpr const char* kHookName = "tutorial";
+
+eng::Node* Stretch(eng::Node* parent, const char* name) {
+    eng::Node* n = parent->CreateChild(name);
+    n->anchorMin = {0, 0};
+    n->anchorMax = {1, 1};
+    n->sizeDelta = {0, 0};
+    return n;
+}
+
+eng::Node* Box(eng::Node* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
+    eng::Node* n = parent->CreateChild(name);
+    n->anchorMin = n->anchorMax = anchor;
+    n->anchoredPosition = pos;
+    n->sizeDelta = size;
+    return n;
+}
+
+eng::UiImage* Picture(eng::Node* n, const char* path, bool catchesHits = false) {
+    auto* img = n->AddComponent<eng::UiImage>();
+    if (path && *path) img->SetSpritePath(path);
+    img->raycastTargetOnAwake = catchesHits;
+    n->raycastTarget = catchesHits;
+    return img;
+}
+
+eng::Text* Label(eng::Node* n, float size, eng::Color color) {
+    auto* t = n->AddComponent<eng::Text>();
+    t->style.size = size;
+    t->style.bold = true;
+    t->style.wrap = true;
+    t->style.align = eng::TextAlign::Center;
+    t->color = color;
+    n->raycastTarget = false;
+    return t;
+}
+
+}  // namespace
+
+void TutorialFeature::Attach(eng::Node* canvas) {
+    if (!canvas || !canvas->scene()) return;
+    eng::Engine& engine = canvas->engine();
+    if (engine.Find(std::string("/") + TutorialNewManager::kCanvasName)) return;
+    eng::Node* root = engine.CreateRoot(TutorialNewManager::kCanvasName, *canvas->scene());
+    root->AddComponent<eng::Canvas>()->sortOrder = kSortOrder;
+
+    // The dark mask catches every tap that is not on the lifted target.
+    eng::Node* mask = Stretch(root, "Mask");
+    Picture(mask, "", true)->color = eng::Color::Hex(0x000000, TutorialNewManager::kMaskAlpha);
+    eng::Node* camera = Stretch(root, "Camera");
+    eng::Node* overlay = Stretch(root, "Overlay");
+    eng::Node* safe = Stretch(root, "Safe");
+    safe->AddComponent<eng::SafeArea>();
+
+    eng::Node* frame = Box(root, "Frame", {0, 0}, {0, 0}, {120, 120});
+    Picture(frame, "Sprites/UI/guide_frame")->preserveAspect = false;
+
+    eng::Node* touch = Box(root, "TouchTip", {0, 0}, {0, 0}, {460, 130});
+    Picture(Stretch(touch, "Bg"), "Sprites/UI/bubble")->preserveAspect = false;
+    eng::Node* touchText = Box(touch, "Text", {0.5f, 0.5f}, {0, -8}, {410, 90});
+    eng::Text* touchLabel = Label(touchText, 28, eng::Color::Hex(0x2D2238));
+
+    // The tip bubble of the steps without a target: a tap on it moves on.
+    eng::Node* bubble = Box(root, "Bubble", {0.5f, 0.5f}, {0, 250}, {620, 250});
+    bubble->raycastTarget = true;
+    eng::Node* bg = Stretch(bubble, "TipBg");
+    Picture(bg, "Sprites/UI/panel", true)->preserveAspect = false;
+    eng::Node* bubbleText = Box(bubble, "Text", {0.5f, 0.42f}, {0, 0}, {540, 140});
+    eng::Text* bubbleLabel = Label(bubbleText, 32, eng::Color::Hex(0x2D2238));
+    eng::Node* more = Box(bubble, "TapToContinue", {0.5f, 1}, {0, -36}, {540, 40});
+    eng::Text* moreLabel = Label(more, 22, eng::Color::Hex(0x8A6A4A));
+    moreLabel->style.bold = false;
+    moreLabel->SetText("Tap to continue");
+    bubble->AddComponent<eng::Button>()->pressScale = 0.97f;
+
+    // The finger's tip is the node's position; the picture turns over for targets at the right edge.
+    eng::Node* finger = Box(root, "Finger", {0, 0}, {0, 0}, {110, 110});
+    eng::Node* pic = Box(finger, "Picture", {0.5f, 0.5f}, {0, 0}, {110, 110});
+    pic->pivot = {50.f / 128.f, 14.f / 128.f};
+    Picture(pic, "Sprites/UI/finger");
+
+    auto* m = root->AddComponent<TutorialNewManager>();
+    m->mask = mask;
+    m->cameraCanvasParent = camera;
+    m->overlayCanvasParent = overlay;
+    m->safeArea = safe;
+    m->touchAreaOverlay = frame;
+    m->touchTipsRect = touch;
+    m->TouchTipsText = touchLabel;
+    m->guideObj = bubble;
+    m->tipBg = bg;
+    m->bubbleTipsText = bubbleLabel;
+    m->finger = finger;
+    m->fingerPicture = pic;
+    for (eng::Node* n : {mask, frame, touch, bubble, finger}) n->SetActive(false);
+}
+
+void RegisterTutorialFeature() {
+    BoardLinks::Handlers h;
+    h.shouldTutorial = [] { return TutorialNewManager::ShouldTutorial(); };
+    h.tutorialStep = []() -> int32_t {
+        TutorialNewManager* m = TutorialNewManager::instance;
+        return m && m->isInTutorial ? m->index : -1;
+    };
+    h.tutorialNext = [] {
+        if (TutorialNewManager* m = TutorialNewManager::instance) m->Next();
+    };
+    BoardLinks::Install(h);
+    HouseSpawnerLinks::Current().tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
+    TutorialNewManager::launchAdShowing = [] {
+        return VelaAdManager::Instance != nullptr && VelaAdManager::Instance->launchInterstitialShowing;
+    };
+    MainSceneHooks::Add(kHookName, &TutorialFeature::Attach);
+}

@@ -1,0 +1,64 @@
+#include "game/goals/TutorialData.h"
+
+#include "game/services/UsageConst.h"
+
+namespace {
+
+TutorialData Tip(std::string tips) {
+    TutorialData d;
+    d.type = TutorialData::Tips;
+    d.targetClick = "@bubble";
+    d.tips = std::move(tips);
+    return d;
+}
+
+TutorialData Tap(std::string target, std::string tips) {
+    TutorialData d;
+    d.type = TutorialData::Tap;
+    d.target = target;
+    d.targetClick = std::move(target);
+    d.tips = std::move(tips);
+    return d;
+}
+
+}  // namespace
+
+std::vector<TutorialData> TutorialSteps::Default() {
+    std::vector<TutorialData> s;
+    s.push_back(Tip("Welcome to Finmerry! Let's raise some fish."));
+    s.push_back(Tip("Two fish of the same level merge into a bigger one."));
+    TutorialData merge;
+    merge.type = TutorialData::Drag;
+    merge.tutorialId = "Guide_0";
+    merge.target = "@Guide_1";
+    merge.from = "@Guide_0";
+    merge.to = "@Guide_1";
+    merge.tips = "Drag one fish onto the other to merge them.";
+    merge.shouldSave = true;
+    merge.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step2);
+    s.push_back(std::move(merge));
+    s.push_back(Tip("Chests arrive when the timer runs out."));
+    TutorialData chest = Tap(kChestButton, "Tap the chest to get a new fish at once.");
+    chest.shouldSave = true;
+    chest.needsFreeTank = true;
+    chest.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step4);
+    s.push_back(std::move(chest));
+    s.push_back(Tap("/Canvas/BottomBar/Shop", "Open the shop to buy more fish."));
+    TutorialData buy = Tap("/DialogCanvas/ShopUI/Panel/Scroll/Viewport/Content/Item1/Buy", "Buy a fish here.");
+    buy.shouldSave = true;
+    buy.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step6);
+    buy.closesScreen = true;
+    s.push_back(std::move(buy));
+    TutorialData discover = Tip("Merge fish to discover new kinds!");
+    discover.shouldSave = true;
+    discover.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step7);
+    s.push_back(std::move(discover));
+    s.push_back(Tap("/Canvas/RightBar/Achievement", "Your achievements bring rewards."));
+    TutorialData claim = Tap("@tutor", "Claim your reward.");
+    claim.closesScreen = true;
+    s.push_back(std::move(claim));
+    TutorialData done = Tip("Well done! Keep merging to grow your city.");
+    done.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step10);
+    s.push_back(std::move(done));
+    return s;
+}

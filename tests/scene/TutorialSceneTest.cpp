@@ -1,0 +1,270 @@
+// The first-run tutorial on the real main scene: the steps, what they lift and put back, what they do
+// when a target is missing or a screen opens over them, the pause, the end, and restarts after a kill.
+#include <string>
+#include <vector>
+
+#include "game/core/EventDefine.h"
+#include "game/goals/TutorialNewManager.h"
+#include "game/goals/TutorialObj.h"
+#include "game/goals/TutorialPrefs.h"
+#include "game/shell/NoticeUI.h"
+#include "tests/scene/SceneFixture.h"
+
+namespace scenetest {
+namespace {
+
+class TutorialSceneTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        TutorialPrefs::ResetLogsForTests();
+        PersistenDataHelper::DeleteKey("TutorialNewIndex");
+    }
+
+    TutorialNewManager* M() const { return TutorialNewManager::instance; }
+    const TutorialData& Step() const { return M()->tutorialDatas.at(static_cast<size_t>(M()->index)); }
+    bool MaskShown() const { return Find("/TutorialCanvas/Mask")->activeSelf(); }
+    int32_t StoredIndex() const { return PersistenDataHelper::Store().GetInt("TutorialNewIndex").value_or(-99); }
+
+    // Does what the current step asks: a tap on the bubble or the target, or the merge.
+    void Play() {
+        const TutorialData& s = Step();
+        if (s.type == TutorialData::Tips) Tap("/TutorialCanvas/Bubble");
+        else if (s.type == TutorialData::Drag) Drag(SlotPath(1), SlotPath(2));
+        else if (!M()->lifted().empty()) Tap(M()->lifted().entries().front().homePath);
+        Seconds(0.6f);
+    }
+    // Plays until the step with the given index shows (steps without a target give way on their own).
+    void PlayUntil(int32_t step) {
+        for (int guard = 0; guard < 40 && M()->isInTutorial && M()->index < step; ++guard) {
+            Seconds(1.2f);
+            if (M()->index >= step || !M()->isInTutorial) break;
+            Play();
+        }
+        Seconds(1.2f);
+    }
+};
+
+TEST_F(TutorialSceneTest, FreshInstallShowsTheWelcomeTipAfterTheLaunchScreenWithTheBoardHeldBack) {
+    StartGame();
+    Seconds(0.5f);
+    ASSERT_NE(M(), nullptr);
+    EXPECT_EQ(PersistenDataHelper::GetInt("ShouldMergeTutorial"), 1);
+    EXPECT_EQ(M()->index, 0);
+    EXPECT_TRUE(MaskShown());
+    EXPECT_TRUE(Find("/TutorialCanvas/Bubble")->activeSelf());
+    EXPECT_EQ(Find("/Canvas/BottomBar/ChestButton/Chest/CountDown/Timer")->GetComponent<eng::Text>()->text(), "1");
+    // A tap on the board lands on the mask: the chest in a tank does not react.
+    const int32_t before = CityNow().openNormal;
+    Tap(SlotPath(1));
+    Seconds(2);
+    EXPECT_EQ(M()->index, 0);
+    EXPECT_EQ(CityNow().openNormal, before);
+}
+
+TEST_F(TutorialSceneTest, StepsRunToTheMergeAndTheChestThenPauseAtTheDiscoveryTip) {
+    StartGame();
+    PlayUntil(2);
+    ASSERT_EQ(M()->index, 2);
+    // The two tanks are lifted above the mask and the merge moves the tutorial on.
+    EXPECT_EQ(Slot(1)->node()->parent()->name, "Overlay");
+    EXPECT_EQ(Slot(2)->node()->parent()->name, "Overlay");
+    Drag(SlotPath(1), SlotPath(2));
+    ASSERT_NE(HouseAt(2), nullptr);
+    EXPECT_EQ(HouseAt(2)->buildingLevel(), 2);
+    EXPECT_EQ(M()->index, 3);
+    EXPECT_EQ(StoredIndex(), 2);
+    EXPECT_EQ(Slot(2)->node()->parent()->name, "Board");
+    Play();  // the chest-timer tip
+    Seconds(0.5f);
+    ASSERT_EQ(M()->index, 4);
+    const int32_t opened = CityNow().openNormal;
+    Play();  // the chest button spawns a chest at once
+    Seconds(1);
+    EXPECT_GT(CityNow().openNormal, opened);
+    EXPECT_EQ(StoredIndex() >= 4, true);
+    PlayUntil(7);
+    ASSERT_EQ(M()->index, 7);
+    Play();
+    EXPECT_FALSE(M()->isInTutorial);
+    EXPECT_FALSE(MaskShown());
+    EXPECT_TRUE(M()->lifted().empty());
+    EXPECT_EQ(PersistenDataHelper::GetInt("ShouldMergeTutorial"), 0);
+    EXPECT_EQ(StoredIndex(), 7);
+    // The board runs again: the chest timer counts.
+    EXPECT_EQ(Find("/Canvas/BottomBar/ChestButton/Chest")->parent()->name, "ChestButton");
+    const std::string t0 = Find("/Canvas/BottomBar/ChestButton/Chest/CountDown/Timer")->GetComponent<eng::Text>()->text();
+    Seconds(3);
+    EXPECT_NE(Find("/Canvas/BottomBar/ChestButton/Chest/CountDown/Timer")->GetComponent<eng::Text>()->text(), t0);
+    // The next discovery brings the second part; its steps run to the end, which is stored for good.
+    M()->Next();
+    EXPECT_TRUE(M()->isInTutorial);
+    EXPECT_GE(M()->index, 8);
+    PlayUntil(10);
+    ASSERT_EQ(M()->index, 10);
+    Play();
+    EXPECT_TRUE(M()->finished());
+    EXPECT_FALSE(M()->isInTutorial);
+    EXPECT_EQ(StoredIndex(), 10);
+    M()->Next();
+    EXPECT_EQ(StoredIndex(), 10);
+    EXPECT_FALSE(MaskShown());
+}
+
+// Kill the game while step k shows, start again: the game is usable and the tutorial shows the step
+// after the last saved one (or gives way past it), and from the pause on it waits for a discovery.
+TEST_F(TutorialSceneTest, KillAtEachStepAndRestart) {
+    const std::vector<TutorialData> steps = TutorialSteps::Default();
+    for (int32_t k = 0; k <= 10; ++k) {
+        SCOPED_TRACE("killed at step " + std::to_string(k));
+        store.live.DeleteAll();
+        store.disk.DeleteAll();
+        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);  // a fresh install
+        PersistenDataHelper::Save();
+        StartGame();
+        PlayUntil(std::min(k, 7));
+        if (k >= 8) {
+            Play();  // the pause
+            M()->Next();
+            PlayUntil(k);
+        }
+        int32_t saved = -1;
+        for (int32_t i = 0; i < M()->index; ++i)
+            if (steps[static_cast<size_t>(i)].shouldSave) saved = i;
+        KillAndRestart();
+        Seconds(1.5f);
+        ASSERT_NE(M(), nullptr);
+        if (saved >= 7) {
+            EXPECT_FALSE(M()->isInTutorial);
+            EXPECT_FALSE(MaskShown());
+            EXPECT_EQ(Find("/Canvas/BottomBar/ChestButton/Chest")->parent()->name, "ChestButton");
+            M()->Next();
+            Seconds(1.5f);
+            EXPECT_GE(M()->index, 8);
+        } else {
+            EXPECT_TRUE(M()->isInTutorial);
+            EXPECT_GE(M()->index, saved + 1);
+            EXPECT_LE(M()->index, 7);
+            EXPECT_TRUE(MaskShown());
+            // What the step shows can be used: its bubble, or its lifted target.
+            if (Step().type == TutorialData::Tips) EXPECT_TRUE(Find("/TutorialCanvas/Bubble")->activeSelf());
+            else EXPECT_FALSE(M()->lifted().empty());
+            const int32_t at = M()->index;
+            Play();
+            Seconds(1.5f);
+            EXPECT_TRUE(M()->index > at || !M()->isInTutorial);  // the tip at 7 pauses
+        }
+        StopGame();
+    }
+}
+
+// Everything a step lifted goes home exactly, however the step ends.
+TEST_F(TutorialSceneTest, LiftedTanksGoHomeWhenTheStepIsCutOff) {
+    for (const char* cut : {"an outside Next", "a city change", "the manager destroyed"}) {
+        SCOPED_TRACE(cut);
+        const std::string how = cut;
+        store.live.DeleteAll();
+        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        StartGame();
+        eng::Node* board = Find("/Canvas/Board");
+        eng::Node* s1 = Slot(1)->node();
+        const int index = s1->GetSiblingIndex();
+        const eng::Vec2 pos = s1->anchoredPosition, size = s1->sizeDelta, scale = s1->localScale;
+        const eng::Rect onScreen = s1->WorldRect();
+        PlayUntil(2);
+        ASSERT_EQ(s1->parent()->name, "Overlay");
+        EXPECT_NEAR(s1->WorldRect().x, onScreen.x, 0.01f);
+        if (how == "an outside Next") M()->Next();
+        else if (how == "a city change") EventManager::Instance().DispatchEvent(EventDefine::CityChange);
+        else engine->Destroy(M());
+        EXPECT_EQ(s1->parent(), board);
+        EXPECT_EQ(s1->GetSiblingIndex(), index);
+        EXPECT_EQ(s1->anchoredPosition.x, pos.x);
+        EXPECT_EQ(s1->anchoredPosition.y, pos.y);
+        EXPECT_EQ(s1->sizeDelta.x, size.x);
+        EXPECT_EQ(s1->localScale.x, scale.x);
+        EXPECT_EQ(Find(SlotPath(1)), s1);  // the stand-in is gone
+        EXPECT_EQ(Find("/Canvas/DragLayer")->parent(), Find("/Canvas"));
+        StopGame();
+    }
+}
+
+TEST_F(TutorialSceneTest, AScreenOpenedDuringAStepStaysUsableAndTheStepComesBack) {
+    StartGame();
+    PlayUntil(2);
+    ASSERT_EQ(M()->index, 2);
+    ASSERT_NE(NoticeUI::instance, nullptr);
+    NoticeUI::instance->OpenShortNotice("Hello", "Notice");
+    Frames(2);
+    EXPECT_TRUE(M()->steppedAside());
+    EXPECT_FALSE(MaskShown());
+    EXPECT_TRUE(M()->lifted().empty());
+    NoticeUI::instance->OnCloseClick();
+    Seconds(1);
+    EXPECT_EQ(M()->index, 2);
+    EXPECT_TRUE(MaskShown());
+    EXPECT_EQ(Slot(1)->node()->parent()->name, "Overlay");
+    Drag(SlotPath(1), SlotPath(2));
+    EXPECT_EQ(M()->index, 3);
+}
+
+TEST_F(TutorialSceneTest, StepsWithoutAUsableTargetGiveWay) {
+    // The merge step after the fish already merged, and the chest step on a full board.
+    auto open = [](int32_t id) { return Building(id, true, ChestType::normal); };
+    StoreBoard({{0, open(10002)}, {1, open(10003)}, {2, open(10004)}, {3, open(10005)}, {4, open(10001)}, {5, open(10006)}});
+    PersistenDataHelper::SetInt("ShouldMergeTutorial", 1);
+    PersistenDataHelper::SetInt("TutorialNewIndex", -1);
+    StartGame();
+    PlayUntil(7);
+    EXPECT_EQ(M()->index, 7);
+    EXPECT_TRUE(M()->isInTutorial);
+    EXPECT_EQ(StoredIndex(), 6);
+    EXPECT_TRUE(Find("/TutorialCanvas/Bubble")->activeSelf());
+}
+
+TEST_F(TutorialSceneTest, BadStoredValuesReadSafely) {
+    struct Case {
+        const char* name;
+        void (*store)();
+        bool running;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {"index not a number", [] { PersistenDataHelper::SetString("TutorialNewIndex", "three"); }, true, 0},
+        {"index below -1", [] { PersistenDataHelper::SetInt("TutorialNewIndex", -40); }, true, 0},
+        {"index above 10", [] { PersistenDataHelper::SetInt("TutorialNewIndex", 99); }, false, 10},
+        {"flag other than 1", [] { PersistenDataHelper::SetInt("ShouldMergeTutorial", 2); }, false, -1},
+        {"flag not a number", [] { PersistenDataHelper::SetString("ShouldMergeTutorial", "yes"); }, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.live.DeleteAll();
+        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        // A stored city: not a fresh install, so the stored flag decides.
+        StoreBoard({{1, Building(10001, false, ChestType::normal)}, {2, Building(10001, false, ChestType::normal)}});
+        PersistenDataHelper::SetInt("ShouldMergeTutorial", 1);
+        c.store();
+        StartGame();
+        Seconds(0.5f);
+        EXPECT_EQ(M()->isInTutorial, c.running);
+        EXPECT_EQ(M()->index, c.index);
+        StopGame();
+    }
+    EXPECT_TRUE(PersistenDataHelper::HasKey("ShouldMergeTutorial_UNREADABLE"));
+}
+
+TEST(TutorialObjTest, ALaterRegistrationReplacesTheFirstAndDestroyingRemovesIt) {
+    eng::Engine e;
+    eng::Node* a = e.CreateNode("A");
+    eng::Node* b = e.CreateNode("B");
+    a->AddComponent<TutorialObj>()->SetId("Guide_0");
+    b->AddComponent<TutorialObj>()->SetId("Guide_0");
+    EXPECT_EQ(TutorialObj::FindTutorialById("Guide_0"), b);
+    e.Destroy(a);  // the replaced one does not take the new registration with it
+    EXPECT_EQ(TutorialObj::FindTutorialById("Guide_0"), b);
+    e.Destroy(b);
+    EXPECT_EQ(TutorialObj::FindTutorialById("Guide_0"), nullptr);
+}
+
+}  // namespace
+}  // namespace scenetest
