@@ -14,7 +14,8 @@ struct TutorialData {
     int32_t type = Tips;
     // 0: the target is lifted onto the layer's "Overlay" part, otherwise onto its "Camera" part.
     int32_t renderMode = 0;
-    // What the step points at: a node path, or "@" + a TutorialObj id (its slot for a board house).
+    // What the step points at: a node path, or "@" + a name: a target provider's (another feature tells
+    // where its thing is) or a TutorialObj id (a board house is lifted with its tank).
     std::string target;
     // Start and end of the drag gesture (Drag only), same forms as target.
     std::string from, to;
@@ -27,6 +28,8 @@ struct TutorialData {
     std::string usageRecord;
     // The tap also closes the screen the target belongs to.
     bool closesScreen = false;
+    // The screen (a child of "/DialogCanvas") the step works in: opening it does not push the step aside.
+    std::string screen;
     // The step needs a free tank (a chest tap on a full board would bring nothing).
     bool needsFreeTank = false;
 };
@@ -38,6 +41,8 @@ inline constexpr int32_t kPauseIndex = 7;
 inline constexpr int32_t kLastIndex = 10;
 // Path of the chest button the chest steps point at.
 inline constexpr const char* kChestButton = "/Canvas/BottomBar/ChestButton/Chest";
+// The step whose tap is a claim in the achievements screen (the screen advances the tutorial itself).
+inline constexpr int32_t kClaimIndex = 9;
 // The eleven steps of the game.
 std::vector<TutorialData> Default();
 }  // namespace TutorialSteps

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/automation/ScriptExtensions.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
@@ -11,7 +13,9 @@
 #include "game/board/BoardLinks.h"
 #include "game/board/HouseSpawnerLinks.h"
 #include "game/board/MainSceneHooks.h"
+#include "game/goals/AchievementUI.h"
 #include "game/goals/TutorialNewManager.h"
+#include "game/goals/TutorialStateDump.h"
 #include "game/services/VelaAdManager.h"
 
 namespace {
@@ -114,6 +118,9 @@ void TutorialFeature::Attach(eng::Node* canvas) {
 }
 
 void RegisterTutorialFeature() {
+    eng::ScriptExtensions::Add("tutorial state", [](eng::ScriptRunner& runner, eng::Engine&) {
+        TutorialStateDump::AttachTo(runner);
+    });
     BoardLinks::Handlers h;
     h.shouldTutorial = [] { return TutorialNewManager::ShouldTutorial(); };
     h.tutorialStep = []() -> int32_t {
@@ -127,6 +134,21 @@ void RegisterTutorialFeature() {
     HouseSpawnerLinks::Current().tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
     TutorialNewManager::launchAdShowing = [] {
         return VelaAdManager::Instance != nullptr && VelaAdManager::Instance->launchInterstitialShowing;
+    };
+    // The achievements screen: no scrolling and its claims advance the claim step while the tutorial runs.
+    AchievementUI::tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
+    AchievementUI::onTutorialClaim = [] {
+        TutorialNewManager* m = TutorialNewManager::instance;
+        if (m && m->isInTutorial && m->index == TutorialSteps::kClaimIndex) m->Next();
+    };
+    TutorialNewManager::targetProviders["claim"] = []() -> eng::Node* {
+        AchievementUI* ui = AchievementUI::instance;
+        if (!ui || !ui->node()->activeInHierarchy()) return nullptr;
+        for (AchievementItem* item : ui->Items()) {
+            eng::Button* b = item ? item->rewardBtn.Get() : nullptr;
+            if (b && b->node()->activeInHierarchy() && b->IsInteractable()) return b->node();
+        }
+        return nullptr;
     };
     MainSceneHooks::Add(kHookName, &TutorialFeature::Attach);
 }

@@ -227,7 +227,9 @@ void TutorialNewManager::SetupTutorial() {
 eng::Node* TutorialNewManager::Resolve(const std::string& where, bool forLifting) const {
     if (where.empty()) return nullptr;
     if (where[0] == '@') {
-        eng::Node* n = TutorialObj::FindTutorialById(std::string_view(where).substr(1));
+        const std::string_view name = std::string_view(where).substr(1);
+        if (auto p = targetProviders.find(name); p != targetProviders.end()) return p->second ? p->second() : nullptr;
+        eng::Node* n = TutorialObj::FindTutorialById(name);
         // A board house is lifted with its tank, so its drops and drags keep working.
         if (n && forLifting && n->parent() && n->parent()->GetComponent<ItemSlot>()) return n->parent();
         return n;
@@ -408,8 +410,12 @@ bool TutorialNewManager::ForeignDialogOpen() const {
     eng::Node* layer = DialogCanvas(engine());
     if (!layer) return false;
     eng::Node* own = ownScreen_.Get();
+    const std::string* screen = nullptr;
+    if (index >= 0 && index < static_cast<int32_t>(tutorialDatas.size()))
+        screen = &tutorialDatas[static_cast<size_t>(index)].screen;
     for (const auto& c : layer->children()) {
         if (c->destroyed() || !c->activeSelf() || c.get() == own) continue;
+        if (screen && !screen->empty() && c->name == *screen) continue;
         return true;
     }
     return false;

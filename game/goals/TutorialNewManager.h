@@ -11,6 +11,7 @@
 // screen has closed.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     static inline TutorialNewManager* instance = nullptr;
     // True while the launch ad covers the screen (installed by the start-up list).
     static inline std::function<bool()> launchAdShowing;
+    // Where another feature's step targets are now ("@claim": the first claim that can be taken).
+    static inline std::map<std::string, std::function<eng::Node*()>, std::less<>> targetProviders;
 
     std::vector<TutorialData> tutorialDatas;
     eng::Handle<eng::Node> finger, fingerPicture, guideObj, tipBg, touchAreaOverlay, touchTipsRect, mask, safeArea;

@@ -48,14 +48,17 @@ std::vector<TutorialData> TutorialSteps::Default() {
     buy.shouldSave = true;
     buy.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step6);
     buy.closesScreen = true;
+    buy.screen = "ShopUI";
     s.push_back(std::move(buy));
     TutorialData discover = Tip("Merge fish to discover new kinds!");
     discover.shouldSave = true;
     discover.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step7);
     s.push_back(std::move(discover));
     s.push_back(Tap("/Canvas/RightBar/Achievement", "Your achievements bring rewards."));
-    TutorialData claim = Tap("@tutor", "Claim your reward.");
-    claim.closesScreen = true;
+    // The first claim that can be taken; the achievements screen advances the tutorial and closes itself.
+    TutorialData claim = Tap("@claim", "Claim your reward.");
+    claim.targetClick.clear();
+    claim.screen = "AchievementUI";
     s.push_back(std::move(claim));
     TutorialData done = Tip("Well done! Keep merging to grow your city.");
     done.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step10);

@@ -28,6 +28,11 @@ protected:
 
     // Does what the current step asks: a tap on the bubble or the target, or the merge.
     void Play() {
+        if (M()->steppedAside()) {
+            // A screen the step opened is still up after its step gave way: the player closes it.
+            for (auto& c : Find("/DialogCanvas")->children()) c->SetActive(false);
+            Seconds(0.5f);
+        }
         const TutorialData& s = Step();
         if (s.type == TutorialData::Tips) Tap("/TutorialCanvas/Bubble");
         else if (s.type == TutorialData::Drag) Drag(SlotPath(1), SlotPath(2));
