@@ -14,6 +14,9 @@
 #include "game/board/HouseSpawnerLinks.h"
 #include "game/board/MainSceneHooks.h"
 #include "game/goals/AchievementUI.h"
+#include "game/goals/DailyCheckGuide.h"
+#include "game/goals/FeatureGuideManager.h"
+#include "game/shell/RouterManager.h"
 #include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialStateDump.h"
 #include "game/services/VelaAdManager.h"
@@ -55,6 +58,40 @@ eng::Text* Label(eng::Node* n, float size, eng::Color color) {
     t->color = color;
     n->raycastTarget = false;
     return t;
+}
+
+// The feature guides: a frame, a tip bubble that opens the feature, and a finger, without a mask.
+void BuildGuides(eng::Node* root, eng::Node* camera, eng::Node* overlay, eng::Node* safe) {
+    eng::Node* guide = Stretch(root, "Guide");
+    eng::Node* frame = Box(guide, "Frame", {0, 0}, {0, 0}, {120, 120});
+    Picture(frame, "Sprites/UI/guide_frame")->preserveAspect = false;
+    eng::Node* bubble = Box(guide, "Bubble", {0, 0}, {0, 0}, {300, 138});
+    bubble->raycastTarget = true;
+    eng::Node* bg = Stretch(bubble, "Bg");
+    Picture(bg, "Sprites/UI/bubble", true)->preserveAspect = false;
+    eng::Node* text = Stretch(bubble, "Text");
+    text->sizeDelta = {-40, -36};
+    eng::Text* label = Label(text, 26, eng::Color::Hex(0x2D2238));
+    auto* button = bubble->AddComponent<eng::Button>();
+    button->pressScale = 0.97f;
+    button->onClick.AddListener([] {
+        if (FeatureGuideManager* g = FeatureGuideManager::instance) g->OnClick();
+    });
+    eng::Node* finger = Box(guide, "Finger", {0, 0}, {0, 0}, {100, 100});
+    eng::Node* pic = Box(finger, "Picture", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    pic->pivot = {50.f / 128.f, 14.f / 128.f};
+    Picture(pic, "Sprites/UI/finger");
+    auto* g = guide->AddComponent<FeatureGuideManager>();
+    g->frame = frame;
+    g->bubble = bubble;
+    g->bubbleBg = bg;
+    g->bubbleText = label;
+    g->finger = finger;
+    g->fingerPicture = pic;
+    g->cameraParent = camera;
+    g->overlayParent = overlay;
+    g->safeArea = safe;
+    for (eng::Node* n : {frame, bubble, finger}) n->SetActive(false);
 }
 
 }  // namespace
@@ -115,6 +152,15 @@ void TutorialFeature::Attach(eng::Node* canvas) {
     m->finger = finger;
     m->fingerPicture = pic;
     for (eng::Node* n : {mask, frame, touch, bubble, finger}) n->SetActive(false);
+    BuildGuides(root, camera, overlay, safe);
+
+    // The check-in reminder waits hidden on the dialog layer.
+    if (!engine.templates().Has(DailyCheckGuide::TypeName))
+        engine.templates().Register(DailyCheckGuide::TypeName, &DailyCheckGuide::BuildTemplate);
+    if (engine.Find("/DialogCanvas")) DailyCheckGuide::Instance();
+    RouterManager::RegisterRoute(DailyCheckGuide::TypeName, [](bool) {
+        if (DailyCheckGuide* d = DailyCheckGuide::Instance()) d->ShowIfDue();
+    });
 }
 
 void RegisterTutorialFeature() {

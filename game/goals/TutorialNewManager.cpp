@@ -356,8 +356,9 @@ void TutorialNewManager::PlaceTouchTip(const eng::Rect& r) {
     x = std::clamp(x, safe.x + size.x * 0.5f + 10, safe.x + safe.w - size.x * 0.5f - 10);
     y = std::clamp(y, safe.y + size.y * 0.5f + 10, safe.y + safe.h - size.y * 0.5f - 10);
     tip->SetPosition({x, y});
-    // The bubble's tail points at the target: its picture is turned over when the bubble sits below.
-    if (eng::Node* bg = tip->Find("Bg")) bg->localScale = {1, above ? 1.f : -1.f};
+    // The bubble's tail points at the target: up when the bubble sits below it.
+    if (eng::Node* bg = tip->Find("Bg"))
+        if (auto* img = bg->GetComponent<eng::UiImage>()) img->SetSpritePath(above ? "Sprites/UI/bubble" : "Sprites/UI/bubble_up");
 }
 
 void TutorialNewManager::AttachClick(eng::Node* n, bool closesScreen) {

@@ -1,8 +1,13 @@
 #include "game/goals/TutorialStateDump.h"
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/Node.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/goals/FeatureGuideManager.h"
 #include "game/goals/TutorialNewManager.h"
 
 void TutorialStateDump::Fill(nlohmann::ordered_json& state) {
@@ -40,7 +45,47 @@ void TutorialStateDump::Fill(nlohmann::ordered_json& state) {
         t["index"] = nullptr;
         t["isInTutorial"] = false;
     }
+    if (FeatureGuideManager* g = FeatureGuideManager::instance)
+        t["guide"] = g->showing() ? nlohmann::ordered_json(g->current()) : nlohmann::ordered_json(nullptr);
     state["tutorial"] = std::move(t);
 }
 
-void TutorialStateDump::AttachTo(eng::ScriptRunner& runner) { runner.AddStateProvider(&TutorialStateDump::Fill); }
+namespace {
+bool ParseIndex(const std::vector<std::string>& args, int32_t& out, std::string& error) {
+    if (args.size() != 1) {
+        error = "guide takes one number: guide N";
+        return false;
+    }
+    try {
+        size_t used = 0;
+        const long v = std::stol(args[0], &used);
+        if (used != args[0].size() || v < 0 || v > 1000) throw std::invalid_argument("range");
+        out = static_cast<int32_t>(v);
+        return true;
+    } catch (const std::exception&) {
+        error = "guide: not a guide number: " + args[0];
+        return false;
+    }
+}
+}  // namespace
+
+void TutorialStateDump::AttachTo(eng::ScriptRunner& runner) {
+    runner.AddStateProvider(&TutorialStateDump::Fill);
+    eng::ScriptRunner::CustomCommand guide;
+    guide.check = [](const std::vector<std::string>& args, std::string& error) {
+        int32_t i = 0;
+        return ParseIndex(args, i, error);
+    };
+    guide.run = [](const std::vector<std::string>& args, std::string& error) {
+        int32_t i = 0;
+        if (!ParseIndex(args, i, error)) return false;
+        FeatureGuideManager* g = FeatureGuideManager::instance;
+        if (!g) {
+            error = "guide: no feature guides in this scene";
+            return false;
+        }
+        g->ShowFeatureGuide(i);  // an index past the list is ignored (logged)
+        return true;
+    };
+    runner.AddCommand("guide", std::move(guide));
+}

@@ -238,6 +238,9 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/goals/CollectionUI.cpp", "/DialogCanvas/CollectionUI"},
     {"game/rewards/EggAndHammer.cpp", "/DialogCanvas/EggAndHammer"},
     {"game/goals/TutorialNewManager.cpp", "/TutorialCanvas/TouchTip"},
+    {"game/goals/TutorialFeature.cpp", "/"},
+    {"game/goals/FeatureGuideManager.cpp", "/"},
+    {"game/goals/DailyCheckGuide.cpp", "/DialogCanvas/DailyCheckGuide"},
 };
 // Lookups below whatever node the widget is put on; its own tests place it.
 const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp",

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "game/core/EventDefine.h"
+#include "game/core/TimeUtils.h"
+#include "game/goals/DailyCheckGuide.h"
+#include "game/goals/FeatureGuideManager.h"
 #include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialObj.h"
 #include "game/goals/TutorialPrefs.h"
@@ -269,6 +272,95 @@ TEST(TutorialObjTest, ALaterRegistrationReplacesTheFirstAndDestroyingRemovesIt) 
     EXPECT_EQ(TutorialObj::FindTutorialById("Guide_0"), b);
     e.Destroy(b);
     EXPECT_EQ(TutorialObj::FindTutorialById("Guide_0"), nullptr);
+}
+
+
+// ------------------------------------------------------------------------------------ feature guides
+
+class FeatureGuideSceneTest : public TutorialSceneTest {
+protected:
+    void SetUp() override {
+        TutorialSceneTest::SetUp();
+        PersistenDataHelper::SetInt("TutorialNewIndex", 10);  // the tutorial is over
+    }
+    FeatureGuideManager* G() const { return FeatureGuideManager::instance; }
+};
+
+TEST_F(FeatureGuideSceneTest, AGuideFramesItsButtonClosesAfterThreeSecondsAndPutsItHome) {
+    StartGame();
+    ASSERT_NE(G(), nullptr);
+    G()->automatic = false;
+    eng::Node* button = Find("/Canvas/RightBar/Achievement");
+    ASSERT_NE(button, nullptr);
+    eng::Node* home = button->parent();
+    const int index = button->GetSiblingIndex();
+    const eng::Vec2 pos = button->anchoredPosition;
+    ASSERT_TRUE(G()->ShowFeatureGuide(FeatureGuideManager::ACHI_INDEX));
+    Seconds(1.0f);
+    EXPECT_TRUE(Find("/TutorialCanvas/Guide/Bubble")->activeSelf());
+    EXPECT_TRUE(Find("/TutorialCanvas/Guide/Finger")->activeSelf());  // first time: with the finger
+    EXPECT_NE(button->parent(), home);
+    EXPECT_FALSE(G()->ShowFeatureGuide(FeatureGuideManager::TASK_INDEX));  // one at a time
+    Seconds(3.0f);
+    EXPECT_FALSE(G()->showing());
+    EXPECT_FALSE(Find("/TutorialCanvas/Guide/Bubble")->activeSelf());
+    EXPECT_EQ(button->parent(), home);
+    EXPECT_EQ(button->GetSiblingIndex(), index);
+    EXPECT_EQ(button->anchoredPosition.x, pos.x);
+    EXPECT_EQ(PersistenDataHelper::GetInt("Feature_Guide_2"), 1);
+    // Seen before: the achievements guide comes back without its finger.
+    ASSERT_TRUE(G()->ShowFeatureGuide(FeatureGuideManager::ACHI_INDEX));
+    Seconds(1.0f);
+    EXPECT_TRUE(Find("/TutorialCanvas/Guide/Bubble")->activeSelf());
+    EXPECT_FALSE(Find("/TutorialCanvas/Guide/Finger")->activeSelf());
+    // A screen opening sends the guide away at once.
+    NoticeUI::instance->OpenShortNotice("Hello", "Notice");
+    Frames(2);
+    EXPECT_FALSE(G()->showing());
+    EXPECT_EQ(button->parent(), home);
+    // An index past the list is ignored.
+    EXPECT_FALSE(G()->ShowFeatureGuide(99));
+}
+
+TEST_F(FeatureGuideSceneTest, NoGuideDuringTheTutorialAndEachAutomaticGuideOnce) {
+    PersistenDataHelper::DeleteKey("TutorialNewIndex");  // a fresh install: the tutorial runs
+    StartGame();
+    ASSERT_NE(G(), nullptr);
+    Seconds(3);
+    EXPECT_FALSE(G()->showing());
+    EXPECT_FALSE(G()->ShowFeatureGuide(99));
+    // A shown guide does not come back by itself.
+    FeatureGuideManager::SetFeatureGuideShown(FeatureGuideManager::AUTOMERGE_INDEX);
+    EXPECT_TRUE(FeatureGuideManager::HasFeatureGuideShow(FeatureGuideManager::AUTOMERGE_INDEX));
+    PersistenDataHelper::SetString("Feature_Guide_3", "odd");
+    EXPECT_FALSE(FeatureGuideManager::HasFeatureGuideShow(FeatureGuideManager::TASK_INDEX));
+}
+
+// ---------------------------------------------------------------------------------- check-in reminder
+
+TEST_F(FeatureGuideSceneTest, TheCheckInReminderShowsOnceADay) {
+    StartGame();
+    DailyCheckGuide* g = DailyCheckGuide::instance;
+    ASSERT_NE(g, nullptr);
+    struct Case {
+        const char* stored;  // null: nothing stored
+        bool shows;
+    };
+    const std::string today = TimeUtils::DateText(TimeUtils::GetTimeStamp());
+    const Case cases[] = {{nullptr, true}, {"2001-01-01", true}, {"not a day", true}, {today.c_str(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "nothing");
+        g->OnClose();
+        if (c.stored) PersistenDataHelper::SetString("DAILY_CHECK_DATE", c.stored);
+        else PersistenDataHelper::DeleteKey("DAILY_CHECK_DATE");
+        EventManager::Instance().DispatchEvent(EventDefine::DailyCheckPopShow);
+        EXPECT_EQ(g->IsShown(), c.shows);
+        EXPECT_EQ(PersistenDataHelper::GetString("DAILY_CHECK_DATE"), c.shows ? today : std::string(c.stored));
+    }
+    // The check-in button closes the panel even while the page cannot open.
+    g->Show(today);
+    Tap("/DialogCanvas/DailyCheckGuide/Panel/GoBtn");
+    EXPECT_FALSE(g->IsShown());
 }
 
 }  // namespace

@@ -252,6 +252,14 @@ def bubble():
     return d.text()
 
 
+def bubble_up():
+    """The speech bubble with its tail on top, for tips shown below what they point at."""
+    d = _doc(200, 160)
+    d.path("M30 152 H170 Q192 152 192 130 V58 Q192 36 170 36 H84 L56 10 L60 36 H30 Q8 36 8 58 V130 Q8 152 30 152 Z",
+           fill="#ffffff", stroke=OUTLINE, sw=5)
+    return d.text()
+
+
 def check():
     d = _doc(96)
     d.circle(48, 48, 42, fill="#5ad08a", stroke=OUTLINE, sw=5)
@@ -522,6 +530,6 @@ def ui_kit():
         ("wheel_pointer", wheel_pointer()), ("tv", tv()), ("card_front", card(True)), ("card_back", card(False)),
         ("golden_egg", golden_egg()), ("gift_bubble_0", gift_bubble("#7ac8ff")),
         ("gift_bubble_1", gift_bubble("#ffd24a")), ("hammer", hammer()), ("egg_shell", egg_shell()), ("ribbon", ribbon()),
-        ("guide_frame", guide_frame()),
+        ("guide_frame", guide_frame()), ("bubble_up", bubble_up()),
     ]
     return [(P + name, text) for name, text in out]

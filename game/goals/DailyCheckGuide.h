@@ -1,0 +1,37 @@
+#pragma once
+// The check-in reminder: a small panel on the dialog layer that invites the player to the daily
+// check-in page, at most once a day. It is asked when the offline earnings have been collected
+// (DailyCheckPopShow) and by the router.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "game/core/SingletonDialog.h"
+
+struct EventArgs;
+
+class DailyCheckGuide : public SingletonDialog<DailyCheckGuide> {
+public:
+    static constexpr const char* TypeName = "DailyCheckGuide";
+    static constexpr const char* kDateKey = "DAILY_CHECK_DATE";
+    static constexpr const char* kPage = "check";
+    // Opens a phone web page by name; false when it cannot. Installed by the web pages; until then the
+    // reminder says so in the log and closes.
+    static inline std::function<bool(std::string_view page)> openPage;
+
+    static void BuildTemplate(eng::Node& root);
+    // Shows the panel for the day (yyyy-MM-dd) and remembers the day.
+    void Show(const std::string& dateStr);
+    void OnClose();
+    void OnGoCheck();
+    // Shows the reminder when it has not been shown today.
+    void ShowIfDue();
+
+protected:
+    void OnDialogAwake() override;
+    void OnDialogDestroy() override;
+
+private:
+    void OnShouldShow(void* sender, EventArgs* args);
+    bool subscribed_ = false;
+};
