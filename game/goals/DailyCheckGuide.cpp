@@ -8,6 +8,7 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/core/TimeUtils.h"
 #include "game/goals/GoalWidgets.h"
+#include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialPrefs.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/shell/ShellUi.h"
@@ -59,6 +60,11 @@ void DailyCheckGuide::OnGoCheck() {
 }
 
 void DailyCheckGuide::ShowIfDue() {
+    // Not over the first-run tutorial: the reminder waits for the next check.
+    if (TutorialNewManager::ShouldTutorial() || TutorialNewManager::IsInTutorial()) {
+        eng::Log::Info(kTag, "the check-in reminder waits: the tutorial runs");
+        return;
+    }
     const std::string today = TimeUtils::DateText(TimeUtils::GetTimeStamp());
     // An unreadable stored day counts as another day.
     if (TutorialPrefs::ReadDay(kDateKey) != today) Show(today);

@@ -13,6 +13,7 @@
 #include "game/board/BoardLinks.h"
 #include "game/board/HouseSpawnerLinks.h"
 #include "game/board/MainSceneHooks.h"
+#include "game/economy/EconomyLinks.h"
 #include "game/goals/AchievementUI.h"
 #include "game/goals/DailyCheckGuide.h"
 #include "game/goals/FeatureGuideManager.h"
@@ -20,6 +21,7 @@
 #include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialStateDump.h"
 #include "game/services/VelaAdManager.h"
+#include "game/services/web/WebFeature.h"
 
 namespace {
 
@@ -178,6 +180,9 @@ void RegisterTutorialFeature() {
     };
     BoardLinks::Install(h);
     HouseSpawnerLinks::Current().tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
+    // Auto merge, the offline earnings and the shop's tutorial buy ask the same question.
+    EconomyLinks::Current().tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
+    DailyCheckGuide::openPage = [](std::string_view page) { return WebFeature::OpenPhonePage(std::string(page)); };
     TutorialNewManager::launchAdShowing = [] {
         return VelaAdManager::Instance != nullptr && VelaAdManager::Instance->launchInterstitialShowing;
     };

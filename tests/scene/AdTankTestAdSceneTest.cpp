@@ -64,7 +64,7 @@ TEST_F(AdTankTestAdTest, WatchingTheTestAdOpensTheTank) {
         SCOPED_TRACE(c.name);
         store.live.DeleteAll();
         store.disk.DeleteAll();
-        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        StoreFirstRunSeen();
         Settings::Set(SettingsKey::TestAdRewardAfterClose, c.rewardAfterClose ? "true" : "false");
         Settings::Set(SettingsKey::TestAdEventDelayMs, c.eventDelayMs);
         StartWithVideos();

@@ -140,7 +140,7 @@ TEST_F(OfflineSceneTest, DoublingByVideoPaysTwiceAndAFailedVideoPaysOnce) {
         SCOPED_TRACE(fail ? "video fails" : "video plays");
         store.live.DeleteAll();
         store.disk.DeleteAll();
-        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        StoreFirstRunSeen();
         Settings::Set(SettingsKey::TestAdFailShow, fail ? "true" : "false");
         StartWithVideos();
         PauseFor(1800);

@@ -21,7 +21,7 @@ TEST_F(BuffSceneTest, DoubleIncomeByVideoGivesTwoHoursThenFourMoreWhicheverWayTh
         SCOPED_TRACE(rewardAfterClose ? "reward after the close" : "reward before the close");
         store.live.DeleteAll();
         store.disk.DeleteAll();
-        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        StoreFirstRunSeen();
         Settings::Set(SettingsKey::TestAdRewardAfterClose, rewardAfterClose ? "true" : "false");
         StartWithVideos();
         auto income = [](int64_t factor) {

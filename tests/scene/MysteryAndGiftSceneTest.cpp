@@ -64,7 +64,7 @@ TEST_F(MysteryAndGiftTest, TheUpgradeOffersUpToTwoLevelsBelowTheCeiling) {
         SCOPED_TRACE(std::to_string(c.discoverRebuild) + "/" + std::to_string(c.level));
         StopGame();
         store.live.DeleteAll();
-        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        StoreFirstRunSeen();
         StoreCity(c.discoverRebuild, c.level, ChestType::mystery);
         StartWithVideos();
         lvUps = 0;

@@ -24,6 +24,7 @@
 #include "game/board/MergeManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/core/TimeUtils.h"
 #include "game/data/KelpStaticDataManager.h"
 #include "game/main/GameLifeCycle.h"
 #include "game/main/MainScene.h"
@@ -73,9 +74,7 @@ protected:
         PersistenDataHelper::SetStore(&store);
         eng::WallClock::Set(1'800'000'000'000);
         BoardLinks::Reset();
-        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
-        // The first-run tutorial is over unless a test asks for it (it masks the board while it runs).
-        PersistenDataHelper::SetInt("TutorialNewIndex", 10);
+        StoreFirstRunSeen();
         // A test before this one may have pointed the table lookups at a registry of its own (and left
         // them pointing at nothing); the game's scene reads the game's tables.
         StaticDataManager::SetMain(&KelpStaticDataManager::Instance());
@@ -90,6 +89,16 @@ protected:
         eng::WallClock::UseSystemClock();
         PersistenDataHelper::SetStore(nullptr);
         eng::Log::SetStderrEnabled(true);
+    }
+
+    // A player past the first run, unless a test asks otherwise: consent given, the tutorial over (it
+    // masks the board while it runs), the one-off feature guides seen (a guide frames its button above
+    // the board) and today's check-in reminder seen (it would cover the board a second after the start).
+    static void StoreFirstRunSeen() {
+        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        PersistenDataHelper::SetInt("TutorialNewIndex", 10);
+        for (int i = 0; i < 5; ++i) PersistenDataHelper::SetInt("Feature_Guide_" + std::to_string(i), 1);
+        PersistenDataHelper::SetString("DAILY_CHECK_DATE", TimeUtils::DateText(TimeUtils::GetTimeStamp()));
     }
 
     // Builds the main scene and runs until the launch screen has filled its bar and let go of the input.

@@ -39,7 +39,7 @@ protected:
         StopGame();
         store.live.DeleteAll();
         store.disk.DeleteAll();
-        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        StoreFirstRunSeen();
         StartGame();
         sectors.clear();
         Turntable().turnOneRound();

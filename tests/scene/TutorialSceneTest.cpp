@@ -10,6 +10,8 @@
 #include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialObj.h"
 #include "game/goals/TutorialPrefs.h"
+#include "game/services/Settings.h"
+#include "game/services/web/WebViewController.h"
 #include "game/shell/NoticeUI.h"
 #include "tests/scene/SceneFixture.h"
 
@@ -21,7 +23,9 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         TutorialPrefs::ResetLogsForTests();
+        // A new player: the tutorial and the feature guides still to come.
         PersistenDataHelper::DeleteKey("TutorialNewIndex");
+        for (int i = 0; i < 5; ++i) PersistenDataHelper::DeleteKey("Feature_Guide_" + std::to_string(i));
     }
 
     TutorialNewManager* M() const { return TutorialNewManager::instance; }
@@ -357,10 +361,31 @@ TEST_F(FeatureGuideSceneTest, TheCheckInReminderShowsOnceADay) {
         EXPECT_EQ(g->IsShown(), c.shows);
         EXPECT_EQ(PersistenDataHelper::GetString("DAILY_CHECK_DATE"), c.shows ? today : std::string(c.stored));
     }
-    // The check-in button closes the panel even while the page cannot open.
+    // The check-in button closes the panel even when the page cannot open (no page address)...
     g->Show(today);
     Tap("/DialogCanvas/DailyCheckGuide/Panel/GoBtn");
     EXPECT_FALSE(g->IsShown());
+    ASSERT_NE(WebViewController::controller, nullptr);
+    EXPECT_EQ(WebViewController::controller->OpenCount(), 0u);
+    // ... and opens the phone page for the check-in when it can.
+    Settings::Set(SettingsKey::PhoneH5, "https://pages.finmerry.example/phone");
+    g->Show(today);
+    Tap("/DialogCanvas/DailyCheckGuide/Panel/GoBtn");
+    Settings::ResetToDefaults();
+    EXPECT_FALSE(g->IsShown());
+    ASSERT_EQ(WebViewController::controller->OpenCount(), 1u);
+    EXPECT_EQ(WebViewController::controller->source, "check");
+    EXPECT_NE(WebViewController::controller->Views().back()->url.find("source=check"), std::string::npos);
+}
+
+TEST_F(TutorialSceneTest, TheCheckInReminderWaitsWhileTheTutorialRuns) {
+    PersistenDataHelper::DeleteKey("DAILY_CHECK_DATE");
+    StartGame();
+    Seconds(3);  // the offline check has asked for the reminder by now
+    ASSERT_TRUE(M()->isInTutorial);
+    EventManager::Instance().DispatchEvent(EventDefine::DailyCheckPopShow);
+    EXPECT_FALSE(DailyCheckGuide::instance->IsShown());
+    EXPECT_FALSE(PersistenDataHelper::HasKey("DAILY_CHECK_DATE"));  // still due once the tutorial is over
 }
 
 }  // namespace
