@@ -302,15 +302,14 @@ bool HouseSpawner::SpawnNewHouseDirect(int32_t buildingId, ChestType chestType, 
         return false;
     }
 
+    // Plain counts: each carries "record" = "1", whatever placed the chest.
     switch (chestType) {
-        case ChestType::normal: StatisticManager::Record(UsageConst::Marivane_Homepage_Normal_Show, statisticSource); break;
-        case ChestType::free: StatisticManager::Record(UsageConst::Marivane_Homepage_Free_Show, statisticSource); break;
-        case ChestType::mystery:
-            StatisticManager::Record(UsageConst::Marivane_Homepage_Mystery_Show, statisticSource);
-            break;
+        case ChestType::normal: StatisticManager::Record(UsageConst::Marivane_Homepage_Normal_Show); break;
+        case ChestType::free: StatisticManager::Record(UsageConst::Marivane_Homepage_Free_Show); break;
+        case ChestType::mystery: StatisticManager::Record(UsageConst::Marivane_Homepage_Mystery_Show); break;
         default: break;
     }
-    StatisticManager::Record(UsageConst::Marivane_Homepage_Any_Box_Show, statisticSource);
+    StatisticManager::Record(UsageConst::Marivane_Homepage_Any_Box_Show);
     CheckGridState();
     return true;
 }

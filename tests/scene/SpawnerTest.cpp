@@ -5,6 +5,7 @@
 #include "game/board/ChestButton.h"
 #include "game/board/HouseSpawner.h"
 #include "game/core/EventArgs.h"
+#include "game/services/UsageEventStore.h"
 #include "tests/game/services/TestSupport.h"
 #include "tests/scene/SpawnerTestSupport.h"
 
@@ -141,6 +142,27 @@ TEST_F(SpawnerTest, ShopPurchaseOnAFullBoardShowsTheNoTankTip) {
     EXPECT_EQ(tips, 1);
     EXPECT_EQ(usage.Ops(), (std::vector<std::string>{"record Marivane_Nolandpop_Show", "record Marivane_Nolandpop_Show"}));
     EXPECT_TRUE(BuildingStackManager::Instance().GetStack().empty());
+}
+
+TEST_F(SpawnerTest, BoxShowCountsReachTheEventStoreAsPlainOnes) {
+    NEXO::Instance().Usage().OpenStore(":memory:");
+    HouseSpawner& s = MakeSpawner();
+    ASSERT_TRUE(s.SpawnNewHouseDirect(10002, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Time));
+    ASSERT_TRUE(s.SpawnNewHouseDirect(10002, ChestType::free, StatisticSource::DEFAULT, SpawnSource::Time));
+    ASSERT_TRUE(s.SpawnNewHouseDirect(10002, ChestType::mystery, StatisticSource::TURNTABLE, SpawnSource::Time));
+    ASSERT_TRUE(s.SpawnNewHouseDirect(10002, ChestType::postcard, StatisticSource::HOME_PAGE, SpawnSource::Shop));
+
+    UsageEventStore& events = NEXO::Instance().Usage().Store();
+    const std::pair<const char*, size_t> expected[] = {{"Marivane_Homepage_Normal_Show", 1},
+                                                       {"Marivane_Homepage_Free_Show", 1},
+                                                       {"Marivane_Homepage_Mystery_Show", 1},
+                                                       {"Marivane_Homepage_Any_Box_Show", 4}};
+    for (const auto& [event, count] : expected) {
+        const std::vector<UsageEventRow> rows = events.Query({std::string(event), std::nullopt});
+        EXPECT_EQ(rows.size(), count) << event;
+        for (const UsageEventRow& row : rows) EXPECT_EQ(row.params["record"], "1") << event << ": " << row.params.dump();
+    }
+    NEXO::Instance().Usage().CloseStore();
 }
 
 TEST_F(SpawnerTest, MysteryChestsNeedBestLevelFiveUnlessTheBetterBoxBuffSuppliesOne) {
