@@ -112,13 +112,7 @@ void InstallLinks() {
 
     HouseSpawnerLinks& links = HouseSpawnerLinks::Current();
     links.tutorialPending = [] { return BoardLinks::ShouldTutorial(); };
-    links.playSound = [](std::string_view name) {
-        SoundManager* sm = SoundManager::instance;
-        if (!sm) return;
-        if (name == "prize") sm->PlayClickPrize();
-        else if (name == "box") sm->PlayNewBox();
-        else sm->PlayClickSpawnBox();
-    };
+    links.playSound = &SoundManager::PlayBoardEffect;
     links.showNoSlotTip = [] {
         if (RouterManager::instance) RouterManager::instance->ShowNoSlotTip();
     };

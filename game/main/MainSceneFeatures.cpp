@@ -58,14 +58,7 @@ void LinkBoard() {
     };
     h.getSuffix = [](int64_t n) { return CurrencyManager::GetSuffix(n); };
     h.isDoubleCoin = [] { return EconomyHooks::IsDoubleCoin(); };
-    h.playSound = [](std::string_view name) {
-        SoundManager* sm = SoundManager::instance;
-        if (!sm) return;
-        if (name == "box") sm->PlayClickBox();
-        else if (name == "prize") sm->PlayClickPrize();
-        else if (name == "coin") sm->PlayClickCollectCoin();
-        else sm->PlaySingle(std::string("Audio/") + std::string(name), 1);
-    };
+    h.playSound = &SoundManager::PlayBoardEffect;
     BoardLinks::Install(h);
 }
 

@@ -56,6 +56,16 @@ bool SoundManager::PlaySingle(std::string_view clip, float vol) {
     return true;
 }
 
+void SoundManager::PlayBoardEffect(std::string_view name) {
+    SoundManager* sm = instance;
+    if (!sm) return;
+    if (name == "box") sm->PlayClickBox();
+    else if (name == "prize") sm->PlayClickPrize();
+    else if (name == "coin") sm->PlayClickCollectCoin();
+    else if (name == "chest") sm->PlayClickSpawnBox();
+    else sm->PlaySingle(std::string("Audio/") + std::string(name), 1);
+}
+
 void SoundManager::ChangeMusicState(bool paused) {
     isPaused = paused;
     eng::Audio().PauseAll(paused);

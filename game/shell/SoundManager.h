@@ -46,6 +46,10 @@ public:
     void PlayRocket() { PlaySingle(rocket, 1); }
     void PlayCrazyTitle() { PlaySingle(crazyTitle, 1); }
     void ChangeMusicState(bool paused);
+    // The board's and the chest button's effects by name: "box" a house out of a chest (landing or
+    // opened), "prize" merges and prize boxes, "coin" a house's payout, "chest" a tap on the chest
+    // button; any other name plays "Audio/" + name. Nothing plays without a sound manager.
+    static void PlayBoardEffect(std::string_view name);
 
     void Awake() override;
     void Start() override;

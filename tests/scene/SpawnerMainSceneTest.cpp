@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/ui/Text.h"
 #include "game/board/HouseSpawner.h"
 #include "game/board/HouseSpawnerBoard.h"
@@ -73,6 +74,27 @@ TEST_F(SpawnerMainSceneTest, TimedChestsLandOnTheRealBoardAndOpenThemselves) {
     EXPECT_EQ(houses(), before + 1);
     Seconds(0.4f);
     EXPECT_EQ(houses(), before + 2);
+}
+
+// A chest landing on the board and a tap on the chest button both play the box clip, loud and softer;
+// the "new box" clip belongs to neither.
+TEST_F(SpawnerMainSceneTest, ALandingChestAndAChestButtonTapPlayTheBoxClip) {
+    eng::SetAudio(eng::CreateSilentAudio());
+    StartGame();
+    HouseSpawner& spawner = *HouseSpawner::instance;
+    const eng::SilentAudioLog& audio = *eng::GetSilentAudioLog();
+    spawner.timer = HouseSpawner::kSpawnAt + 0.05f;
+    const size_t before = audio.effects.size();
+    ASSERT_TRUE(spawner.SpawnNewHouseDirect(0, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Time));
+    ASSERT_GT(audio.effects.size(), before);
+    EXPECT_EQ(audio.effects.back(), "Audio/box");
+    EXPECT_FLOAT_EQ(audio.effectsVolume, 1.0f);
+    Seconds(0.5f);  // the timer's own chest lands too
+    for (size_t i = before; i < audio.effects.size(); ++i) EXPECT_NE(audio.effects[i], "Audio/chest") << i;
+
+    spawner.OnClickChest();
+    EXPECT_EQ(audio.effects.back(), "Audio/box");
+    EXPECT_FLOAT_EQ(audio.effectsVolume, 0.8f);
 }
 
 }  // namespace
