@@ -118,9 +118,10 @@ void MergeHouse::OnClick() {
             case ChestType::postcard: {
                 const int idx = h->slotIndex();
                 if (idx >= 0) CityManager::Instance().SetBuilding(idx, nullptr);
+                // The view goes before the news does, so whoever re-checks the board finds the tank free.
+                h->engine().Destroy(h->node());
                 EventManager::Instance().DispatchEvent(EventDefine::CollectionBoxClick, h, nullptr);
                 BoardLinks::PlaySound("prize");
-                h->engine().Destroy(h->node());
                 return;
             }
             default: break;

@@ -4,6 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "game/board/CityManager.h"
+#include "game/board/DragHandler.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/MergeHouse.h"
 #include "game/core/EventManager.h"
@@ -71,8 +72,8 @@ void MergeManager::Awake() {
 
 void MergeManager::Start() {
     auto& bus = EventManager::Instance();
-    bus.AddEventListener(EventDefine::CityChange, this, &MergeManager::OnRebuildEvent);
-    bus.AddEventListener(EventDefine::MergeRebuildDiscover, this, &MergeManager::OnRebuildEvent);
+    bus.AddEventListener(EventDefine::CityChange, this, &MergeManager::OnCityChange);
+    bus.AddEventListener(EventDefine::MergeRebuildDiscover, this, &MergeManager::OnRebuildDiscover);
     subscribed_ = true;
     RefreshRebuildInfo();
 }
@@ -80,8 +81,8 @@ void MergeManager::Start() {
 void MergeManager::OnDestroy() {
     if (subscribed_) {
         auto& bus = EventManager::Instance();
-        bus.RemoveEventListener(EventDefine::CityChange, this, &MergeManager::OnRebuildEvent);
-        bus.RemoveEventListener(EventDefine::MergeRebuildDiscover, this, &MergeManager::OnRebuildEvent);
+        bus.RemoveEventListener(EventDefine::CityChange, this, &MergeManager::OnCityChange);
+        bus.RemoveEventListener(EventDefine::MergeRebuildDiscover, this, &MergeManager::OnRebuildDiscover);
         subscribed_ = false;
     }
     if (instance == this) {
@@ -90,11 +91,37 @@ void MergeManager::OnDestroy() {
     }
 }
 
-void MergeManager::OnRebuildEvent(void*, EventArgs*) {
+void MergeManager::OnCityChange(void*, EventArgs*) {
+    DropHousesInTheAir();
     // The views are rebuilt on a city change: no flight is left to clear the lock.
     isHouseSwapingOrMoving = false;
     RefreshRebuildInfo();
 }
+
+void MergeManager::DropHousesInTheAir() {
+    // A house held by the finger or flying home sits on the drag layer; the house a swap sends across
+    // sits on the board itself. Each still shows the city that was left, and its landing would write
+    // into the new one: they go with their flights, and the record keeps them where they were.
+    std::vector<eng::Node*> stale;
+    bool held = false;
+    for (eng::Node* layer : {dragParent.Get(), node()})
+        if (layer)
+            for (auto& c : layer->children())
+                if (!c->destroyed() && c->GetComponent<MergeHouse>()) {
+                    stale.push_back(c.get());
+                    held = held || layer == dragParent.Get();
+                }
+    if (stale.empty()) return;
+    for (eng::Node* n : stale) engine().Destroy(n);
+    DragHandler::itemBeingDragged.Reset();
+    DragHandler::startParent.Reset();
+    // The finger's house is gone: the highlights and the trash go back as after a release.
+    if (held) EventManager::Instance().DispatchEvent(EventDefine::EndDrag, nullptr, nullptr);
+}
+
+// A discovery can come from auto merge while the player's house is still in the air: only the
+// landing clears the lock.
+void MergeManager::OnRebuildDiscover(void*, EventArgs*) { RefreshRebuildInfo(); }
 
 void MergeManager::RefreshRebuildInfo() {
     if (!ABTestHelper::Instance().HasRebuild()) return;

@@ -50,7 +50,10 @@ public:
 
 private:
     static bool IsFree(const ItemSlot& s);
-    void OnRebuildEvent(void* sender, EventArgs* args);
+    void OnCityChange(void* sender, EventArgs* args);
+    // Destroys the house views that are off their tanks (held, flying home, swapping).
+    void DropHousesInTheAir();
+    void OnRebuildDiscover(void* sender, EventArgs* args);
     bool subscribed_ = false;
     bool rebuildShown_ = false;
 };
