@@ -6,7 +6,6 @@
 
 #include "engine/base/WallClock.h"
 #include "game/core/StringFormat.h"
-#include "game/data/StaticDataManager.h"
 
 std::string TextConst::GetFeedbackSubject() { return std::string(FEED_BACK_SUBJECT); }
 
@@ -15,9 +14,10 @@ std::string TextConst::GetFeedbackBody(std::string_view version) {
 }
 
 std::string TextConst::GetFeedbackBody(std::string_view version, int64_t epochMs) {
-    const std::string body = StaticDataManager::TranslateTitle(std::string(FEED_BACK_BODY));
+    // English whatever the player's language: the support team reads these mails, and the body carries
+    // the fields they search for.
     const std::string stamp = FormatLocalTimestamp(epochMs);
-    return StringFormat(body, FEED_BACK_TOKEN, version, stamp) + "\n";
+    return StringFormat(std::string(FEED_BACK_BODY), FEED_BACK_TOKEN, version, stamp) + "\n";
 }
 
 std::string TextConst::FormatLocalTimestamp(int64_t epochMs) {

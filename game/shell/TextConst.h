@@ -1,6 +1,6 @@
 #pragma once
-// Fixed English texts shared by several screens. Each is also a key of the language table, so screens
-// show them through the translation lookup.
+// Fixed English texts shared by several screens. Those a screen shows are also keys of the language
+// table, so screens show them through the translation lookup; the feedback mail stays English.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,7 +23,8 @@ struct TextConst {
 
     // The mail subject, untranslated so that the inbox can sort on it.
     static std::string GetFeedbackSubject();
-    // The body in the player's language, filled in, ending with a line break; the time is the wall clock's.
+    // The body, filled in and in English like the subject, ending with a line break; the time is the
+    // wall clock's.
     static std::string GetFeedbackBody(std::string_view version);
     static std::string GetFeedbackBody(std::string_view version, int64_t epochMs);
 

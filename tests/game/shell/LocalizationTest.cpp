@@ -231,8 +231,16 @@ TEST_F(LanguageTest, FeedbackMail) {
     tzset();
     const int64_t ms = 1591925405000;  // 2020-06-12 01:30:05 UTC
     EXPECT_EQ(TextConst::FormatLocalTimestamp(ms), "2020-06-12T09:30:05+08:00");
-    // Without a registry the English body is used.
-    EXPECT_EQ(TextConst::GetFeedbackBody("1.2.3", ms),
+    // The support team reads the mail: the body stays English on a German device too.
+    StaticDataManager registry;
+    registry.LoadCSV<LanguageSData>("Launguage");
+    const StaticDataManager* previousMain = StaticDataManager::Main();
+    StaticDataManager::SetMain(&registry);
+    LanguageSData::SetSystemLanguage("German");
+    ASSERT_EQ(StaticDataManager::TranslateTitle("Free"), "Gratis");
+    const std::string body = TextConst::GetFeedbackBody("1.2.3", ms);
+    StaticDataManager::SetMain(previousMain);
+    EXPECT_EQ(body,
               "You can describe your issues or share your ideas with us. And we collect the following data to help "
               "us solve the issue for you more quickly（Token: not support this platform.，Version: 1.2.3, "
               "Timestamp: 2020-06-12T09:30:05+08:00).\n");
