@@ -157,6 +157,10 @@ TEST_F(SceneFixture, SellingPaysTheBasePriceOfTheLevel) {
         // The sale pays at the drop, before any production tick can add to it.
         EXPECT_EQ(BoardLinks::Coins() - before, c.price);
         EXPECT_EQ(sold.count, 1);
+        // The sale label reads like the production label: "+" and the amount.
+        auto* trash = Find("/Canvas/BottomBar/Trash")->GetComponent<BuildingTrash>();
+        ASSERT_TRUE(trash->earningsText);
+        EXPECT_EQ(trash->earningsText->text(), "+" + CurrencyManager::GetSuffix(c.price));
         Seconds(0.5f);
         EXPECT_EQ(HouseAt(0), nullptr);
         EXPECT_TRUE(CityNow().IsEmpty(0));

@@ -124,6 +124,11 @@ TEST_F(RegistryTest, TranslationTableIsKeyedByPositionAndFollowsTheLanguage) {
     StaticDataManager reg;
     EXPECT_EQ(reg.getDictDataByStr("Guppy"), std::nullopt);
     EXPECT_EQ(errors.back(), "找不到表：LanguageSData");
+    // A label never goes blank for want of the table: it shows its English text.
+    const StaticDataManager* previousMain = StaticDataManager::Main();
+    StaticDataManager::SetMain(&reg);
+    EXPECT_EQ(StaticDataManager::TranslateTitle("Guppy"), "Guppy");
+    StaticDataManager::SetMain(previousMain);
     const auto& dict = reg.LoadCSV<LanguageSData>("Launguage");
     EXPECT_EQ(dict.Keys(), (std::vector<int32_t>{0, 1}));
     LanguageSData::SetSystemLanguage("French");
