@@ -78,7 +78,13 @@ bool CheckCity(const std::vector<std::string>& a, std::string& error) {
     return true;
 }
 
-bool RunCity(const std::vector<std::string>& a, std::string&) {
+BoardScript::CitySwitch& Switch() {
+    static BoardScript::CitySwitch s;
+    return s;
+}
+
+bool RunCity(const std::vector<std::string>& a, std::string& error) {
+    if (const BoardScript::CitySwitch& s = Switch()) return s(a[0], error);
     CityManager::Instance().ChangeCity(a[0]);
     return true;
 }
@@ -93,6 +99,8 @@ std::optional<ChestType> ParseChestType(std::string_view word) {
     if (word == "goldenEgg") return ChestType::goldenEgg;
     return std::nullopt;
 }
+
+void SetCitySwitch(CitySwitch cityswitch) { Switch() = std::move(cityswitch); }
 
 void Register() {
     eng::ScriptExtensions::Add("board", [](eng::ScriptRunner& runner, eng::Engine&) {

@@ -7,6 +7,8 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardLinks.h"
+#include "game/board/BoardScript.h"
 #include "game/board/CityManager.h"
 #include "game/board/MainSceneHooks.h"
 #include "game/core/StringFormat.h"
@@ -181,6 +183,29 @@ void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
     ui->cityWelcomeImage = welcome;
 }
 
+// The badges of the economy's buttons (the economy's hook, registered first, has built them): the shop (a free gift waits, and a reminder), auto merge (the
+// board is full and no auto merge runs) and double income (a reminder while it is off). Returns the
+// shop's dot.
+eng::Node* AttachEconomyBadges(eng::Node* canvas) {
+    eng::Node* shopDot = nullptr;
+    if (eng::Node* shop = canvas->Find("BottomBar/ShopBtn"); shop && !shop->GetComponent<RedDotItem>()) {
+        shopDot = canvas->Find("BottomBar/ShopBtn/RedDot");
+        if (!shopDot) shopDot = GoalUi::RedDot(shop, 28);
+        RedDotItem::Attach(shop, shopDot, RedDotType::shop);
+    }
+    if (eng::Node* am = canvas->Find("BuffBar/AutoMergeBtn"); am && !am->GetComponent<RedDotItem>())
+        RedDotItem::Attach(am, GoalUi::RedDot(am, 20), RedDotType::auto_merge);
+    if (eng::Node* dbl = canvas->Find("BuffBar/DoubleIncomeBtn"); dbl && !dbl->GetComponent<RedDotItem>()) {
+        // Top left: the "x2" tip holds the other corner.
+        eng::Node* dot = GoalUi::RedDot(dbl, 20);
+        dot->anchorMin = dot->anchorMax = {0, 0};
+        dot->anchoredPosition = {7, 7};
+        RedDotItem::Attach(dbl, dot, RedDotType::double_income);
+    }
+    return shopDot;
+}
+
+
 }  // namespace
 
 void RegisterTemplates(eng::Engine& engine) {
@@ -251,6 +276,7 @@ void AttachToMainScene(eng::Node* canvas) {
     RedDotItem::Attach(achi, achiDot, RedDotType::achi);
     eng::Node* book = HomeButton(bar, "Handbook", "Sprites/UI/collection", "Collections", 2);
     GoalUi::OnClick(book, [] { OpenDialog<CollectionUI>(); });
+    RedDotItem::Attach(book, GoalUi::RedDot(book), RedDotType::handbook);
     BuildRebuild(bar, canvas, 3);
     if (!canvas->Find(QuestTipUI::kNodeName)) {
         QuestTipUI* tip = QuestTipUI::Build(canvas);
@@ -260,11 +286,14 @@ void AttachToMainScene(eng::Node* canvas) {
     if (eng::Node* bg = canvas->Find("Background"))
         if (!bg->GetComponent<GameBackground>()) bg->AddComponent<GameBackground>();
 
+    eng::Node* shopDot = AttachEconomyBadges(canvas);
+
     if (eng::Node* gm = engine.Find("/GameManager"))
         if (auto* life = gm->GetComponent<GameLifeCycle>()) {
             life->rightBar = bar;
             life->taskRedDot = taskDot;
             life->achievementRedDot = achiDot;
+            if (shopDot) life->shopRedDot = shopDot;
         }
 
     // The goal screens are built hidden on the dialog layer now, so the first opening is quick.
@@ -297,6 +326,23 @@ void AttachToMainScene(eng::Node* canvas) {
 }  // namespace GoalsFeature
 
 void RegisterGoalsFeature() {
+    // The runner's `city` verb switches as the selector does.
+    BoardScript::SetCitySwitch([](const std::string& city, std::string& error) {
+        if (!CityManager::HasInstance() || city == CityManager::Instance().currentCityName()) return true;
+        eng::Engine* engine = eng::Engine::Current();
+        eng::Node* n = engine ? engine->Find("/Canvas/RightBar/CitySelector") : nullptr;
+        CityChangeUI* ui = n && n->activeInHierarchy() ? n->GetComponent<CityChangeUI>() : nullptr;
+        if (!ui) {
+            CityManager::Instance().ChangeCity(city);
+            return true;
+        }
+        if (ui->welcoming()) {
+            error = "city: the last switch is still under way";
+            return false;
+        }
+        ui->ChangeCity(city);
+        return true;
+    });
     MainSceneHooks::Add(GoalsFeature::kHookName, &GoalsFeature::AttachToMainScene);
     eng::ScriptExtensions::Add("goals state", [](eng::ScriptRunner& runner, eng::Engine&) {
         GoalsStateDump::AttachTo(runner);

@@ -4,7 +4,6 @@
 #include "game/board/CityManager.h"
 #include "game/data/GameRecords.h"
 #include "game/goals/GoalStore.h"
-#include "game/goals/GoalsScript.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "game/goals/AchievementManager.h"
@@ -118,6 +117,10 @@ nlohmann::ordered_json Badges() {
     j["achievement"] = Active("/Canvas/RightBar/Achievement/RedDot");
     j["shanghai"] = Active("/Canvas/RightBar/CitySelector/ShanghaiBtn/RedDot");
     j["guangzhou"] = Active("/Canvas/RightBar/CitySelector/GuangzhouBtn/RedDot");
+    j["handbook"] = Active("/Canvas/RightBar/Handbook/RedDot");
+    j["shop"] = Active("/Canvas/BottomBar/ShopBtn/RedDot");
+    j["autoMerge"] = Active("/Canvas/BuffBar/AutoMergeBtn/RedDot");
+    j["doubleIncome"] = Active("/Canvas/BuffBar/DoubleIncomeBtn/RedDot");
     return j;
 }
 
@@ -147,5 +150,4 @@ void GoalsStateDump::Fill(nlohmann::ordered_json& state) {
 
 void GoalsStateDump::AttachTo(eng::ScriptRunner& runner) {
     runner.AddStateProvider([](nlohmann::ordered_json& state) { Fill(state); });
-    GoalsScript::Attach(runner);
 }

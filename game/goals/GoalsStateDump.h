@@ -10,6 +10,6 @@ class ScriptRunner;
 class GoalsStateDump {
 public:
     static void Fill(nlohmann::ordered_json& state);
-    // Adds Fill as a state provider of the runner, and the "goals" verb (GoalsScript).
+    // Adds Fill as a state provider of the runner.
     static void AttachTo(eng::ScriptRunner& runner);
 };

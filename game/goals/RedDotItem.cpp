@@ -6,6 +6,7 @@
 #include "game/board/MergeManager.h"
 #include "game/core/EventManager.h"
 #include "game/goals/AchievementManager.h"
+#include "game/goals/CollectionManager.h"
 #include "game/goals/TaskManager.h"
 #include "game/services/ABTestHelper.h"
 #include "game/sushi/EnterGuardUnlockManager.h"
@@ -76,6 +77,7 @@ void RedDotItem::Poll() {
             SetDot(!buff && mm && mm->GetFreeItemSlotCount() <= 0);
             break;
         }
+        case RedDotType::handbook: SetDot(CollectionManager::HasInstance() && CollectionManager::Instance().HasNewPostCard()); break;
         case RedDotType::city_shanghai: SetDot(CityManager::Instance().shouldShowRedDot("Shanghai")); break;
         case RedDotType::city_guangzhou: SetDot(CityManager::Instance().shouldShowRedDot("Guangzhou")); break;
         case RedDotType::shop:

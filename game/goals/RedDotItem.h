@@ -24,6 +24,7 @@ enum class RedDotType : int32_t {
     double_income = 6,
     shop = 7,
     enter_guard = 8,
+    handbook = 9,  // poll: a postcard came that the handbook has not shown yet
 };
 
 class RedDotItem : public eng::Component {

@@ -13,6 +13,9 @@ void GameInit::Start() {
         eng::Log::Error("GameInit", "data tables failed to load: " + *err);
     } else {
         loadError.clear();
+        // The permanent buffs live in memory only: every start (a restart in the same process too) begins
+        // without any, and the collections grant those of their complete groups again.
+        NewBuffManager::Instance().Clear();
         // The daily tasks, then the quests and collections.
         GoalsFeature::StartManagers();
     }

@@ -401,7 +401,7 @@ TEST_F(AppRunnerTest, AbCityRouteAndSpawnVerbs) {
                                      "advance 0.5\n"
                                      "dump state\n"
                                      "city Guangzhou\n"
-                                     "advance 0.5\n"
+                                     "advance 1.5\n"  // the welcome picture fades in first
                                      "dump state\n",
                                  {"--ab", "IsNewTopBar=false", "--ab=HasRebuild=1"});
     ASSERT_EQ(r.code, 0) << r.err;

@@ -11,7 +11,10 @@
 #include "engine/ui/Text.h"
 #include "game/board/HouseSpawner.h"
 #include "game/board/HouseSpawnerFeature.h"
+#include "game/board/HouseSpawnerLinks.h"
+#include "game/economy/BuffManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/DoubleIncome.h"
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/RedPacketManager.h"
 #include "game/rewards/RewardBuffs.h"
@@ -30,11 +33,6 @@ protected:
         ShellScreens::RegisterShell();
         RegisterServicesFeature();
         RegisterRewardsFeature();
-        RewardBuffs::Handlers h;
-        h.addFasterBoxTime = [this](int32_t s) { boosts.push_back("crazy " + std::to_string(s)); };
-        h.addAutoMergeTime = [this](int32_t s) { boosts.push_back("auto " + std::to_string(s)); };
-        h.addDoubleIncomeTime = [this](int32_t s) { boosts.push_back("double " + std::to_string(s)); };
-        RewardBuffs::Install(h);
         sink_ = eng::Log::AddSink([this](eng::LogLevel, std::string_view, std::string_view m) { log.emplace_back(m); });
     }
     void TearDown() override {
@@ -55,7 +53,13 @@ protected:
         return false;
     }
 
-    std::vector<std::string> boosts;
+    // Seconds left on a boost of the scene's boost manager (the wall clock stands still in these tests).
+    static double BoostLeft(BuffManager::Buff b) { return BuffManager::Instance->RemainSeconds(b); }
+    static bool AnyBoostRunning() {
+        for (int i = 0; i < BuffManager::kBuffCount; ++i)
+            if (BuffManager::Instance->Has(static_cast<BuffManager::Buff>(i))) return true;
+        return false;
+    }
     std::vector<std::string> log;
     int sink_ = 0;
 };
@@ -76,7 +80,7 @@ TEST_F(CommonRewardTest, BadIdsAndCountsPayNothing) {
     }
     Frames(2);
     EXPECT_EQ(Coins(), coins);
-    EXPECT_TRUE(boosts.empty());
+    EXPECT_FALSE(AnyBoostRunning());
     EXPECT_EQ(MysteryChests(), 0);
 }
 
@@ -91,10 +95,22 @@ TEST_F(CommonRewardTest, EachItemPaysItsAmount) {
     EXPECT_TRUE(CommonRewardDialog::Reward(6, 1.5f));  // 90 seconds of income
     EXPECT_EQ(Coins(), coins + income * 90);
 
+    // The boosts run in the economy for count x 60 seconds.
+    ASSERT_NE(BuffManager::Instance, nullptr);
+    EXPECT_FALSE(AnyBoostRunning());
     EXPECT_TRUE(CommonRewardDialog::Reward(3, 2));
     EXPECT_TRUE(CommonRewardDialog::Reward(4, 0.5f));
     EXPECT_TRUE(CommonRewardDialog::Reward(5, 10));
-    EXPECT_EQ(boosts, (std::vector<std::string>{"crazy 120", "auto 30", "double 600"}));
+    EXPECT_DOUBLE_EQ(BoostLeft(BuffManager::Buff::FasterBox), 120);
+    EXPECT_DOUBLE_EQ(BoostLeft(BuffManager::Buff::AutoMerge), 30);
+    EXPECT_DOUBLE_EQ(BoostLeft(BuffManager::Buff::DoubleIncome), 600);
+    EXPECT_FALSE(BuffManager::Instance->HasBetterBoxBuff());
+    // A second crazy-mode reward stacks on the running one; the board feels the boosts.
+    EXPECT_TRUE(CommonRewardDialog::Reward(3, 1));
+    EXPECT_DOUBLE_EQ(BoostLeft(BuffManager::Buff::FasterBox), 180);
+    Frames(2);
+    EXPECT_TRUE(DoubleIncome::IsDoubleCoin);
+    EXPECT_TRUE(HouseSpawnerLinks::Current().HasFasterBoxBuff());
 }
 
 TEST_F(CommonRewardTest, CoinRewardsSaturate) {

@@ -6,7 +6,10 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Controls.h"
+#include "game/core/EventArgs.h"
+#include "game/board/HouseSpawner.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/ShopManager.h"
 #include "game/goals/AchievementUI.h"
 #include "game/goals/CityChangeUI.h"
 #include "game/goals/CollectionManager.h"
@@ -16,6 +19,8 @@
 #include "game/goals/QuestUI.h"
 #include "game/goals/RebuildBubble.h"
 #include "game/goals/RebuildDialog.h"
+#include "game/goals/RedDotItem.h"
+#include "game/rewards/RewardBuffs.h"
 #include "game/goals/TaskManager.h"
 #include "game/goals/TaskUI.h"
 #include "game/services/ABTestHelper.h"
@@ -165,6 +170,8 @@ TEST_F(GoalsSceneTest, APostcardBoxGivesACardAndTheHandbookShowsItOnce) {
     Shot("card_new");
     Tap("/DialogCanvas/CollectionGetUI/Panel/OkBtn");
     EXPECT_FALSE(CollectionGetUI::instance->IsShown());
+    Seconds(1.1f);
+    EXPECT_TRUE(Shown("/Canvas/RightBar/Handbook/RedDot")) << "a new card waits in the handbook";
 
     // The same card again offers another one instead of the new mark.
     CollectionGetUI::instance->SetCollection(tablesCard(first), false);
@@ -181,6 +188,82 @@ TEST_F(GoalsSceneTest, APostcardBoxGivesACardAndTheHandbookShowsItOnce) {
     EXPECT_EQ(CollectionUI::instance->rowCount(), 3) << "Shanghai's three groups";
     EXPECT_FALSE(CollectionManager::Instance().IsPostcartNew(first)) << "seen in the handbook";
     Shot("handbook");
+    Seconds(1.1f);
+    EXPECT_FALSE(Shown("/Canvas/RightBar/Handbook/RedDot"));
+}
+
+TEST_F(GoalsSceneTest, ACompleteGroupRaisesTheCoinsCreditedEachSecondAcrossASwitchAndARestart) {
+    // A level-20 fish earning, and three of the Skyline group's four cards (its buff: income +5 %).
+    StoreBoard({{0, Building(kFish + 20, true, ChestType::normal)}, {1, Building(kFish + 20, true, ChestType::normal)}});
+    for (int32_t id : {101, 102, 103}) PersistenDataHelper::SetInt("Shanghai_collection_" + std::to_string(id), 1);
+    StartGame();
+    auto earned = [this] {
+        const int64_t before = BoardLinks::Coins();
+        Seconds(10);
+        return BoardLinks::Coins() - before;
+    };
+    const int64_t plain = earned();
+    ASSERT_GT(plain, 1000);
+    EXPECT_FLOAT_EQ(CurrencyManager::IncomeFactor(), 1.0f);
+
+    GetCollectionArgs last;
+    last.data = tablesCard(104);
+    EventManager::Instance().DispatchEvent(EventDefine::GetCollection, nullptr, &last);
+    EXPECT_FLOAT_EQ(CurrencyManager::IncomeFactor(), 1.05f);
+    EXPECT_NEAR(static_cast<double>(earned()) / static_cast<double>(plain), 1.05, 0.005);
+
+    // Guangzhou has no complete group; back in Shanghai the buff is granted again, once.
+    CityManager::Instance().ChangeCity("Guangzhou");
+    Frames(2);
+    EXPECT_FLOAT_EQ(CurrencyManager::IncomeFactor(), 1.0f);
+    CityManager::Instance().ChangeCity("Shanghai");
+    Frames(2);
+    EXPECT_FLOAT_EQ(CurrencyManager::IncomeFactor(), 1.05f);
+    // A new start grants it from the stored cards, not on top of the last run's grant.
+    KillAndRestart();
+    EXPECT_FLOAT_EQ(CurrencyManager::IncomeFactor(), 1.05f);
+    EXPECT_NEAR(static_cast<double>(earned()) / static_cast<double>(plain), 1.05, 0.005);
+}
+
+TEST_F(GoalsSceneTest, TheEconomyButtonsBadgesAskTheEconomy) {
+    constexpr const char* kShopDot = "/Canvas/BottomBar/ShopBtn/RedDot";
+    constexpr const char* kAutoMergeDot = "/Canvas/BuffBar/AutoMergeBtn/RedDot";
+    constexpr const char* kDoubleDot = "/Canvas/BuffBar/DoubleIncomeBtn/RedDot";
+    StartGame();
+    CityNow().discoverRebuild = 5;  // the shop's gift and the double-income reminder count from here
+    const int64_t now = eng::WallClock::NowMs();
+
+    // The shop's dot follows its free gift.
+    ShopManager::Instance().ShopNextGiftTime(now - 1000);
+    Seconds(1.1f);
+    EXPECT_TRUE(Shown(kShopDot));
+    ShopManager::Instance().ShopNextGiftTime(now + 3'600'000);
+    Seconds(1.1f);
+    EXPECT_FALSE(Shown(kShopDot));
+
+    // Auto merge: lit once the board is full, dark as soon as auto merge runs.
+    EXPECT_FALSE(Shown(kAutoMergeDot));
+    while (HouseSpawner::instance->HasFreeSlot())
+        HouseSpawner::instance->SpawnNewHouseDirect(0, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Time);
+    Seconds(1.1f);
+    EXPECT_TRUE(Shown(kAutoMergeDot));
+    RewardBuffs::AddAutoMergeTime(60);
+    Find("/Canvas/BuffBar/AutoMergeBtn")->GetComponent<RedDotItem>()->Poll();
+    EXPECT_FALSE(Shown(kAutoMergeDot)) << "the board is still full, but auto merge runs";
+
+    // Double income: no reminder while it runs; once it is over, one within 30 seconds.
+    auto litWithin = [this, kDoubleDot](float seconds) {
+        bool lit = false;
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            Frames(1);
+            lit = lit || Shown(kDoubleDot);
+        }
+        return lit;
+    };
+    RewardBuffs::AddDoubleIncomeTime(60);
+    EXPECT_FALSE(litWithin(35));
+    eng::WallClock::Set(now + 61'000);
+    EXPECT_TRUE(litWithin(30.5f));
 }
 
 TEST_F(GoalsSceneTest, TheNewTaskModeOpensTheQuestAndShowsTheTip) {

@@ -232,7 +232,6 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/goals/CityChangeUI.cpp", "/Canvas"},
     {"game/rewards/MysteryUI.cpp", "/DialogCanvas/MysteryUI"},
     {"game/goals/GoalsStateDump.cpp", "/"},
-    {"game/goals/GoalsScript.cpp", "/"},
     {"game/goals/QuestUI.cpp", "/DialogCanvas/QuestUI"},
     {"game/goals/CollectionGetUI.cpp", "/DialogCanvas/CollectionGetUI"},
     {"game/goals/CollectionUI.cpp", "/DialogCanvas/CollectionUI"},
