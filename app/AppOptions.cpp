@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: finmerry [--headless] [--script FILE|-] [--frame-time S] [--seed N] [--data-dir DIR] "
     "[--settings FILE] [--lang CODE] [--clock ISO|epochms] [--print-city] [--contact-sheet FILE.png] "
-    "[--screenshot FILE.png] [--ab NAME=VALUE]... [--sandbox] [--timings] | finmerry analytics [--help]";
+    "[--screenshot FILE.png] [--ab NAME=VALUE]... [--sandbox] [--timings] [--version] | finmerry analytics [--help]";
 
 constexpr std::string_view kHelp = R"(Finmerry - an idle merge game.
 
@@ -37,6 +37,7 @@ Options:
                                 for this run; repeatable
   --sandbox                     run the engine playground scene instead of the game
   --timings                     print the start-up phases and, at quit, the frame-time percentiles
+  --version                     print the version and exit
   --help                        this text
 
 Subcommand:
@@ -94,6 +95,8 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if ((flag == "--help" || flag == "-h") && noValue()) {
             o.help = true;
+        } else if (flag == "--version" && noValue()) {
+            o.version = true;
         } else if (flag == "--print-city" && noValue()) {
             o.printCity = true;
         } else if (flag == "--sandbox" && noValue()) {

@@ -17,6 +17,7 @@
 struct AppOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;  // print the version and exit
     std::optional<std::string> script;  // a file, or "-" for stdin
     float frameTime = 1.0f / 60.0f;     // seconds per frame of the headless loop
     std::optional<uint64_t> seed;

@@ -11,6 +11,7 @@
 #include "app/AppRuntime.h"
 #include "app/ContactSheet.h"
 #include "app/GameHost.h"
+#include "app/InstallLayout.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/base/DataDir.h"
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     eng::Timings::Mark("arguments checked");
     if (options.help) {
         std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("finmerry %s\n", GameVersion());
         return 0;
     }
 

@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   xvfb xauth sox
+  desktop-file-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

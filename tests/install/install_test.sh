@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the built game into a fresh prefix and plays it from another folder: the installed copy must
+# find its own assets, print its version and city, and ship a menu entry and icon a desktop accepts.
+# Usage: install_test.sh BUILD_DIR OUTPUT_DIR
+set -euo pipefail
+build="$1"
+out="$2"
+prefix="$out/prefix"
+rm -rf "$out"
+mkdir -p "$out/elsewhere"
+fail() { echo "install_test: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >"$out/install.log" || fail "cmake --install failed (see $out/install.log)"
+for f in bin/finmerry share/applications/finmerry.desktop share/icons/hicolor/scalable/apps/finmerry.svg \
+         share/finmerry/assets/CSV/Launguage.csv share/finmerry/assets/Sprites/MANIFEST.txt; do
+  [ -e "$prefix/$f" ] || fail "missing $f"
+done
+desktop-file-validate "$prefix/share/applications/finmerry.desktop" || fail "the .desktop file does not validate"
+
+cd "$out/elsewhere"
+unset FINMERRY_ASSETS FINMERRY_SETTINGS
+# Nothing of the user's: settings, pictures and data all under the output folder.
+export XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" XDG_DATA_HOME="$out/share"
+"$prefix/bin/finmerry" --version | grep -Eq '^finmerry [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version"
+"$prefix/bin/finmerry" --headless --data-dir "$out/data" 2>"$out/run.log" || fail "the installed game did not run (see $out/run.log)"
+grep -q "assets from $prefix/share/finmerry/assets" "$out/run.log" || fail "the installed game did not read its own assets (see $out/run.log)"
+"$prefix/bin/finmerry" --headless --print-city --data-dir "$out/data" | grep -q '"buildings"' || fail "--print-city"
+echo "install_test: ok"
