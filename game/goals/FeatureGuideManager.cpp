@@ -26,11 +26,11 @@ std::string ShownKey(int32_t index) { return FeatureGuideManager::kShownKeyPrefi
 
 std::vector<FeatureGuideManager::Guide> FeatureGuideManager::Default() {
     return {
-        {"/Canvas/RightBar/AutoMerge", 0, "Fish merge by themselves for a while: try it!", Route::AutoMerge},
-        {"/Canvas/RightBar/DoubleIncome", 0, "Watch a video to double your income!", Route::DoubleIncome},
+        {"/Canvas/BuffBar/AutoMergeBtn", 0, "Fish merge by themselves for a while: try it!", Route::AutoMerge},
+        {"/Canvas/BuffBar/DoubleIncomeBtn", 0, "Watch a video to double your income!", Route::DoubleIncome},
         {"/Canvas/RightBar/Achievement", 0, "A reward is waiting!", Route::AchievementUI},
         {"/Canvas/RightBar/Task", 0, "A task reward is ready!", Route::TaskUI},
-        {"/Canvas/BottomBar/QuickBuy", 0, "Buy the best fish in one tap.", ""},
+        {"/Canvas/BottomBar/QuikShop/BuyBtn", 0, "Buy the best fish in one tap.", ""},
     };
 }
 

@@ -41,6 +41,9 @@ inline constexpr int32_t kPauseIndex = 7;
 inline constexpr int32_t kLastIndex = 10;
 // Path of the chest button the chest steps point at.
 inline constexpr const char* kChestButton = "/Canvas/BottomBar/ChestButton/Chest";
+// The shop button and the shop screen (a child of "/DialogCanvas") of the shop steps.
+inline constexpr const char* kShopButton = "/Canvas/BottomBar/ShopBtn";
+inline constexpr const char* kShopScreen = "MonoShop";
 // The step whose tap is a claim in the achievements screen (the screen advances the tutorial itself).
 inline constexpr int32_t kClaimIndex = 9;
 // The eleven steps of the game.

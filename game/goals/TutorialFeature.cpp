@@ -14,6 +14,7 @@
 #include "game/board/HouseSpawnerLinks.h"
 #include "game/board/MainSceneHooks.h"
 #include "game/economy/EconomyLinks.h"
+#include "game/economy/MonoShopManager.h"
 #include "game/goals/AchievementUI.h"
 #include "game/goals/DailyCheckGuide.h"
 #include "game/goals/FeatureGuideManager.h"
@@ -198,6 +199,16 @@ void RegisterTutorialFeature() {
         for (AchievementItem* item : ui->Items()) {
             eng::Button* b = item ? item->rewardBtn.Get() : nullptr;
             if (b && b->node()->activeInHierarchy() && b->IsInteractable()) return b->node();
+        }
+        return nullptr;
+    };
+    // The shop step buys the level-1 house: its entry's buy button while the shop is open.
+    TutorialNewManager::targetProviders["shopbuy"] = []() -> eng::Node* {
+        MonoShopManager* shop = MonoShopManager::instance;
+        if (!shop || !shop->IsShowing()) return nullptr;
+        for (auto& h : shop->monoShopItems) {
+            MonoShopItem* item = h.Get();
+            if (item && item->level == 1) return item->btnBuy.Get() ? item->btnBuy->node() : nullptr;
         }
         return nullptr;
     };

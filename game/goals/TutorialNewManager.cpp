@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char* kTag = "Tutorial";
 constexpr int32_t kTargetTries = 10;          // ten looks, 0.1 s apart
+constexpr int32_t kSettleFrames = 30;         // at most half a second for a target to stop moving
 constexpr float kFramePadding = 14;
 constexpr float kTipGap = 18;
 constexpr float kFingerRoom = 90;             // the hand's width right of its tip
@@ -252,6 +253,17 @@ MergeHouse* HouseOn(eng::Node* n) {
 }
 }  // namespace
 
+namespace {
+// A screen on its way in: one of the target's parents is still animated (its pop-in may wait a few
+// frames before it starts to grow).
+bool GrowingIn(const eng::Node* target) {
+    const eng::TweenManager& tw = eng::Tweens();
+    for (const eng::Node* p = target->parent(); p; p = p->parent())
+        if (tw.IsTweening(p)) return true;
+    return false;
+}
+}  // namespace
+
 eng::Routine TutorialNewManager::MoveTouchArea(int32_t step, float waitTime) {
     if (waitTime > 0) co_await eng::WaitSeconds(waitTime);
     const TutorialData& s = tutorialDatas[static_cast<size_t>(step)];
@@ -260,7 +272,13 @@ eng::Routine TutorialNewManager::MoveTouchArea(int32_t step, float waitTime) {
     eng::Node* from = nullptr;
     eng::Node* to = nullptr;
     std::string why;
-    for (int32_t tries = 0;; ++tries) {
+    // A screen that has just opened grows in and lays out its rows at the end of the frame: the target
+    // is lifted once its screen has stopped growing and it stays put from one frame to the next (or
+    // after half a second), so it is lifted from where it will be drawn and keeps that size above the
+    // mask.
+    eng::Rect last;
+    int32_t settled = -1;
+    for (int32_t tries = 0;;) {
         why.clear();
         t = Resolve(s.target, true);
         from = drag ? Resolve(s.from, true) : nullptr;
@@ -279,8 +297,18 @@ eng::Routine TutorialNewManager::MoveTouchArea(int32_t step, float waitTime) {
             MergeManager* mm = MergeManager::instance;
             if (!mm || mm->GetFreeItemSlotCount() <= 0) why = "the board is full";
         }
-        if (why.empty()) break;
-        if (tries + 1 >= kTargetTries) {
+        if (why.empty()) {
+            const eng::Rect r = t->WorldRect();
+            const bool still = settled >= 0 && r.x == last.x && r.y == last.y && r.w == last.w && r.h == last.h &&
+                               !GrowingIn(t);
+            if (still || settled >= kSettleFrames) break;
+            last = r;
+            ++settled;
+            co_await eng::WaitFrames(1);
+            continue;
+        }
+        settled = -1;
+        if (++tries >= kTargetTries) {
             pointing_ = 0;
             GiveWay(why);
             co_return;

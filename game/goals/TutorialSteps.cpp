@@ -43,12 +43,16 @@ std::vector<TutorialData> TutorialSteps::Default() {
     chest.needsFreeTank = true;
     chest.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step4);
     s.push_back(std::move(chest));
-    s.push_back(Tap("/Canvas/BottomBar/Shop", "Open the shop to buy more fish."));
-    TutorialData buy = Tap("/DialogCanvas/ShopUI/Panel/Scroll/Viewport/Content/Item1/Buy", "Buy a fish here.");
+    // The shop steps lead to a buy: on a full board they give way (the fish would have nowhere to go).
+    TutorialData shop = Tap(kShopButton, "Open the shop to buy more fish.");
+    shop.needsFreeTank = true;
+    s.push_back(std::move(shop));
+    // The level-1 entry's buy button; the shop closes itself after a buy made during the tutorial.
+    TutorialData buy = Tap("@shopbuy", "Buy a fish here.");
     buy.shouldSave = true;
     buy.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step6);
-    buy.closesScreen = true;
-    buy.screen = "ShopUI";
+    buy.screen = kShopScreen;
+    buy.needsFreeTank = true;
     s.push_back(std::move(buy));
     TutorialData discover = Tip("Merge fish to discover new kinds!");
     discover.shouldSave = true;

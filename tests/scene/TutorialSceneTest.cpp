@@ -95,6 +95,27 @@ TEST_F(TutorialSceneTest, StepsRunToTheMergeAndTheChestThenPauseAtTheDiscoveryTi
     Seconds(1);
     EXPECT_GT(CityNow().openNormal, opened);
     EXPECT_EQ(StoredIndex() >= 4, true);
+    // The shop button, then the level-1 entry's buy button in the shop, which buys and closes the shop.
+    PlayUntil(5);
+    ASSERT_EQ(M()->index, 5);
+    ASSERT_EQ(M()->lifted().entries().size(), 1u);
+    EXPECT_EQ(M()->lifted().entries().front().homePath, "/Canvas/BottomBar/ShopBtn");
+    Play();
+    Seconds(0.6f);
+    ASSERT_EQ(M()->index, 6);
+    ASSERT_EQ(M()->lifted().entries().size(), 1u);
+    EXPECT_EQ(M()->lifted().entries().front().homePath, "/DialogCanvas/MonoShop/Panel/List/Content/MonoShopItem/BuyBtn");
+    // Lifted where it is drawn once the shop has grown in: the frame sits on the full-size button.
+    const eng::Rect buy = M()->currentTarget()->WorldRect();
+    EXPECT_EQ(buy.w, 180);
+    EXPECT_EQ(buy.h, 80);
+    const int32_t bought = CityNow().buyCount;
+    Play();
+    EXPECT_EQ(CityNow().buyCount, bought + 1);
+    EXPECT_FALSE(Find("/DialogCanvas/MonoShop")->activeSelf());
+    EXPECT_EQ(M()->index, 7);
+    EXPECT_EQ(StoredIndex(), 6);
+    EXPECT_EQ(Find("/Canvas/BottomBar/ShopBtn")->parent()->name, "BottomBar");
     PlayUntil(7);
     ASSERT_EQ(M()->index, 7);
     Play();
@@ -324,6 +345,32 @@ TEST_F(FeatureGuideSceneTest, AGuideFramesItsButtonClosesAfterThreeSecondsAndPut
     EXPECT_EQ(button->parent(), home);
     // An index past the list is ignored.
     EXPECT_FALSE(G()->ShowFeatureGuide(99));
+}
+
+TEST_F(FeatureGuideSceneTest, EachGuideFramesItsOwnButton) {
+    StartGame();
+    ASSERT_NE(G(), nullptr);
+    G()->automatic = false;
+    const std::pair<int32_t, const char*> cases[] = {
+        {FeatureGuideManager::AUTOMERGE_INDEX, "/Canvas/BuffBar/AutoMergeBtn"},
+        {FeatureGuideManager::DOUBLE_INCOME_INDEX, "/Canvas/BuffBar/DoubleIncomeBtn"},
+        {FeatureGuideManager::ACHI_INDEX, "/Canvas/RightBar/Achievement"},
+        {FeatureGuideManager::TASK_INDEX, "/Canvas/RightBar/Task"},
+        {FeatureGuideManager::QUIK_SHOP, "/Canvas/BottomBar/QuikShop/BuyBtn"},
+    };
+    for (const auto& [index, path] : cases) {
+        SCOPED_TRACE(path);
+        eng::Node* button = Find(path);
+        ASSERT_NE(button, nullptr);
+        eng::Node* home = button->parent();
+        ASSERT_TRUE(G()->ShowFeatureGuide(index));
+        Seconds(0.5f);
+        ASSERT_EQ(G()->lifted().entries().size(), 1u);
+        EXPECT_EQ(G()->lifted().entries().front().node.Get(), button);
+        EXPECT_TRUE(Find("/TutorialCanvas/Guide/Bubble")->activeSelf());
+        G()->Dismiss();
+        EXPECT_EQ(button->parent(), home);
+    }
 }
 
 TEST_F(FeatureGuideSceneTest, NoGuideDuringTheTutorialAndEachAutomaticGuideOnce) {
