@@ -209,9 +209,17 @@ std::string Usage::getToken() const { return "not support this platform."; }
 
 bool ABTest::BelongsToExpreiment(std::string_view) const { return false; }
 std::string ABTest::GetExperimentMark() const { return {}; }
-bool ABTest::GetParamBoolValue(std::string_view, bool defaultValue) const { return defaultValue; }
-std::string ABTest::GetParamStringValue(std::string_view, std::string_view defaultValue) const {
-    return std::string(defaultValue);
+// Offline the parameters answer what the game configured for them, else the caller's default.
+bool ABTest::GetParamBoolValue(std::string_view paramName, bool defaultValue) const {
+    auto it = defaults_.find(std::string(paramName));
+    if (it == defaults_.end()) return defaultValue;
+    if (it->second == "true" || it->second == "1") return true;
+    if (it->second == "false" || it->second == "0") return false;
+    return defaultValue;
+}
+std::string ABTest::GetParamStringValue(std::string_view paramName, std::string_view defaultValue) const {
+    auto it = defaults_.find(std::string(paramName));
+    return it == defaults_.end() ? std::string(defaultValue) : it->second;
 }
 void ABTest::triggerDiversion(std::string_view diversion) { triggered_.emplace_back(diversion); }
 void ABTest::loadConfigurationWithDefaultParams(const std::map<std::string, std::string>& values) {

@@ -26,13 +26,17 @@ void AddNotificationVerb(eng::ScriptRunner& runner) {
     eng::ScriptRunner::CustomCommand c;
     c.check = [](const std::vector<std::string>& a, std::string& error) {
         if (a.size() == 2 && a[0] == "open") return true;
-        if (a.size() == 1 && a[0] == "due") return true;
-        error = "notification needs open TYPE or due";
+        if (a.size() == 1 && (a[0] == "due" || a[0] == "push")) return true;
+        error = "notification needs open TYPE, due or push";
         return false;
     };
     c.run = [](const std::vector<std::string>& a, std::string& error) {
         if (a[0] == "due") {
             eng::Notifications().Update(eng::WallClock::NowMs());
+            return true;
+        }
+        if (a[0] == "push") {
+            AndroidNotification::RouteByRemoteNotification();
             return true;
         }
         if (!AndroidNotification::RouteByLocalNotification(a[1])) {

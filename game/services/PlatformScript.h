@@ -2,6 +2,7 @@
 // Headless verbs for what the platform side would do, and the platform part of "dump state":
 //   notification open task|achievement|puzzle|notification    (a tapped notification)
 //   notification due                                          (delivers what is due now, as the banner)
+//   notification push                                         (a tapped remote push: the flop cards, if on)
 //   share promotion | share discover BUILDING_ID               (card written and handed to the share sheet)
 //   share rate | share evaluate                                (the comment dialog, the evaluation popup)
 //   platform location CODE | platform token TEXT | platform redeem_entrance   (what the device side reports)

@@ -9,6 +9,8 @@
 #include "game/rewards/FlopUI.h"
 #include "game/rewards/RewardUI.h"
 #include "game/rewards/RewardsFeature.h"
+#include "game/services/Nexo.h"
+#include "game/services/notifications/AndroidNotification.h"
 #include "game/shell/RouterManager.h"
 #include "tests/scene/RewardsSceneFixture.h"
 
@@ -54,6 +56,22 @@ TEST_F(FlopCardsTest, PicksNeverDrawFromAnEmptyRangeAndLeaveThePuzzleToTheLast) 
         EXPECT_EQ(FlopUI::TakeForPick(types), CardType::Puzzle);  // and beyond
         EXPECT_EQ(FlopUI::TakeLeftover(types), CardType::Puzzle);
     }
+}
+
+// A tapped remote push starts the game only when its switch is on.
+TEST_F(FlopCardsTest, ARemotePushStartsTheGameWhenItsSwitchIsOn) {
+    StartWithVideos();
+    Nexo::ABTest& ab = NEXO::Instance().ABTest();
+    const auto configured = ab.DefaultParams();
+    AndroidNotification::RouteByRemoteNotification();
+    EXPECT_FALSE(Showing(kFlop));
+    auto on = configured;
+    on["has_card_game"] = "true";
+    ab.loadConfigurationWithDefaultParams(on);
+    AndroidNotification::RouteByRemoteNotification();
+    EXPECT_TRUE(Showing(kFlop));
+    EXPECT_TRUE(FlopUI::isPlaying);
+    ab.loadConfigurationWithDefaultParams(configured);
 }
 
 TEST_F(FlopCardsTest, OnePickShowsAPrizeTheOthersShowTheRestThenTheRewardDialogOpens) {

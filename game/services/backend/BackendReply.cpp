@@ -100,7 +100,7 @@ std::string BackendReply::LoggableBody(std::string_view body) {
     nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
     if (j.is_discarded()) return "(" + std::to_string(body.size()) + " bytes, not JSON)";
     HideCredentials(j);
-    return ScrubSecrets(j.dump());
+    return ScrubSecrets(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::string BackendReply::ScrubSecrets(std::string text) {

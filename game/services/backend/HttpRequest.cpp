@@ -41,7 +41,8 @@ std::optional<std::string> HttpRequest::GetAesStr(const HttpParams& params) {
         if (!known && (k == "uid" || k == "token") && v.empty()) j[k] = nullptr;
         else j[k] = v;
     }
-    return AESHelper::Encrypt(j.dump());
+    // Callers' values may hold bytes that are not UTF-8; they go as U+FFFD rather than throwing.
+    return AESHelper::Encrypt(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void HttpRequest::FailSoon(const std::string& path, const std::string& error, const std::string& extraData,

@@ -9,7 +9,8 @@ std::string RemoteConfigResponseData::ToString() const {
     nlohmann::ordered_json j;
     j["show_evaluation_dialog"] = show_evaluation_dialog;
     j["feedback_email"] = feedback_email;
-    return j.dump(4);
+    // The address comes from settings: a stray byte there must not throw.
+    return j.dump(4, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void RemoteConfigManager::Awake() {

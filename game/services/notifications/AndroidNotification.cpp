@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "game/core/EventDefine.h"
 #include "game/core/EventManager.h"
+#include "game/rewards/RewardsFeature.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/web/PhoneEntrance.h"
 #include "game/shell/RouterManager.h"
@@ -28,7 +29,7 @@ bool AndroidNotification::RouteByLocalNotification(std::string_view type) {
 void AndroidNotification::RouteByRemoteNotification() {
     const bool has = ABTestManager::HasPushCardGame();
     eng::Log::Info(kTag, std::string("AndroidNotification: hasPushCardGame=") + (has ? "True" : "False"));
-    if (has) RouterManager::Open(kFlopRoute);
+    if (has) RouterManager::Open(RewardsFeature::kFlopRoute);
 }
 
 void AndroidNotification::Awake() {

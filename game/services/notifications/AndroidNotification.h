@@ -1,7 +1,7 @@
 #pragma once
 // Opens the screen a tapped notification points at: "task", "achievement", "puzzle" (the phone page from a
-// reminder) and "notification" (the phone page from the resident bar). A remote push may start the flop-card
-// game when its switch is on.
+// reminder) and "notification" (the phone page from the resident bar). A remote push starts the flop-card
+// game through the flop screen's route when its switch ("has_card_game") is on.
 #include <string>
 #include <string_view>
 
@@ -11,8 +11,6 @@ struct EventArgs;
 
 class AndroidNotification : public eng::Component {
 public:
-    static constexpr const char* kFlopRoute = "StartFlop";
-
     // False for a type the game does not know.
     static bool RouteByLocalNotification(std::string_view type);
     static void RouteByRemoteNotification();

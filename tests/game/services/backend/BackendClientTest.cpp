@@ -325,6 +325,23 @@ TEST_F(BackendClientTest, EncryptedRequestWithoutKeysSendsNothing) {
     EXPECT_TRUE(server->Targets().empty());
 }
 
+// A byte that is not UTF-8 in a caller's value or a setting goes out as U+FFFD instead of throwing.
+TEST_F(BackendClientTest, ABadByteInAValueIsReplacedNotThrown) {
+    Serve([](const std::string&) { return TestReply{200, R"({"ret":0})"}; });
+    PathListener info("/UserInfo");
+    HttpParams p{{"name", "fish\xff"}};
+    HttpManager::Instance().DoGetRequestAES("/UserInfo", p, "");
+    ASSERT_TRUE(PumpUntil([&] { return info.Count() == 1; }));
+    ASSERT_EQ(server->Targets().size(), 1u);
+    nlohmann::ordered_json sent = DecryptRequest(server->Targets()[0]);
+    ASSERT_TRUE(sent.is_object());
+    EXPECT_EQ(sent.value("name", ""), "fish\xef\xbf\xbd");
+
+    RemoteConfigResponseData config;
+    config.feedback_email = "help\xc3@finmerry.example";
+    EXPECT_NE(config.ToString().find("help\xef\xbf\xbd@finmerry.example"), std::string::npos);
+}
+
 TEST_F(BackendClientTest, TwoRequestsToOnePathEachPublishAndWorkersReturnToThePool) {
     Serve([](const std::string& t) { return TestReply{200, R"({"ret":0,"data":{"t":")" + t.substr(t.size() - 1) + "\"}}"}; });
     PathListener a("/same"), b("/same");
