@@ -98,10 +98,12 @@ bool NoBreakAfter(uint32_t cp) {
     static const char32_t kOpening[] = U"([{\uFF08\u300C\u300E\u3010\u3008\u300A\u3014";
     for (char32_t c : kOpening)
         if (c != 0 && c == cp) return true;
-    return false;
+    return cp >= 0x0E40 && cp <= 0x0E44;  // Thai vowels written before their consonant
 }
 
-bool BreaksAnywhere(uint32_t cp) { return IsHan(cp) || IsKana(cp) || IsHangul(cp) || IsThai(cp); }
+// Chinese, Japanese and Thai are written without spaces between words and may break between any two
+// characters; Korean puts spaces between words and breaks only there, as the Latin scripts do.
+bool BreaksAnywhere(uint32_t cp) { return IsHan(cp) || IsKana(cp) || IsThai(cp); }
 
 // Code points whose placement depends on their neighbours (marks, joining and reordering scripts, conjoining
 // jamo, emoji sequences): their runs are always shaped by SDL_ttf.
@@ -334,6 +336,12 @@ bool DoLayout(std::string_view utf8, const TextStyle& style, float maxWidth, Lay
         size_t lastBreak = start;
         size_t end = n;
         size_t next = n + 1;
+        bool overflowing = false;  // a word wider than the line runs on to the next break
+        auto cutAt = [&](size_t cut) {
+            end = cut;
+            next = cut;
+            while (next < n && IsSpace(L.cps[next])) ++next;  // the break eats its spaces
+        };
         for (; i < n; ++i) {
             if (L.cps[i] == '\n') {
                 end = i;
@@ -341,17 +349,29 @@ bool DoLayout(std::string_view utf8, const TextStyle& style, float maxWidth, Lay
                 break;
             }
             if (!wrap) continue;
-            if (i > start && CanBreakBefore(L, i)) lastBreak = i;
-            if (IsSpace(L.cps[i])) continue;
+            if (i > start && CanBreakBefore(L, i)) {
+                if (overflowing) {
+                    cutAt(i);
+                    break;
+                }
+                lastBreak = i;
+            }
+            if (IsSpace(L.cps[i]) || overflowing) continue;
             if (shaper.Width(L, start, i + 1) <= limit) continue;
-            // Overflow: break at the last opportunity, else inside the word before this character.
-            size_t cut = lastBreak > start ? lastBreak : i;
+            if (lastBreak > start) {
+                cutAt(lastBreak);
+                break;
+            }
+            if (!style.breakWords) {
+                overflowing = true;
+                continue;
+            }
+            // Cut inside the word, before this character.
+            size_t cut = i;
             while (cut > start && IsCombining(L.cps[cut])) --cut;
             if (cut == start) cut = std::min(n, start + 1);  // a single glyph wider than the box
             while (cut < n && IsCombining(L.cps[cut])) ++cut;
-            end = cut;
-            next = cut;
-            while (next < n && IsSpace(L.cps[next])) ++next;  // the break eats its spaces
+            cutAt(cut);
             break;
         }
         L.lines.emplace_back(start, TrimEnd(L, start, end));
@@ -438,14 +458,15 @@ Image& PrepareImage(TextImage& out, int w, int h) {
 
 }  // namespace
 
-void RasterizeText(std::string_view utf8, const TextStyle& style, float maxWidth, TextImage& out) {
+namespace {
+
+// Draws the laid-out text L (laid out with `style` and `shaper`) into `out`.
+void Draw(bool laidOut, Layout& L, const TextStyle& style, Shaper& shaper, TextImage& out) {
     FontLibrary& lib = FontLibrary::Get();
-    std::lock_guard<std::mutex> lock(lib.Lock());
-    Layout& L = ScratchLayout();
-    Shaper shaper(lib, style);
-    const bool laidOut = DoLayout(utf8, style, maxWidth, L, shaper);
     out.width = laidOut ? L.width : 0;
     out.height = laidOut ? L.height : 0;
+    out.lines = laidOut ? int(L.lines.size()) : 0;
+    out.size = float(shaper.Size());
     const int w = int(std::ceil(out.width)), h = int(std::ceil(out.height));
     if (!laidOut || w <= 0 || h <= 0) {
         if (out.image) PrepareImage(out, 0, 0);
@@ -489,6 +510,70 @@ void RasterizeText(std::string_view utf8, const TextStyle& style, float maxWidth
             i = j;
         }
     }
+}
+
+// Whether the laid-out text L at em `size` is inside the box (a side <= 0 is not limited).
+bool Fits(const Layout& L, float size, Vec2 box) {
+    constexpr float kSlack = 0.5f;
+    if (L.lines.empty()) return true;
+    if (box.x > 0 && L.width > box.x + kSlack) return false;
+    const float ink = L.lineAdvance * float(L.lines.size() - 1) + size;
+    return box.y <= 0 || ink <= box.y + kSlack;
+}
+
+}  // namespace
+
+void RasterizeText(std::string_view utf8, const TextStyle& style, float maxWidth, TextImage& out) {
+    FontLibrary& lib = FontLibrary::Get();
+    std::lock_guard<std::mutex> lock(lib.Lock());
+    Layout& L = ScratchLayout();
+    Shaper shaper(lib, style);
+    const bool laidOut = DoLayout(utf8, style, maxWidth, L, shaper);
+    Draw(laidOut, L, style, shaper, out);
+    out.fits = true;
+}
+
+void RasterizeTextToFit(std::string_view utf8, const TextStyle& style, Vec2 box, float minSize, TextImage& out) {
+    FontLibrary& lib = FontLibrary::Get();
+    std::lock_guard<std::mutex> lock(lib.Lock());
+    Layout& L = ScratchLayout();
+    const float wrapWidth = style.wrap ? box.x : 0;
+    TextStyle s = style;
+    auto layoutAt = [&](int size, Shaper& shaper) {
+        const bool laidOut = DoLayout(utf8, s, wrapWidth, L, shaper);
+        return std::pair{laidOut, !laidOut || Fits(L, float(size), box)};
+    };
+    {
+        Shaper shaper(lib, s);
+        const auto [laidOut, fits] = layoutAt(shaper.Size(), shaper);
+        if (fits) {
+            Draw(laidOut, L, s, shaper, out);
+            out.fits = true;
+            return;
+        }
+    }
+    // The largest whole pixel size in [floor, size) that fits; the sizes are few, so a binary search
+    // keeps a shrinking counter to a handful of layouts.
+    const int full = std::max(1, int(std::lround(style.size)));
+    const int floor = std::clamp(int(std::ceil(minSize)), 1, full);
+    int lo = floor, hi = full - 1, best = 0;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        s.size = float(mid);
+        Shaper shaper(lib, s);
+        if (layoutAt(mid, shaper).second) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    s.size = float(best > 0 ? best : floor);
+    if (best == 0 && style.wrap) s.breakWords = true;  // the last resort: cut the words that still overflow
+    Shaper shaper(lib, s);
+    const auto [laidOut, fits] = layoutAt(int(s.size), shaper);
+    Draw(laidOut, L, s, shaper, out);
+    out.fits = fits && !s.breakWords;
 }
 
 TextImage RasterizeText(std::string_view utf8, const TextStyle& style, float maxWidth) {

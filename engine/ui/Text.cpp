@@ -9,7 +9,8 @@ constexpr Text::Rasterizer kFontRasterizer = &RasterizeText;
 Text::Rasterizer g_rasterizer = kFontRasterizer;
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
-    return a.size == b.size && a.align == b.align && a.wrap == b.wrap && a.bold == b.bold && a.lineSpacing == b.lineSpacing;
+    return a.size == b.size && a.align == b.align && a.wrap == b.wrap && a.bold == b.bold && a.lineSpacing == b.lineSpacing &&
+           a.breakWords == b.breakWords;
 }
 }  // namespace
 
@@ -24,15 +25,20 @@ void Text::OnDraw(DrawContext& ctx) {
     while (root->parent()) root = root->parent();
     const float canvasScale = engine().RootToScreen(root).a;
     const float scale = canvasScale > 0 ? canvasScale : 1;
-    const float width = style.wrap ? ctx.rect.w * scale : 0;
-    if (!cached_ || cachedText_ != text_ || !SameStyle(cachedStyle_, style) || cachedWidth_ != width || cachedScale_ != scale) {
+    const Vec2 box{ctx.rect.w * scale, ctx.rect.h * scale};
+    if (!cached_ || cachedText_ != text_ || !SameStyle(cachedStyle_, style) || cachedBox_.x != box.x ||
+        cachedBox_.y != box.y || cachedScale_ != scale) {
         TextStyle px = style;
         px.size = style.size * scale;
-        if (g_rasterizer == kFontRasterizer) RasterizeText(text_, px, width, cache_);  // into the same picture
-        else cache_ = g_rasterizer(text_, px, width);
+        if (g_rasterizer == kFontRasterizer) {
+            // Best fit: shrink to the box before wrapping past it or spilling out (into the same picture).
+            RasterizeTextToFit(text_, px, box, px.size * kBestFitFloor, cache_);
+        } else {
+            cache_ = g_rasterizer(text_, px, style.wrap ? box.x : 0);
+        }
         cachedText_ = text_;
         cachedStyle_ = style;
-        cachedWidth_ = width;
+        cachedBox_ = box;
         cachedScale_ = scale;
         cached_ = true;
         ++rasterCount_;

@@ -24,8 +24,16 @@ public:
         if (t != text_) text_.assign(t.data(), t.size());
     }
     void OnDraw(DrawContext& ctx) override;
+    // A label is fitted to its rect: drawn at style.size when it fits, else at the largest size down to
+    // kBestFitFloor of it that does (wrapping at spaces, or between characters where the script has no
+    // spaces), and only past that is a word cut (when wrapping) or the rect overflowed.
+    static constexpr float kBestFitFloor = 0.5f;
+
     // The last laid-out picture (in screen pixels), for tests and for sizing.
     const TextImage& image() const { return cache_; }
+    // Whether the last layout fits the rect with whole words, and the font size it used (in layout units).
+    bool fits() const { return cache_.fits; }
+    float shownSize() const { return cachedScale_ > 0 && cache_.size > 0 ? cache_.size / cachedScale_ : style.size; }
     int rasterCount() const { return rasterCount_; }
 
     // The text drawer of the whole process (the font rasteriser by default).
@@ -36,7 +44,7 @@ private:
     TextImage cache_;
     std::string cachedText_;
     TextStyle cachedStyle_;
-    float cachedWidth_ = -1;
+    Vec2 cachedBox_{-1, -1};
     float cachedScale_ = 0;
     bool cached_ = false;
     int rasterCount_ = 0;

@@ -51,13 +51,14 @@ eng::Node* HomeButton(eng::Node* bar, const char* name, const char* sprite, cons
     n->anchorMin = n->anchorMax = {1, 0.5f};
     n->pivot = {0.5f, 0.5f};
     n->anchoredPosition = {-kButtonPitch / 2 - static_cast<float>(index) * kButtonPitch, -8};
-    eng::Node* pill = ShellUi::Image(n, "LabelBg", "Sprites/UI/bar_bg", {102, 26}, {0, kButtonSize / 2 + 4},
+    // Room for two lines: the longer names ("Tägliche Aufgaben") wrap rather than shrink out of reach.
+    eng::Node* pill = ShellUi::Image(n, "LabelBg", "Sprites/UI/bar_bg", {102, 36}, {0, kButtonSize / 2 + 6},
                                      eng::Color{0.05f, 0.24f, 0.43f, 0.85f})->node();
     pill->blocksInput = false;
-    eng::Text* t = ShellUi::Label(n, "Label", label, {100, 24}, {0, kButtonSize / 2 + 4}, 13, eng::TextAlign::Center,
+    eng::Text* t = ShellUi::Label(n, "Label", label, {98, 34}, {0, kButtonSize / 2 + 6}, 15, eng::TextAlign::Center,
                                   eng::Color::White());
     t->style.bold = true;
-    t->style.wrap = false;
+    t->style.lineSpacing = 0.9f;
     t->node()->blocksInput = false;
     return n;
 }
@@ -152,6 +153,7 @@ void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
     eng::Text* lv = ShellUi::Label(lock, "Level", "", {66, 32}, {14, -1}, 18, eng::TextAlign::Center, eng::Color::White());
     lv->SetText(StringFormat(StaticDataManager::TranslateTitle("Lv.{0}"), CityChangeUI::kUnlockLevel));
     lv->style.bold = true;
+    lv->style.wrap = false;  // one line beside the lock, shrunk when the language's word is long
     ui->guangzhouLockImg = lock;
     eng::Node* bubble = ShellUi::Image(gz, "Bubble", "Sprites/UI/bubble", {210, 64}, {30, 62})->node();
     bubble->raycastTarget = true;

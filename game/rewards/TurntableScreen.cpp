@@ -102,10 +102,11 @@ eng::Node* TurntableScreen::BuildEntry(eng::Node* canvas) {
     eng::Node* n = b->node();
     n->anchorMin = n->anchorMax = {0, 0};
     n->anchoredPosition = {150, 214};
-    eng::Node* plate = ShellUi::Image(n, "Plate", "Sprites/UI/tip_bg", {112, 28}, {0, 38})->node();
+    // Two lines fit for the longer names ("Sorteo de la suerte").
+    eng::Node* plate = ShellUi::Image(n, "Plate", "Sprites/UI/tip_bg", {120, 42}, {0, 44})->node();
     plate->blocksInput = false;
-    eng::Text* t = ShellUi::Label(plate, "Text", "Lucky Draw", {112, 28}, {}, 17);
+    eng::Text* t = ShellUi::Label(plate, "Text", "Lucky Draw", {114, 40}, {}, 17);
     t->style.bold = true;
-    t->style.wrap = false;
+    t->style.lineSpacing = 0.9f;
     return n;
 }

@@ -427,3 +427,76 @@ TEST_F(LaunchPageLintTest, TheLaunchPageReadsThePlayersLanguage) {
               "Accepter");
     LanguageSelect::SetForcedLanguage("");
 }
+
+// ------------------------------------------------------------------------------ texts in every language
+
+namespace {
+
+// Every shown label of the main scene, of each of its dialogs and of the sushi scene fits its box in
+// every language the game ships, with whole words: fitted down to the best-fit floor at the most.
+class TextFitLintTest : public scenetest::SceneFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        ASSERT_TRUE(LanguageSelect::SetForcedLanguage(GetParam()));
+        eng::Time::Reset();
+        eng::EngineConfig cfg;
+        cfg.seed = 7;
+        cfg.screenSize = {360, 640};
+        cfg.safeArea = {0, 0, 360, 640};
+        engine = std::make_unique<eng::Engine>(cfg);
+        MainScene::Register(*engine);
+        ASSERT_TRUE(engine->LoadScene(MainScene::kSceneName));
+        Frames(3);
+        for (int i = 0; i < 60 * 8 && Find("/Canvas/LaunchPage/Panel")->activeSelf(); ++i) Frames(1);
+        auto op = engine->LoadSceneAdditive(RouterManager::kSushiScene);
+        for (int i = 0; i < 120 && !op->isDone && !op->failed; ++i) Frames(1);
+        ASSERT_TRUE(op->isDone);
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        LanguageSelect::SetForcedLanguage("");
+    }
+
+    // The labels below `root` that were drawn and do not fit, as "path: text" lines.
+    static void Overflows(eng::Node* n, const std::string& path, std::vector<std::string>& out) {
+        if (!n->activeInHierarchy() || n->opacity <= 0) return;
+        if (auto* t = n->GetComponent<eng::Text>(); t && t->enabled() && !t->text().empty() && !t->fits()) {
+            const eng::Rect r = n->Frame().rect;
+            out.push_back(path + ": \"" + t->text() + "\" in " + std::to_string(int(r.w)) + " x " +
+                          std::to_string(int(r.h)) + " at size " + std::to_string(int(t->style.size)) +
+                          " (shown at " + std::to_string(t->shownSize()) + ")");
+        }
+        for (auto& c : n->children()) Overflows(c.get(), path + "/" + c->name, out);
+    }
+    void ExpectAllFit(const std::string& path) {
+        engine->BuildDrawList();
+        std::vector<std::string> bad;
+        Overflows(Find(path), path, bad);
+        for (const std::string& line : bad) ADD_FAILURE() << GetParam() << " " << line;
+    }
+};
+
+TEST_P(TextFitLintTest, EveryShownTextFitsItsBox) {
+    ExpectAllFit("/Canvas");
+    ExpectAllFit("/SushiCanvas");
+    eng::Node* dialogs = Find("/DialogCanvas");
+    ASSERT_NE(dialogs, nullptr);
+    std::vector<eng::Node*> screens;
+    for (auto& c : dialogs->children()) screens.push_back(c.get());
+    for (eng::Node* screen : screens) {
+        if (screen->activeSelf()) continue;
+        SCOPED_TRACE(screen->name);
+        screen->SetActive(true);
+        Seconds(1);
+        ExpectAllFit("/DialogCanvas/" + screen->name);
+        screen->SetActive(false);
+        Frames(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitLintTest,
+                         ::testing::Values("en", "de", "es", "fr", "id", "jp", "kr", "pt", "ru", "th", "twhk", "vi"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace

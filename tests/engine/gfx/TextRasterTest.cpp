@@ -130,3 +130,76 @@ TEST(TextRaster, NoFontsFoundLogsOnceAndReturnsEmpty) {
     EXPECT_EQ(errors, 1);
     EXPECT_NE(RasterizeText("hello", TextStyle{}, 0).image, nullptr);  // the normal search is back
 }
+
+// Lines break only where the script allows: at spaces for Latin, Cyrillic, Vietnamese and Korean, between
+// characters for Chinese, Japanese and Thai. A word wider than the line stays whole unless asked to cut.
+TEST(TextRaster, AWordWiderThanTheLineStaysWhole) {
+    TextStyle style;
+    style.size = 20;
+    struct Case {
+        const char* name;
+        const char* word;   // one word, measured alone
+        const char* text;   // the word followed by more
+    };
+    const Case cases[] = {
+        {"russian", "Бесплатно", "Бесплатно сейчас"},
+        {"german", "Benachrichtigung", "Benachrichtigung an"},
+        {"korean", "보세요", "보세요 지금"},
+    };
+    for (const Case& c : cases) {
+        const float word = MeasureText(c.word, style, 0).x;
+        const float line = MeasureText(c.word, style, 0).y;
+        // Narrower than the word: the word runs on as one line, the rest goes below.
+        const Vec2 m = MeasureText(c.text, style, word * 0.6f);
+        EXPECT_FLOAT_EQ(m.x, word) << c.name;
+        EXPECT_LT(m.y, line * 2.5f) << c.name << ": two lines, the word not cut";
+        TextStyle cut = style;
+        cut.breakWords = true;
+        EXPECT_LE(MeasureText(c.text, cut, word * 0.6f).x, word * 0.6f) << c.name;
+    }
+    // Japanese and Thai still break between characters.
+    for (const char* text : {"家を合体しようよ", "รวมบ้านของคุณ"}) {
+        const Vec2 one = MeasureText(text, style, 0);
+        EXPECT_LE(MeasureText(text, style, one.x * 0.6f).x, one.x * 0.6f) << text;
+    }
+}
+
+TEST(TextRaster, BestFitShrinksToTheBoxDownToTheFloor) {
+    TextStyle style;
+    style.size = 40;
+    style.wrap = false;
+    const float full = MeasureText("Tägliche Aufgaben", style, 0).x;
+    TextImage out;
+    // Fits as it is: drawn at its own size.
+    RasterizeTextToFit("Tägliche Aufgaben", style, {full + 2, 44}, 20, out);
+    EXPECT_EQ(out.size, 40);
+    EXPECT_TRUE(out.fits);
+    // A box two thirds as wide: the largest size that fits, one line.
+    RasterizeTextToFit("Tägliche Aufgaben", style, {full * 2 / 3, 44}, 20, out);
+    EXPECT_TRUE(out.fits);
+    EXPECT_LE(out.width, full * 2 / 3 + 0.5f);
+    EXPECT_GE(out.size, 24);
+    EXPECT_LT(out.size, 28);
+    TextStyle bigger = style;
+    bigger.size = out.size + 1;
+    EXPECT_GT(MeasureText("Tägliche Aufgaben", bigger, 0).x, full * 2 / 3 + 0.5f) << "one pixel more overflows";
+    // Below the floor: drawn at the floor, and it says it does not fit.
+    RasterizeTextToFit("Tägliche Aufgaben", style, {full / 4, 44}, 20, out);
+    EXPECT_EQ(out.size, 20);
+    EXPECT_FALSE(out.fits);
+
+    // Wrapping: a tall box takes two lines at full size; a one-line box shrinks the text instead.
+    style.wrap = true;
+    RasterizeTextToFit("Tägliche Aufgaben", style, {full * 0.6f, 110}, 20, out);
+    EXPECT_EQ(out.size, 40);
+    EXPECT_EQ(out.lines, 2);
+    RasterizeTextToFit("Tägliche Aufgaben", style, {full * 0.6f, 44}, 20, out);
+    EXPECT_EQ(out.lines, 1);
+    EXPECT_LT(out.size, 40);
+    EXPECT_TRUE(out.fits);
+    // One word that no size fits: cut at the floor rather than run out of the box, and not a fit.
+    RasterizeTextToFit("Benachrichtigung", style, {40, 200}, 20, out);
+    EXPECT_EQ(out.size, 20);
+    EXPECT_LE(out.width, 40.5f);
+    EXPECT_FALSE(out.fits);
+}
