@@ -15,6 +15,8 @@
 #include "game/data/StaticDataManager.h"
 #include "game/goals/CollectionManager.h"
 #include "game/goals/GoalWidgets.h"
+#include "game/rewards/RewardVideo.h"
+#include "game/services/backend/NetworkData.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/share/Share.h"
 #include "game/shell/ShellUi.h"
@@ -99,8 +101,19 @@ void CollectionGetUI::OnCloseBtnClick() {
 
 void CollectionGetUI::OnVideoBtnClick() {
     UsageAnalytics::Record("Marivane_PostCardpage_Change_Click");
-    // Another card is the reward of a video; without one this offers nothing more.
-    Close();
+    // Another card is the reward of a video (at once while videos are switched off). The button is inert
+    // until the video ends; a video that did not play leaves the card and the button as they were.
+    if (!NetworkData::Instance().GetOpenAd()) {
+        OnReward();
+        return;
+    }
+    eng::Node* again = againBtn.Get();
+    eng::Handle<CollectionGetUI> self(this);
+    RewardVideo::Callbacks cb;
+    cb.onReward = [self] {
+        if (CollectionGetUI* ui = self.Get()) ui->OnReward();
+    };
+    RewardVideo::Request(again ? again->GetComponent<eng::Button>() : nullptr, std::move(cb));
 }
 
 void CollectionGetUI::OnShareClick() {
@@ -121,7 +134,14 @@ void CollectionGetUI::BuildTemplate(eng::Node& root) {
     name->style.bold = true;
     ShellUi::Button(panel, "ShareBtn", "Sprites/UI/button_blue", {200, 84}, {-115, 270}, "Share", 30);
     ShellUi::Button(panel, "OkBtn", "Sprites/UI/button_green", {200, 84}, {115, 270}, "OK", 32);
-    ShellUi::Button(panel, "AgainBtn", "Sprites/UI/button_yellow", {200, 84}, {115, 270}, "Another card", 26)->node()->SetActive(false);
+    // Another card for a video: the video mark left of the label.
+    eng::Node* again = ShellUi::Button(panel, "AgainBtn", "Sprites/UI/button_yellow", {200, 84}, {115, 270})->node();
+    ShellUi::Image(again, "Icon", "Sprites/UI/video", {40, 40}, {-70, -2})->node()->blocksInput = false;
+    eng::Text* againText = ShellUi::Label(again, "Text", "Another card", {140, 60}, {20, -2}, 22, eng::TextAlign::Center,
+                                          eng::Color::White());
+    againText->style.bold = true;
+    againText->node()->blocksInput = false;
+    again->SetActive(false);
     root.AddComponent<CollectionGetUI>();
     root.SetActive(false);
 }

@@ -25,6 +25,7 @@
 #include "game/goals/TaskUI.h"
 #include "game/services/ABTestHelper.h"
 #include "SceneFixture.h"
+#include "tests/scene/EconomySceneFixture.h"
 #include "tests/game/goals/GoalManagersReset.h"
 
 namespace {
@@ -282,6 +283,54 @@ TEST_F(GoalsSceneTest, TheNewTaskModeOpensTheQuestAndShowsTheTip) {
     Seconds(8);
     EXPECT_TRUE(Shown("/Canvas/QuestTip/Quest"));
     Shot("quest_tip");
+}
+
+// The postcard pop-up's "Another card" with the desktop test ad.
+class PostcardVideoTest : public scenetest::EconomySceneFixture {
+protected:
+    static constexpr const char* kAgain = "/DialogCanvas/CollectionGetUI/Panel/AgainBtn";
+    static constexpr const char* kOk = "/DialogCanvas/CollectionGetUI/Panel/OkBtn";
+    void TearDown() override {
+        EconomySceneFixture::TearDown();
+        goalstest::ResetGoalManagers();
+    }
+    // Every Shanghai card owned, so whatever the box gives is a card the player has: it offers another.
+    void OpenABoxOfOwnedCards() {
+        StoreBoard({{0, Building(kFish + 1, false, ChestType::postcard)}});
+        for (int32_t group : {100, 200, 300})
+            for (int32_t i = 1; i <= 4; ++i) PersistenDataHelper::SetInt("Shanghai_collection_" + std::to_string(group + i), 1);
+        StartWithVideos();
+        Tap(SlotPath(0) + "/" + HouseAt(0)->node()->name);
+        Seconds(1);
+        ASSERT_TRUE(CollectionGetUI::instance->IsShown());
+        ASSERT_TRUE(Showing(kAgain));
+        ASSERT_FALSE(CollectionGetUI::instance->isFromReward);
+    }
+};
+
+TEST_F(PostcardVideoTest, AVideoGivesAnotherCard) {
+    OpenABoxOfOwnedCards();
+    Tap(kAgain);
+    Tap(kAgain);  // inert while the video plays
+    WatchVideo();
+    CollectionGetUI& ui = *CollectionGetUI::instance;
+    EXPECT_TRUE(ui.IsShown());
+    EXPECT_TRUE(ui.isFromReward);
+    EXPECT_FALSE(Showing(kAgain));
+    EXPECT_TRUE(Showing(kOk));
+    EXPECT_FALSE(VelaAdManager::Instance->isShowingReward);
+}
+
+TEST_F(PostcardVideoTest, AFailedVideoLeavesTheCardAsItWas) {
+    Settings::Set(SettingsKey::TestAdFailShow, "true");
+    OpenABoxOfOwnedCards();
+    const int32_t card = CollectionGetUI::instance->cardId;
+    Tap(kAgain);
+    Seconds(1);
+    EXPECT_FALSE(CollectionGetUI::instance->isFromReward);
+    EXPECT_EQ(CollectionGetUI::instance->cardId, card);
+    EXPECT_TRUE(Showing(kAgain));
+    EXPECT_TRUE(Find(kAgain)->GetComponent<eng::Button>()->interactable) << "the button works again";
 }
 
 }  // namespace
