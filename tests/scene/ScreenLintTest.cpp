@@ -327,6 +327,9 @@ TEST_P(MainSceneLintTest, EveryTextOfTheMainSceneAndItsDialogsHasALanguageRow) {
     // Texts that code fills by formatting a language entry, and the entry they come from.
     const std::map<std::string, std::string> formatted = {
         {"/DialogCanvas/SettingsUI/Panel/Version", "Version:{0}"},
+        {"/Canvas/RightBar/Rebuild/Bubble/Text", "Tap to rebuild {0}"},
+        {"/DialogCanvas/RebuildDialog/Panel/Title", "Rebuild {0}"},
+        {"/DialogCanvas/RebuildDialog/Panel/Tip", "Rebuild {0} now?"},
     };
     for (const auto& [path, entry] : formatted) EXPECT_TRUE(rows_.count(entry)) << entry;
     // The game's own name reads the same in every language.
