@@ -11,6 +11,7 @@
 #include "game/board/ItemSlot.h"
 #include "game/board/MergeManager.h"
 #include "game/economy/BuffManager.h"
+#include "game/economy/EconomyLinks.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
 
@@ -35,6 +36,14 @@ void AFKTips::Update(float) {
     if (engine().input().pointerDown()) {
         lastTime = now;
         HideFingers();
+        shouldTips = true;
+        return;
+    }
+    // The first-run tutorial points its own finger: no idle hint beside it, and the idle time counts
+    // from its end.
+    if (EconomyLinks::Current().TutorialRunning()) {
+        HideFingers();
+        lastTime = now;
         shouldTips = true;
         return;
     }

@@ -5,6 +5,9 @@
 
 #include "game/core/EventDefine.h"
 #include "game/core/TimeUtils.h"
+#include "game/economy/AutoMerge.h"
+#include "game/economy/BuffManager.h"
+#include "game/economy/OfflineEarning.h"
 #include "game/goals/DailyCheckGuide.h"
 #include "game/goals/FeatureGuideManager.h"
 #include "game/goals/TutorialNewManager.h"
@@ -253,6 +256,31 @@ TEST_F(TutorialSceneTest, StepsWithoutAUsableTargetGiveWay) {
     EXPECT_TRUE(M()->isInTutorial);
     EXPECT_EQ(StoredIndex(), 6);
     EXPECT_TRUE(Find("/TutorialCanvas/Bubble")->activeSelf());
+}
+
+TEST_F(TutorialSceneTest, AutoMergeTheOfflinePopUpAndTheIdleFingerHoldBackWhileTheTutorialRuns) {
+    StartGame();
+    PlayUntil(2);
+    ASSERT_EQ(M()->index, 2);
+    // Auto merge running: the two guide fish stay for the player's own merge.
+    BuffManager::Instance->AddAutoMergeTime(60);
+    Seconds(2);
+    EXPECT_EQ(AutoMerge::instance->merges, 0);
+    ASSERT_NE(HouseAt(1), nullptr);
+    ASSERT_NE(HouseAt(2), nullptr);
+    EXPECT_EQ(M()->index, 2);
+    // Half an hour away: no earnings pop-up over the step.
+    Push(eng::PlatformEvent::Type::Pause, {});
+    eng::WallClock::Set(eng::WallClock::NowMs() + 1800'000);
+    Push(eng::PlatformEvent::Type::Resume, {});
+    Seconds(2);
+    EXPECT_FALSE(OfflineEarning::instance->IsShowing());
+    // Idle for a while: the step's own finger is the only one.
+    Seconds(8);
+    EXPECT_FALSE(Find("/Canvas/IdleHint/TapFinger")->activeSelf());
+    EXPECT_FALSE(Find("/Canvas/IdleHint/MergeFinger")->activeSelf());
+    Drag(SlotPath(1), SlotPath(2));
+    EXPECT_EQ(M()->index, 3);
 }
 
 TEST_F(TutorialSceneTest, BadStoredValuesReadSafely) {
