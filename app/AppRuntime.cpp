@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/base/Timings.h"
+#include "engine/platform/HelperWebView.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/resources/Resources.h"
@@ -74,6 +75,19 @@ int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
 
     // A headless run opens no programs of the user's: links and folders are only logged.
     if (mode == Mode::Headless) eng::SetUrlOpener(std::make_unique<eng::DesktopUrlOpener>(true));
+    // In a window, web pages open in the helper next to the game; headless runs and a missing helper
+    // keep the game's own page frame.
+    if (mode == Mode::Window) {
+        const std::string helper = eng::FindWebViewHelper();
+        if (helper.empty()) {
+            eng::Log::Info(kTag, "no web view helper next to the game: pages show in the game's own frame");
+        } else {
+            eng::HelperWebViewOptions web;
+            web.program = helper;
+            web.dataDir = (std::filesystem::path(eng::DataDir()) / "webview").string();
+            eng::SetWebViews(std::make_unique<eng::HelperWebViewFactory>(std::move(web)));
+        }
+    }
 
     // Deployment settings and the in-house logger. A settings file named on the command line must exist;
     // the default one may be absent.

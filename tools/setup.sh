@@ -9,6 +9,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   xvfb xauth sox
   desktop-file-utils
+  libwebkit2gtk-4.1-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -94,6 +94,38 @@ std::string WebFrames::Eval(int64_t id, std::string_view script) {
 }
 std::string WebFrames::Close() { return R"({"op":"close"})"; }
 
+void DeliverWebFrame(IWebView& view, std::string_view line, std::map<int64_t, IWebView::ResultHandler>& pending) {
+    std::string why;
+    std::optional<WebEvent> decoded = WebFrames::Decode(line, &why);
+    if (!decoded) {
+        Log::Warn(kTag, "dropped a frame from the page: " + why);
+        return;
+    }
+    const WebEvent& e = *decoded;
+    switch (e.kind) {
+        case WebEvent::Kind::Message:
+            if (view.onMessage) view.onMessage(e.message);
+            break;
+        case WebEvent::Kind::Finished:
+            if (view.onPageFinished) view.onPageFinished(e.url);
+            break;
+        case WebEvent::Kind::Error:
+            if (view.onLoadError) view.onLoadError(e.code, e.text);
+            break;
+        case WebEvent::Kind::Result: {
+            auto it = pending.find(e.id);
+            if (it == pending.end()) break;
+            IWebView::ResultHandler done = std::move(it->second);
+            pending.erase(it);
+            if (done) done(e.code, e.text);
+            break;
+        }
+        case WebEvent::Kind::Back:
+            if (view.onBack) view.onBack();
+            break;
+    }
+}
+
 // ------------------------------------------------------------------------------------------ stand-in
 
 void StandInWebView::Send(std::string frame) {
@@ -140,34 +172,7 @@ void StandInWebView::Poll() {
     batch.swap(inbox_);  // frames fed by the handlers wait for the next poll
     for (const std::string& line : batch) {
         if (!alive_) return;
-        std::string why;
-        std::optional<WebEvent> e = WebFrames::Decode(line, &why);
-        if (!e) {
-            Log::Warn(kTag, "dropped a frame from the page: " + why);
-            continue;
-        }
-        switch (e->kind) {
-            case WebEvent::Kind::Message:
-                if (onMessage) onMessage(e->message);
-                break;
-            case WebEvent::Kind::Finished:
-                if (onPageFinished) onPageFinished(e->url);
-                break;
-            case WebEvent::Kind::Error:
-                if (onLoadError) onLoadError(e->code, e->text);
-                break;
-            case WebEvent::Kind::Result: {
-                auto it = pending_.find(e->id);
-                if (it == pending_.end()) break;
-                ResultHandler done = std::move(it->second);
-                pending_.erase(it);
-                if (done) done(e->code, e->text);
-                break;
-            }
-            case WebEvent::Kind::Back:
-                if (onBack) onBack();
-                break;
-        }
+        DeliverWebFrame(*this, line, pending_);
     }
 }
 

@@ -9,9 +9,9 @@
 //                  {"ev":"result","id":N,"code":"0","data":D}                        (a script's completion)
 //                  {"ev":"back"}                                  (the window's close box or Escape)
 //
-// The desktop window version is a helper program with a window per view, spoken to over a socketpair;
-// the headless stand-in keeps the frames in memory and lets a test (or the runner's "page send") play the
-// page. A frame that is not a JSON object of the right shape, or is too long, is dropped with one log line.
+// The desktop window version is a helper program with a window per view, spoken to over a socketpair
+// (HelperWebView.h); the headless stand-in keeps the frames in memory and lets a test (or the runner's
+// "page send") play the page. A frame that is not a JSON object of the right shape, or is too long, is dropped with one log line.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -74,6 +74,10 @@ public:
     std::function<void(const std::string& code, const std::string& text)> onLoadError;
     std::function<void()> onBack;
 };
+
+// Decodes one frame line from the page and hands it to the view's handlers (a script's result to its
+// handler in `pending`); a malformed frame is dropped with one log line.
+void DeliverWebFrame(IWebView& view, std::string_view line, std::map<int64_t, IWebView::ResultHandler>& pending);
 
 // The headless stand-in: frames the game sends are kept in `sent`; Feed() hands the game a frame as if the
 // page had sent it (it is decoded like a real one). `page`, when set, answers frames as they are sent
