@@ -117,9 +117,8 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     }
     nlohmann::json m = nlohmann::json::parse(relayed, nullptr, false);
     g_free(text);
-    if (!m.is_object()) return;
-    nlohmann::json frame = {{"ev", "message"}, {"origin", m.value("origin", "")}, {"top", m.value("top", false)},
-                            {"name", m.value("name", "")}};
+    if (!m.is_object() || !m["origin"].is_string() || !m["top"].is_boolean() || !m["name"].is_string()) return;
+    nlohmann::json frame = {{"ev", "message"}, {"origin", m["origin"]}, {"top", m["top"]}, {"name", m["name"]}};
     if (m.contains("args")) frame["args"] = m["args"];  // the game checks that every value is a text
     Emit(h, frame);
 }
@@ -276,7 +275,11 @@ gboolean OnReadable(GIOChannel*, GIOCondition condition, gpointer data) {
             h.skipping = false;
             continue;
         }
-        Handle(h, std::string_view(h.in).substr(start, nl - start));
+        try {
+            Handle(h, std::string_view(h.in).substr(start, nl - start));
+        } catch (const nlohmann::json::exception&) {
+            Log("dropped a frame from the game with a field of the wrong type");
+        }
     }
     h.in.erase(0, start);
     if (h.in.size() > kMaxFrameBytes) {
