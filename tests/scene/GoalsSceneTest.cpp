@@ -193,7 +193,7 @@ TEST_F(GoalsSceneTest, APostcardBoxGivesACardAndTheHandbookShowsItOnce) {
     EXPECT_FALSE(Shown("/Canvas/RightBar/Handbook/RedDot"));
 }
 
-TEST_F(GoalsSceneTest, ACompleteGroupRaisesTheCoinsCreditedEachSecondAcrossASwitchAndARestart) {
+TEST_F(GoalsSceneTest, ACompleteGroupRaisesTheCoinsCreditedAcrossASwitchARestartAndARebuild) {
     // A level-20 fish earning, and three of the Skyline group's four cards (its buff: income +5 %).
     StoreBoard({{0, Building(kFish + 20, true, ChestType::normal)}, {1, Building(kFish + 20, true, ChestType::normal)}});
     for (int32_t id : {101, 102, 103}) PersistenDataHelper::SetInt("Shanghai_collection_" + std::to_string(id), 1);
@@ -224,6 +224,10 @@ TEST_F(GoalsSceneTest, ACompleteGroupRaisesTheCoinsCreditedEachSecondAcrossASwit
     KillAndRestart();
     EXPECT_FLOAT_EQ(CurrencyManager::IncomeFactor(), 1.05f);
     EXPECT_NEAR(static_cast<double>(earned()) / static_cast<double>(plain), 1.05, 0.005);
+    // A rebuild keeps the cards: its +10 % comes on top of the group's +5 %.
+    CityManager::Instance().Rebuild();
+    Frames(2);
+    EXPECT_FLOAT_EQ(CurrencyManager::IncomeFactor(), 1.15f);
 }
 
 TEST_F(GoalsSceneTest, TheEconomyButtonsBadgesAskTheEconomy) {
