@@ -20,6 +20,7 @@
 #include "game/economy/CurrencyShop.h"
 #include "game/economy/DoubleIncome.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/EconomyLinks.h"
 #include "game/economy/EconomyScreens.h"
 #include "game/economy/MonoShopManager.h"
 #include "game/economy/ShopManager.h"
@@ -28,6 +29,7 @@
 #include "game/goals/CollectionManager.h"
 #include "game/goals/RedDotItem.h"
 #include "game/rewards/RewardBuffs.h"
+#include "game/services/backend/NetworkData.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
 
@@ -165,6 +167,8 @@ void InstallGoalAnswers() {
 }
 
 void InstallLinks() {
+    // Videos follow the backend's ad switch.
+    EconomyLinks::Current().openAd = [] { return NetworkData::Instance().GetOpenAd(); };
     InstallRewardBoosts();
     InstallGoalAnswers();
     EconomyHooks::SetIncomeBuffProvider([] { return NewBuffManager::Instance().GetBuffbyType(BuffType::Increace); });
@@ -225,6 +229,7 @@ void UnregisterEconomyFeature() {
     EconomyHooks::SetIncomeBuffProvider(nullptr);
     EconomyHooks::SetDoubleCoinProvider(nullptr);
     RewardBuffs::Reset();
+    EconomyLinks::Current().openAd = nullptr;
     CollectionManager::addBuff = nullptr;
     RedDotItem::hasAutoMergeBuff = nullptr;
     RedDotItem::doubleIncomeRunning = nullptr;

@@ -10,6 +10,7 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/rewards/GiftUI.h"
 #include "game/rewards/MysteryUI.h"
+#include "game/rewards/RewardBuffs.h"
 #include "tests/scene/RewardsSceneFixture.h"
 
 namespace {
@@ -117,6 +118,33 @@ TEST_F(MysteryAndGiftTest, AHouseMergedAwayWhileTheVideoPlaysIsNotRaised) {
     FinishVideo();
     EXPECT_EQ(lvUps, 0);
     EXPECT_FALSE(Showing(kPanel));
+}
+
+TEST_F(MysteryAndGiftTest, AutoMergeWaitsWhileTheMysteryDialogIsOpen) {
+    // A level-5 chest in tank 0, the best fish in tank 1 and two equal fish in tanks 2 and 3.
+    City city = CityManager::Instance().GetNewCity("Shanghai");
+    city.buildings = {};
+    city.discover = city.discoverRebuild = 6;
+    city.buildings[0] = std::make_shared<Building>(10005, false, ChestType::mystery);
+    city.buildings[1] = std::make_shared<Building>(10006, true, ChestType::normal);
+    city.buildings[2] = std::make_shared<Building>(10003, true, ChestType::normal);
+    city.buildings[3] = std::make_shared<Building>(10003, true, ChestType::normal);
+    CityManager::Instance().Dispose();
+    CityManager::ResetForTests();
+    PersistenDataHelper::SetString(CityManager::CityDataKey("Shanghai"), CityRecord::ToJson(city));
+    PersistenDataHelper::SetString("CURRENT_CITY", "Shanghai");
+    StartWithVideos();
+    Tap(SlotPath(0));
+    ASSERT_TRUE(Showing(kPanel));
+    RewardBuffs::AddAutoMergeTime(60);
+    Seconds(2);
+    ASSERT_NE(HouseAt(2), nullptr);
+    ASSERT_NE(HouseAt(3), nullptr) << "merged while the dialog was open";
+    Tap(kUpgrade);
+    FinishVideo();
+    EXPECT_FALSE(Showing(kPanel));
+    Seconds(1);
+    EXPECT_TRUE(HouseAt(2) == nullptr || HouseAt(3) == nullptr) << "auto merge goes on once the dialog is closed";
 }
 
 TEST_F(MysteryAndGiftTest, NoGiftBeforeLevelFourOrDuringTheTutorial) {
