@@ -72,7 +72,8 @@ void MessageHandler::OnDisable() {
 
 void MessageHandler::Draw(float t) {
     opacity_ = t;
-    if (eng::Text* label = messageText.Get()) label->color = {textColor_.r, textColor_.g, textColor_.b, t};
+    // White on the dark banner, whatever colour the caller asked for: it reads on every background.
+    if (eng::Text* label = messageText.Get()) label->color = {1, 1, 1, t};
     if (eng::UiImage* bg = backgroundImage.Get()) bg->color = {1, 1, 1, t};
 }
 
@@ -88,14 +89,13 @@ void MessageHandler::StopBanner() {
     }
 }
 
-void MessageHandler::ShowMessage(std::string_view text, float duration, eng::Color c, bool isBuff) {
+void MessageHandler::ShowMessage(std::string_view text, float duration, eng::Color, bool isBuff) {
     if (text == prevText) return;
     if (eng::Text* label = messageText.Get()) label->SetText(text);
     StopBanner();
     if (!isActiveAndEnabled()) return;  // not on screen: only the label changes
     // The duplicate rule compares against what is actually on show.
     prevText = std::string(text);
-    textColor_ = c;
     routine_ = StartRoutine(BannerRoutine(duration, isBuff));
 }
 

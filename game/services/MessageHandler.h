@@ -32,6 +32,7 @@ public:
     // Template builder: fills a fresh root named "MessageHandler".
     static void BuildTemplate(eng::Node& root);
 
+    // The colour is the caller's wish; the banner draws its text white.
     void ShowMessage(std::string_view text, float duration, eng::Color c, bool isBuff);
     void Reset();
 
@@ -50,7 +51,6 @@ private:
     void StopBanner();
 
     eng::RoutineId routine_ = 0;
-    eng::Color textColor_ = eng::Color::White();
     float opacity_ = 0.0f;
     bool localPosTaken_ = false;
 };

@@ -38,7 +38,7 @@ TEST_F(MessageHandlerTest, FadesInStaysFadesOutThenShowsTheSameTextAgain) {
     EXPECT_LT(banner->CurrentOpacity(), 1.0f);
     Run(0.3f);
     EXPECT_EQ(banner->CurrentOpacity(), 1.0f);
-    EXPECT_EQ(banner->messageText->color, (eng::Color{0, 1, 0, 1}));
+    EXPECT_EQ(banner->messageText->color, eng::Color::White()) << "white, not the caller's green";
 
     banner->ShowMessage("Got reward~", 2.0f, kGreen, false);  // the same text on show: ignored
     Run(1.0f);
