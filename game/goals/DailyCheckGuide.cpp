@@ -54,7 +54,7 @@ void DailyCheckGuide::Show(const std::string& dateStr) {
 void DailyCheckGuide::OnClose() { Hide(); }
 
 void DailyCheckGuide::OnGoCheck() {
-    if (!openPage || !openPage(kPage)) eng::Log::Info(kTag, "the check-in page cannot open yet; the reminder closes");
+    if (!openPage || !openPage(kPage)) eng::Log::Info(kTag, "the check-in page could not open; the reminder closes");
     Hide();
     UsageAnalytics::Record("Marivane_SignIn_Remind_Click");
 }

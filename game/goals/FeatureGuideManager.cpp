@@ -173,14 +173,12 @@ eng::Routine FeatureGuideManager::Point(int32_t index) {
         fr->SetPosition(Centre(r));
     }
     if (eng::Node* b = bubble.Get()) {
-        const bool dark = index == QUIK_SHOP;
         const bool below = r.y + r.h * 0.5f < (safeArea ? safeArea->WorldRect().y + safeArea->WorldRect().h * 0.5f : 640.f);
         if (eng::Node* bg = bubbleBg.Get())
             if (auto* img = bg->GetComponent<eng::UiImage>())
-                img->SetSpritePath(dark ? bubbleSprites[1] : below ? "Sprites/UI/bubble_up" : bubbleSprites[0]);
+                img->SetSpritePath(below ? bubbleSprites[1] : bubbleSprites[0]);
         if (eng::Text* t = bubbleText.Get()) {
             t->SetText(StaticDataManager::TranslateTitle(g.tips));
-            t->color = dark ? eng::Color::White() : eng::Color::Hex(0x2D2238);
         }
         // Beside the button, never over it: below when the button is in the upper half, else above.
         eng::Rect safe{0, 0, 720, 1280};

@@ -49,7 +49,9 @@ public:
     std::vector<Guide> guides;
     eng::Handle<eng::Node> frame, bubble, bubbleBg, finger, fingerPicture, cameraParent, overlayParent, safeArea;
     eng::Handle<eng::Text> bubbleText;
-    std::string bubbleSprites[2] = {"Sprites/UI/bubble", "Sprites/UI/tip_bg"};
+    // The bubble above its button (tail down) and below it (tail up); one light look for every guide,
+    // so the text stays readable over whatever the bubble covers.
+    std::string bubbleSprites[2] = {"Sprites/UI/bubble", "Sprites/UI/bubble_up"};
     // Automatic guides on (the headless `guide N` verb and tests show them by hand).
     bool automatic = true;
 

@@ -44,6 +44,8 @@ inline constexpr const char* kChestButton = "/Canvas/BottomBar/ChestButton/Chest
 // The shop button and the shop screen (a child of "/DialogCanvas") of the shop steps.
 inline constexpr const char* kShopButton = "/Canvas/BottomBar/ShopBtn";
 inline constexpr const char* kShopScreen = "MonoShop";
+// The achievements screen of the claim step and the closing tip.
+inline constexpr const char* kAchievementScreen = "AchievementUI";
 // The step whose tap is a claim in the achievements screen (the screen advances the tutorial itself).
 inline constexpr int32_t kClaimIndex = 9;
 // The eleven steps of the game.

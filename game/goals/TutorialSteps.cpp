@@ -62,9 +62,12 @@ std::vector<TutorialData> TutorialSteps::Default() {
     // The first claim that can be taken; the achievements screen advances the tutorial and closes itself.
     TutorialData claim = Tap("@claim", "Claim your reward.");
     claim.targetClick.clear();
-    claim.screen = "AchievementUI";
+    claim.screen = kAchievementScreen;
     s.push_back(std::move(claim));
     TutorialData done = Tip("Well done! Keep merging to grow your city.");
+    // When there was nothing to claim yet, the achievements screen is still open: the closing tip shows
+    // over it rather than waiting for the player to close it.
+    done.screen = kAchievementScreen;
     done.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step10);
     s.push_back(std::move(done));
     return s;

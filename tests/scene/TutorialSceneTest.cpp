@@ -138,6 +138,10 @@ TEST_F(TutorialSceneTest, StepsRunToTheMergeAndTheChestThenPauseAtTheDiscoveryTi
     EXPECT_GE(M()->index, 8);
     PlayUntil(10);
     ASSERT_EQ(M()->index, 10);
+    // Nothing to claim yet: the achievements screen is still open and the closing tip shows over it.
+    EXPECT_TRUE(Find("/DialogCanvas/AchievementUI")->activeSelf());
+    EXPECT_FALSE(M()->steppedAside());
+    EXPECT_TRUE(Find("/TutorialCanvas/Bubble")->activeSelf());
     Play();
     EXPECT_TRUE(M()->finished());
     EXPECT_FALSE(M()->isInTutorial);
