@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: finmerry [--headless] [--script FILE|-] [--frame-time S] [--seed N] [--data-dir DIR] "
     "[--settings FILE] [--lang CODE] [--clock ISO|epochms] [--print-city] [--contact-sheet FILE.png] "
-    "[--screenshot FILE.png] [--ab NAME=VALUE]... [--sandbox] [--timings] [--version] | finmerry analytics [--help]";
+    "[--screenshot FILE.png] [--ab NAME=VALUE]... [--sandbox] [--timings] [--version] | finmerry analytics|save [--help]";
 
 constexpr std::string_view kHelp = R"(Finmerry - an idle merge game.
 
@@ -43,6 +43,10 @@ Options:
 Subcommand:
   finmerry analytics [--event NAME] [--since DATE] [--format csv|json] [--data-dir DIR] [--store FILE]
                                 print the usage records kept on this machine
+  finmerry save export FILE [--data-dir DIR]
+                                write the saved game (every stored key) to FILE as a checked JSON file
+  finmerry save import FILE [--data-dir DIR]
+                                replace the saved game with FILE's, keeping a copy of the old one
 )";
 
 bool ParseU64(std::string_view s, uint64_t& out) {

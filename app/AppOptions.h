@@ -5,6 +5,7 @@
 //            [--settings FILE] [--lang CODE] [--clock ISO|epochms] [--print-city]
 //            [--contact-sheet FILE.png] [--screenshot FILE.png] [--ab NAME=VALUE]... [--sandbox]
 //   finmerry analytics [...]        (the usage-record viewer; see game/services/AnalyticsCommand.h)
+//   finmerry save export|import FILE [--data-dir DIR]   (save files; see game/core/SaveCommand.h)
 //
 // Every flag that takes a value accepts "--flag value" and "--flag=value".
 #include <cstdint>
@@ -39,7 +40,7 @@ struct AppOptionsResult {
     std::string error;
 };
 
-// argv[0] is the program; "analytics" is not handled here (main checks for it first).
+// argv[0] is the program; "analytics" and "save" are not handled here (main checks for them first).
 AppOptionsResult ParseAppOptions(const std::vector<std::string>& args);
 
 // One line: the usage summary printed with an error.

@@ -1,4 +1,5 @@
-// finmerry: the game in a window, the headless runner, the contact sheet and the analytics viewer.
+// finmerry: the game in a window, the headless runner, the contact sheet, the analytics viewer and the
+// save file export and import.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -18,10 +19,12 @@
 #include "engine/base/DataDirLock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Timings.h"
+#include "game/core/SaveCommand.h"
 #include "game/services/AnalyticsCommand.h"
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "analytics") return RunAnalyticsCommand(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveCommand(argc, argv, GameVersion());
 
     const std::vector<std::string> args(argv, argv + argc);
     AppOptionsResult parsed = ParseAppOptions(args);

@@ -12,6 +12,12 @@ const char* PrefTypeName(PrefType type) {
     return "?";
 }
 
+void IPrefStore::Set(std::string_view key, const PrefValue& value) {
+    if (const auto* i = std::get_if<int32_t>(&value)) SetInt(key, *i);
+    else if (const auto* f = std::get_if<float>(&value)) SetFloat(key, *f);
+    else SetString(key, std::get<std::string>(value));
+}
+
 std::optional<PrefValue> IPrefStore::Get(std::string_view key) const {
     for (PrefEntry& e : Entries()) {
         if (e.key == key) return std::move(e.value);

@@ -38,6 +38,9 @@ public:
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
 
+    // Sets the value with its own type.
+    void Set(std::string_view key, const PrefValue& value);
+
     // The value as stored, whatever its type; none when absent. (The default walks Entries().)
     virtual std::optional<PrefValue> Get(std::string_view key) const;
 

@@ -91,6 +91,7 @@ SqlitePrefStore::SqlitePrefStore(std::string path, Access access) : path_(std::m
     if (access_ == Access::ReadOnly) {
         if (std::filesystem::exists(path_, ec) && !OpenForReading()) {
             values_.clear();
+            readFailed_ = true;
             Log::Error(kTag, "cannot read " + path_ + ": showing no preferences");
         }
         return;
@@ -325,6 +326,29 @@ std::vector<PrefEntry> SqlitePrefStore::Entries() const {
     out.reserve(values_.size());
     for (const auto& [k, v] : values_) out.push_back({k, v});
     return out;
+}
+
+void SqlitePrefStore::AbandonPendingWrites() {
+    pending_.clear();
+    deleteAllPending_ = false;
+    values_.clear();
+    if (db_ && LoadAll() != OpenResult::Ok) Log::Error(kTag, "cannot read " + path_ + " again");
+}
+
+bool SqlitePrefStore::BackupTo(const std::string& target, std::string* error) const {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (!db_) return fail(unwritable_.empty() ? "no preference file is open" : unwritable_);
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec)) return fail(target + " exists already");
+    // VACUUM INTO writes a consistent, self-contained copy of the database (the write-ahead log folded in).
+    Statement copy(db_, "VACUUM INTO ?1");
+    if (!copy.ok()) return fail(SqliteError(db_));
+    sqlite3_bind_text(copy.get(), 1, target.data(), static_cast<int>(target.size()), SQLITE_STATIC);
+    if (sqlite3_step(copy.get()) != SQLITE_DONE) return fail(SqliteError(db_));
+    return true;
 }
 
 bool SqlitePrefStore::Flush() {

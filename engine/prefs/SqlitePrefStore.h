@@ -61,6 +61,14 @@ public:
     // Where a damaged file was moved, at open or by a flush, if it was.
     const std::optional<std::string>& MovedAsidePath() const { return movedAside_; }
     bool HasPendingWrites() const { return deleteAllPending_ || !pending_.empty(); }
+    // Forgets the writes not flushed yet (after a failed flush the caller gave up on); the values are read
+    // back from the file.
+    void AbandonPendingWrites();
+    // A read-only store whose file exists but could not be read (it shows no values).
+    bool ReadFailed() const { return readFailed_; }
+    // Writes a copy of what the file holds now (the last flush) to `target`, a new file; false with the
+    // reason when there is no file open or the copy cannot be made. A read-write store only.
+    bool BackupTo(const std::string& target, std::string* error) const;
     // Why the last flush failed; empty after a flush that worked.
     const std::string& WriteError() const { return writeError_; }
     // Called when a flush finds the disk full; answers true when it freed something worth a second try.
@@ -87,6 +95,7 @@ private:
     bool deleteAllPending_ = false;
     // Set when the file was read but cannot be written: every flush fails with it.
     std::string unwritable_;
+    bool readFailed_ = false;
     std::string writeError_;
     std::string lastFailure_;
     std::function<bool()> makeRoom_;

@@ -61,6 +61,13 @@ TEST(Crypto, Base64) {
     for (const char* bad : {"Zg=", "Zg=a", "Z===", "Zm9v!A==", "Zm 9v", "=Zm9"}) EXPECT_FALSE(Crypto::Base64Decode(bad)) << bad;
 }
 
+TEST(Crypto, Sha256KnownDigests) {
+    EXPECT_EQ(Crypto::Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Crypto::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Crypto::Sha256Hex(std::string(1000, 'a')),
+              "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+}
+
 TEST(Crypto, UrlEncoding) {
     EXPECT_EQ(Crypto::UrlEncode("a-b_c.d~e"), "a-b_c.d~e");
     EXPECT_EQ(Crypto::UrlEncode("a b&c=d/e+f?"), "a%20b%26c%3Dd%2Fe%2Bf%3F");
