@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoardLinks.h"
+#include "game/core/GameRestart.h"
 #include "game/board/BoardScript.h"
 #include "game/board/CityManager.h"
 #include "game/board/MainSceneHooks.h"
@@ -251,6 +252,22 @@ void StartManagers() {
                            [] { TaskManager::Instance().ResetTaskWhenRebuild(); });
 }
 
+void ResetManagers() {
+    if (AchievementManager::HasInstance()) AchievementManager::Release();
+    if (TaskManager::HasInstance()) {
+        TaskManager::Instance().Dispose();
+        TaskManager::Release();
+    }
+    if (QuestManager::HasInstance()) {
+        QuestManager::Instance().Dispose();
+        QuestManager::Release();
+    }
+    if (CollectionManager::HasInstance()) {
+        CollectionManager::Instance().Dispose();
+        CollectionManager::Release();
+    }
+}
+
 void AttachToMainScene(eng::Node* canvas) {
     if (!canvas) return;
     eng::Engine& engine = canvas->engine();
@@ -346,6 +363,7 @@ void RegisterGoalsFeature() {
         return true;
     });
     MainSceneHooks::Add(GoalsFeature::kHookName, &GoalsFeature::AttachToMainScene);
+    GameRestart::AddReset("goal managers", &GoalsFeature::ResetManagers);
     eng::ScriptExtensions::Add("goals state", [](eng::ScriptRunner& runner, eng::Engine&) {
         GoalsStateDump::AttachTo(runner);
     });

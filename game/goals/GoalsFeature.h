@@ -19,6 +19,9 @@ void RegisterTemplates(eng::Engine& engine);
 void AttachToMainScene(eng::Node* canvas);
 // Starts the goal managers once the tables are loaded.
 void StartManagers();
+// Ends the goal managers (their bus subscriptions, then the singletons), so the next start reads the
+// tasks, achievements, quests and collections back from the store as a new process would.
+void ResetManagers();
 
 }  // namespace GoalsFeature
 

@@ -17,6 +17,7 @@
 #include "game/rewards/RewardsFeature.h"
 #include "game/goals/GoalsFeature.h"
 #include "game/services/DebugHelper.h"
+#include "game/services/Nexo.h"
 #include "game/goals/TutorialFeature.h"
 #include "game/services/ServicesFeature.h"
 #include "game/services/backend/BackendFeature.h"
@@ -98,6 +99,9 @@ void ResetOnRestart() {
         CityManager::Release();
     });
     GameRestart::AddReset("count-down timers", [] { CountDownTimerManager::Release(); });
+    // Records made while the consent question waited for an answer live in memory only: a new start
+    // begins without them and asks again.
+    GameRestart::AddReset("usage held for consent", [] { NEXO::Instance().Usage().DropHeld(); });
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void ShellScreens::RegisterTemplates(eng::Engine& engine) {
     t.Register(NoticeUI::kTemplate, &NoticeUI::BuildTemplate);
     t.Register(SettingsUI::kTemplate, &SettingsUI::BuildTemplate);
     t.Register(kLoadingTemplate, &BuildLoadingDialog);
-    if (!sushiSceneProvidedElsewhere) engine.RegisterScene(RouterManager::kSushiScene, &SushiRound::BuildScene);
+    engine.RegisterScene(RouterManager::kSushiScene, &SushiRound::BuildScene);
 }
 
 void ShellScreens::AttachToMainScene(eng::Node* canvas) {

@@ -28,11 +28,9 @@ public:
     static void RegisterShell();
     // The templates of the shell's screens, for the screen checks.
     static const std::vector<ShellTemplate>& Templates();
-    // Registers the templates (and the sushi scene unless another part has claimed it) with an engine.
+    // Registers the templates and the stand-in sushi scene with an engine (the sushi game, attached after
+    // the shell, replaces that scene with its own on the same engine).
     static void RegisterTemplates(eng::Engine& engine);
     // The main-scene hook: `canvas` is the scene's "Canvas" root.
     static void AttachToMainScene(eng::Node* canvas);
-    // Set by the sushi game when it brings its own "GuardSushi" scene (the shell's SushiRound stands
-    // for it until then).
-    static inline bool sushiSceneProvidedElsewhere = false;
 };

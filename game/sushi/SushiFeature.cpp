@@ -81,8 +81,6 @@ void SushiFeature::LinkRewards() {
 }
 
 void SushiFeature::Register() {
-    // The real game replaces the shell's stand-in round.
-    ShellScreens::sushiSceneProvidedElsewhere = true;
     MainSceneHooks::Add(kHookName, &SushiFeature::AttachToMainScene);
     eng::ScriptExtensions::Add("sushi state", [](eng::ScriptRunner& runner, eng::Engine&) {
         runner.AddStateProvider(&SushiStateDump::Fill);

@@ -388,6 +388,32 @@ TEST_F(AppRunnerTest, RestartKeepsWhatTheGameSavedAndKillLosesWhatItDidNot) {
     EXPECT_EQ(p[0]["AFTER_KILL"], 7);
 }
 
+// The goal managers live beyond the scene: a restart ends them, so the new start reads the tasks and
+// achievements back from the store (a claim written to the store before the restart counts after it, and
+// the daily tasks notice a stored day that is not today).
+TEST_F(AppRunnerTest, RestartReadsTheGoalsBackFromTheStore) {
+    const RunResult r = Headless(std::string(kFirstStartMerge) +
+                                 "pref set Shanghai_achi_1 int 1\n"
+                                 "pref set TASK_LAST_DAYShanghai text 2024-04-30\n"
+                                 "restart\n"
+                                 "ad available off\n"
+                                 "advance 7\n"
+                                 "dump state\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<nlohmann::json> lines = JsonLines(r.out);
+    ASSERT_FALSE(lines.empty()) << r.out;
+    const nlohmann::json& goals = lines.back()["goals"];
+    // The claimed first step gives way to the next one of its chain.
+    bool first = false, discover = false;
+    for (const auto& a : goals["achievements"]) {
+        first = first || a["id"] == 1;
+        discover = discover || a["type"] == "Discover";
+    }
+    EXPECT_FALSE(first) << goals["achievements"].dump();
+    EXPECT_TRUE(discover) << goals["achievements"].dump();
+    EXPECT_EQ(goals["tasks"]["storedDay"], goals["tasks"]["day"]) << "the new day was taken up and stored";
+}
+
 // A/B answers from the command line and from the script, a city switch, a screen by its route, a house of
 // each chest type through the spawner.
 TEST_F(AppRunnerTest, AbCityRouteAndSpawnVerbs) {

@@ -23,6 +23,7 @@
 #include "game/board/MergeHouse.h"
 #include "game/board/MergeManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameRestart.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/core/TimeUtils.h"
 #include "game/data/KelpStaticDataManager.h"
@@ -118,6 +119,8 @@ protected:
     // Ends the run the way a phone kills a game: no quit hook, nothing more reaches the disk.
     void StopGame() {
         engine.reset();
+        // What a new process starts without: the managers that outlive the scene read the store again.
+        GameRestart::RunResets();
         if (CityManager::HasInstance()) {
             CityManager::Instance().Dispose();
             CityManager::ResetForTests();
