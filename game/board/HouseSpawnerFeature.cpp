@@ -62,20 +62,20 @@ void BuildCoins(eng::Node* coins) {
 }
 
 void BuildIncome(eng::Node* income) {
-    eng::Node* value = Child(income, "Value", {0.5f, 0.5f}, {0, 0}, {380, 44});
+    eng::Node* value = Child(income, "Value", {0.5f, 0.5f}, {0, 0}, {360, 44});  // ends where the level starts
     Label(value, 30, eng::TextAlign::Center);
     value->AddComponent<IncreaseText>();
 }
 
 void BuildLevelBar(eng::Node* bar, const std::shared_ptr<HouseSpawnerBoard>& board) {
-    eng::Node* back = Child(bar, "BarBack", {0.5f, 0.75f}, {0, 0}, {220, 28});
+    eng::Node* back = Child(bar, "BarBack", {0.5f, 0.75f}, {0, 0}, {190, 28});
     back->AddComponent<eng::UiImage>()->color = eng::Color::Hex(0x1F3B57, 0.8f);
-    eng::Node* fill = Child(bar, "BarFill", {0.5f, 0.75f}, {0, 0}, {216, 24});
+    eng::Node* fill = Child(bar, "BarFill", {0.5f, 0.75f}, {0, 0}, {186, 24});
     auto* fillImage = fill->AddComponent<eng::UiImage>();
     fillImage->color = eng::Color::Hex(0x5BE37D);
     fillImage->fillMethod = eng::FillMethod::Horizontal;
     fillImage->fillAmount = 0;
-    eng::Node* level = Child(bar, "Level", {0.5f, 0.3f}, {0, 0}, {220, 50});
+    eng::Node* level = Child(bar, "Level", {0.5f, 0.3f}, {0, 0}, {190, 50});
     auto* lp = bar->AddComponent<LevelProgress>();
     lp->levelText = Label(level, 36, eng::TextAlign::Center);
     lp->fillImage = fillImage;

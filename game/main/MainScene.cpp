@@ -134,9 +134,11 @@ void BuildTopBar(Node* canvas) {
     auto* img = Picture(bg, "Sprites/UI/banner_bg");
     img->preserveAspect = false;
     img->color = eng::Color::Hex(0xFFFFFF, 0.85f);
+    // Left to right: coins with the income under them (26..406), then the level and its experience bar
+    // (396..596), clear of the settings gear in the right corner (614..704).
     Box(bar, "Coins", {0.3f, 0.38f}, {0, 0}, {380, 70});
     Box(bar, "Income", {0.3f, 0.75f}, {0, 0}, {380, 44});
-    Box(bar, "LevelBar", {0.8f, 0.5f}, {0, 0}, {240, 110});
+    Box(bar, "LevelBar", {0, 0.5f}, {496, 0}, {200, 110});
 }
 
 MergeManager* BuildBoard(Node* canvas) {

@@ -14,6 +14,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/core/StringFormat.h"
 #include "game/data/LanguageSData.h"
 #include "game/data/StaticDataManager.h"
 #include "game/rewards/RewardsFeature.h"
@@ -347,6 +348,21 @@ TEST_P(MainSceneLintTest, EveryTextOfTheMainSceneAndItsDialogsHasALanguageRow) {
     }
 }
 
+// The coins, the income, the level with its bar and the settings gear each keep to their own part of
+// the top bar.
+TEST_P(MainSceneLintTest, TheTopBarPartsDoNotOverlap) {
+    const char* parts[] = {"/Canvas/TopBar/Coins/Value", "/Canvas/TopBar/Income/Value", "/Canvas/TopBar/LevelBar",
+                           "/Canvas/TopBar/SettingsButton"};
+    for (const char* a : parts)
+        for (const char* b : parts) {
+            if (std::string_view(a) >= std::string_view(b)) continue;
+            const eng::Rect ra = Find(a)->ScreenRect(), rb = Find(b)->ScreenRect();
+            const bool apart = ra.x + ra.w <= rb.x + 0.5f || rb.x + rb.w <= ra.x + 0.5f || ra.y + ra.h <= rb.y + 0.5f ||
+                               rb.y + rb.h <= ra.y + 0.5f;
+            EXPECT_TRUE(apart) << a << " overlaps " << b;
+        }
+}
+
 TEST_P(MainSceneLintTest, EveryDialogPanelFitsTheWindow) {
     const eng::Rect screen{0, 0, GetParam().x, GetParam().y};
     for (const char* name : {"NoticeUI", "SettingsUI", "ADUpgradeSlotDialog", "LoadingDialog", "TaskUI",
@@ -481,6 +497,12 @@ protected:
 };
 
 TEST_P(TextFitLintTest, EveryShownTextFitsItsBox) {
+    // The longest texts of the top bar: a two-digit level and seven characters of coins.
+    BoardLinks::AddCoins(999999 - BoardLinks::Coins());
+    Seconds(3);
+    ASSERT_EQ(Find("/Canvas/TopBar/Coins/Value")->GetComponent<eng::Text>()->text().size(), 7u);
+    Find("/Canvas/TopBar/LevelBar/Level")->GetComponent<eng::Text>()->SetText(
+        StringFormat(StaticDataManager::TranslateTitle("Lv.{0}"), 99));
     ExpectAllFit("/Canvas");
     ExpectAllFit("/SushiCanvas");
     eng::Node* dialogs = Find("/DialogCanvas");
