@@ -11,6 +11,7 @@
 #include <vector>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Timings.h"
 #include "engine/base/WallClock.h"
+#include "engine/platform/HelperWebView.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -110,9 +112,16 @@ int RunWindow(AppRuntime& runtime, eng::SdlWindow& window) {
         eng::Node* clock = engine.CreateRoot("WallClock", engine.persistentScene());
         clock->AddComponent<WallClockFollower>();
     }
+    // Page windows open over the game's window.
+    auto* pages = dynamic_cast<eng::HelperWebViewFactory*>(&eng::WebViews());
+    if (pages) pages->SetWindowOrigin([&window] {
+        const eng::Vec2 p = window.ScreenPosition();
+        return std::pair<int, int>(static_cast<int>(p.x), static_cast<int>(p.y));
+    });
     LoadStartScene(engine, runtime.options());
     eng::Timings::Mark("scene built");
     const int code = engine.Run(window);
+    if (pages) pages->SetWindowOrigin(nullptr);
     eng::Log::Info(kTag, "window closed after " + std::to_string(engine.frame()) + " frames");
     return code;
 }

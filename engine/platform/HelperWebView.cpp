@@ -96,7 +96,7 @@ std::unique_ptr<HelperWebView> HelperWebView::Start(const HelperWebViewOptions& 
     }
     fcntl(sv[0], F_SETFL, fcntl(sv[0], F_GETFL) | O_NONBLOCK);
     Log::Info(kTag, "page helper started (pid " + std::to_string(pid) + ")");
-    return std::unique_ptr<HelperWebView>(new HelperWebView(sv[0], pid));
+    return std::unique_ptr<HelperWebView>(new HelperWebView(sv[0], pid, options.windowOrigin));
 }
 
 HelperWebView::~HelperWebView() {
@@ -154,7 +154,14 @@ void HelperWebView::Load(std::string_view url, bool useCache) {
     }
     Send(WebFrames::Load(url, useCache));
 }
-void HelperWebView::SetFrame(int x, int y, int w, int h) { Send(WebFrames::Frame(x, y, w, h)); }
+void HelperWebView::SetFrame(int x, int y, int w, int h) {
+    if (origin_) {
+        const auto [ox, oy] = origin_();
+        x += ox;
+        y += oy;
+    }
+    Send(WebFrames::Frame(x, y, w, h));
+}
 void HelperWebView::Show() { Send(WebFrames::Show()); }
 void HelperWebView::Hide() { Send(WebFrames::Hide()); }
 

@@ -5,9 +5,11 @@
 // dies the view is no longer Alive(). The helper loads https addresses only, and so does this side.
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/platform/WebView.h"
 
@@ -18,6 +20,9 @@ struct HelperWebViewOptions {
     std::string dataDir;     // where the pages' cookies and cache live; empty: the helper's default
     std::string trustCert;   // a PEM certificate to accept for `trustHost` (loopback tests); empty: none
     std::string trustHost;
+    // The game window's top-left corner on the screen: frames are given in window pixels, the page's
+    // window is placed in screen coordinates. Unset: the window is at the screen's corner.
+    std::function<std::pair<int, int>()> windowOrigin;
 };
 
 class HelperWebView final : public IWebView {
@@ -37,7 +42,8 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
-    HelperWebView(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
+    HelperWebView(int fd, pid_t pid, std::function<std::pair<int, int>()> origin)
+        : fd_(fd), pid_(pid), origin_(std::move(origin)) {}
     void Send(const std::string& frame);
     void Flush();
     void Lost(const std::string& why);
@@ -49,6 +55,7 @@ private:
     std::shared_ptr<bool> gone_ = std::make_shared<bool>(false);
     std::map<int64_t, ResultHandler> pending_;
     int64_t nextId_ = 1;
+    std::function<std::pair<int, int>()> origin_;
 };
 
 // Makes helper views; when the helper cannot be started the view is a stand-in (and the log says why).
@@ -56,6 +63,8 @@ class HelperWebViewFactory final : public IWebViewFactory {
 public:
     explicit HelperWebViewFactory(HelperWebViewOptions options) : options_(std::move(options)) {}
     std::unique_ptr<IWebView> Create() override;
+    // Set by the windowed game once its window exists (and cleared before the window goes).
+    void SetWindowOrigin(std::function<std::pair<int, int>()> origin) { options_.windowOrigin = std::move(origin); }
 
 private:
     HelperWebViewOptions options_;

@@ -116,6 +116,12 @@ Vec2 SdlWindow::Size() const {
     return {float(w), float(h)};
 }
 
+Vec2 SdlWindow::ScreenPosition() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return {float(x), float(y)};
+}
+
 Rect SdlWindow::SafeArea() const {
     Vec2 s = Size();
     return {0, 0, s.x, s.y};

@@ -33,6 +33,8 @@ public:
     double Now() const override;
     bool IsMinimised() const override { return minimised_; }
     void SetTextInput(bool on, Rect area) override;
+    // The window's top-left corner on the screen.
+    Vec2 ScreenPosition() const;
     // True when frames go through the accelerated presenter.
     bool Accelerated() const { return gpu_ != nullptr; }
 

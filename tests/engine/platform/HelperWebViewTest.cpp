@@ -133,7 +133,7 @@ protected:
 };
 
 TEST_F(HelperWebViewTest, APageMessageArrivesWithItsOriginAndTheReplyRunsInThePage) {
-    eng::HelperWebViewOptions options{kHelper, dir + "/data", server->certPath(), "127.0.0.1"};
+    eng::HelperWebViewOptions options{kHelper, dir + "/data", server->certPath(), "127.0.0.1", nullptr};
     std::string why;
     std::unique_ptr<eng::HelperWebView> view = eng::HelperWebView::Start(options, &why);
     ASSERT_NE(view, nullptr) << why;
@@ -188,7 +188,7 @@ TEST_F(HelperWebViewTest, APageMessageArrivesWithItsOriginAndTheReplyRunsInThePa
 }
 
 // A stand-in helper (a script) checks the game's side alone: its arguments arrive as given, without a
-// shell; a line over 64 KiB is dropped and the frame after it still arrives; a helper that exits leaves
+// shell; frames are placed over the game's window; a line over 64 KiB is dropped and the frame after it still arrives; a helper that exits leaves
 // the view dead with a load error the page host can show.
 TEST(HelperWebViewFramesTest, ArgumentsReachTheHelperVerbatimAndItsFramesAreCheckedAndItsEndNoticed) {
     const std::string dir = std::string(FINMERRY_TEST_OUTPUT) + "/webview-fake";
@@ -201,20 +201,23 @@ TEST(HelperWebViewFramesTest, ArgumentsReachTheHelperVerbatimAndItsFramesAreChec
              "printf '%s' \"$2\" > \"$(dirname \"$0\")/arg\"\n"
              "head -c 70000 /dev/zero | tr '\\0' x >&3\n"
              "printf '\\n{\"ev\":\"finished\",\"url\":\"https://a.example/\"}\\n' >&3\n"
-             "read line <&3\n"
-             "printf '%s' \"$line\" > \"$(dirname \"$0\")/got\"\n";
+             "read a <&3\n"
+             "read b <&3\n"
+             "printf '%s\\n%s' \"$a\" \"$b\" > \"$(dirname \"$0\")/got\"\n";
     }
     std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
     const std::string hostile = dir + "/a b; touch " + dir + "/pwned $(touch " + dir + "/pwned2)";
 
     std::vector<std::string> logged;
     const int sink = eng::Log::AddSink([&](eng::LogLevel, std::string_view, std::string_view m) { logged.emplace_back(m); });
-    std::string why;
-    std::unique_ptr<eng::HelperWebView> view = eng::HelperWebView::Start({fake, hostile, "", ""}, &why);
-    ASSERT_NE(view, nullptr) << why;
+    eng::HelperWebViewFactory factory({fake, hostile, "", "", nullptr});
+    factory.SetWindowOrigin([] { return std::pair<int, int>(100, 50); });
+    std::unique_ptr<eng::IWebView> view = factory.Create();
+    ASSERT_EQ(dynamic_cast<eng::StandInWebView*>(view.get()), nullptr);
     std::vector<std::string> finished, errors;
     view->onPageFinished = [&](const std::string& url) { finished.push_back(url); };
     view->onLoadError = [&](const std::string& code, const std::string&) { errors.push_back(code); };
+    view->SetFrame(0, 0, 720, 1280);  // window pixels; the page's window goes over the game's window
     view->Load("https://a.example/", true);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (view->Alive() && std::chrono::steady_clock::now() < until) {
@@ -229,7 +232,9 @@ TEST(HelperWebViewFramesTest, ArgumentsReachTheHelperVerbatimAndItsFramesAreChec
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "dropped a frame from the page: frame over 64 KiB"), 1);
     std::ifstream arg(dir + "/arg"), got(dir + "/got");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(arg), {}), hostile);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(got), {}), R"({"op":"load","url":"https://a.example/","cache":true})");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(got), {}),
+              "{\"op\":\"frame\",\"x\":100,\"y\":50,\"w\":720,\"h\":1280}\n"
+              R"({"op":"load","url":"https://a.example/","cache":true})");
     EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/pwned2"));
 }
@@ -237,7 +242,7 @@ TEST(HelperWebViewFramesTest, ArgumentsReachTheHelperVerbatimAndItsFramesAreChec
 TEST(HelperWebViewFramesTest, WithoutTheHelperPagesFallBackToTheStandIn) {
     std::vector<std::string> logged;
     const int sink = eng::Log::AddSink([&](eng::LogLevel, std::string_view, std::string_view m) { logged.emplace_back(m); });
-    eng::HelperWebViewFactory factory({"/nonexistent/finmerry-webview", "", "", ""});
+    eng::HelperWebViewFactory factory({"/nonexistent/finmerry-webview", "", "", "", nullptr});
     std::unique_ptr<eng::IWebView> v = factory.Create();
     eng::Log::RemoveSink(sink);
     EXPECT_NE(dynamic_cast<eng::StandInWebView*>(v.get()), nullptr);
