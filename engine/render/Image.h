@@ -16,6 +16,16 @@ struct Image {
     std::vector<uint8_t> rgba;  // width * height * 4
     uint64_t id = 0;            // unique per Image object, for renderer caches (see NextImageId)
     uint32_t version = 0;       // bump when pixels change so caches re-upload
+
+    // Whether every pixel is fully opaque. Worked out on the first ask and again once `version`, the size
+    // or the buffer changed; renderers use it to skip what an opaque picture hides.
+    bool Opaque() const;
+
+private:
+    mutable const uint8_t* opaqueFor_ = nullptr;
+    mutable size_t opaqueSize_ = 0;
+    mutable uint32_t opaqueVersion_ = 0;
+    mutable bool opaque_ = false;
 };
 
 uint64_t NextImageId();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -486,10 +487,7 @@ void SoftwareRenderer::Render(const DrawList& list, Image& target) {
         target.rgba.assign(size_t(target.width) * size_t(target.height) * 4, 0);
         if (target.id == 0) target.id = NextImageId();
     }
-    const RenderTarget t = RenderTarget::Of(target);
-    const PixelRect all{0, 0, target.width, target.height};
-    Clear(t, list.clearColor, all);
-    for (const DrawCmd& cmd : list.cmds) Draw(cmd, t, all);
+    RenderRegion(list, RenderTarget::Of(target), {0, 0, target.width, target.height});
     ++target.version;
 }
 
@@ -520,11 +518,36 @@ void SoftwareRenderer::Draw(const DrawCmd& cmd, const RenderTarget& target, cons
     }
 }
 
+PixelRect SoftwareRenderer::OpaqueBox(const DrawCmd& cmd, int width, int height) {
+    // An opaque source pixel replaces the target's whatever it held (see Over), so the box comes out the same
+    // as if everything before had been drawn.
+    if (!(cmd.color.a >= 1.0f)) return {};
+    if (cmd.fill != FillMethod::None && !(cmd.fillAmount >= 1.0f)) return {};
+    Prepared p;
+    if (!Prepare(cmd, width, height, p) || p.rotated) return {};
+    if (cmd.kind == DrawCmd::Kind::Image && !p.img->Opaque()) return {};
+    return p.box;
+}
+
+namespace {
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return !outer.Empty() && outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
+           outer.y1 >= inner.y1;
+}
+int64_t Area(const PixelRect& r) { return r.Empty() ? 0 : int64_t(r.x1 - r.x0) * int64_t(r.y1 - r.y0); }
+}  // namespace
+
 void SoftwareRenderer::RenderRegion(const DrawList& list, const RenderTarget& target, const PixelRect& region) {
     const PixelRect box = region.Intersect({0, 0, target.width, target.height});
     if (target.pixels == nullptr || box.Empty()) return;
-    Clear(target, list.clearColor, box);
-    for (const DrawCmd& cmd : list.cmds) Draw(cmd, target, box);
+    size_t first = list.cmds.size();
+    while (first > 0 && !Contains(OpaqueBox(list.cmds[first - 1], target.width, target.height), box)) --first;
+    if (first == 0) {
+        Clear(target, list.clearColor, box);
+    } else {
+        --first;  // the cover itself paints every pixel of the box
+    }
+    for (size_t i = first; i < list.cmds.size(); ++i) Draw(list.cmds[i], target, box);
 }
 
 bool FrameDiff::Same(const Entry& e, const DrawCmd& c) {
@@ -543,6 +566,45 @@ bool FrameDiff::Same(const Entry& e, const DrawCmd& c) {
     return c.image->id != 0 && e.imageId == c.image->id && e.imageVersion == c.image->version;
 }
 
+FrameDiff::FrameDiff() { boxes_.reserve(kMaxBoxes + 1); }
+
+bool FrameDiff::Hidden(const PixelRect& box, size_t from) const {
+    for (size_t j = from; j < next_.size(); ++j)
+        if (Contains(next_[j].opaque, box)) return true;
+    return false;
+}
+
+void FrameDiff::Add(const PixelRect& box) {
+    if (box.Empty()) return;
+    // Two boxes become one when the box around both is hardly bigger than the two (redrawing a box costs a
+    // pass over the list, so a few stray pixels are cheaper than another box).
+    constexpr int64_t kSlack = 64 * 64;
+    PixelRect b = box;
+    for (size_t k = 0; k < boxes_.size();) {
+        const PixelRect u = b.Union(boxes_[k]);
+        if (Area(u) <= Area(b) + Area(boxes_[k]) + kSlack) {
+            b = u;
+            boxes_[k] = boxes_.back();
+            boxes_.pop_back();
+            k = 0;  // the grown box may now reach one already looked at
+        } else {
+            ++k;
+        }
+    }
+    if (boxes_.size() < kMaxBoxes) {
+        boxes_.push_back(b);
+        return;
+    }
+    // Full: grow the box that grows least.
+    size_t best = 0;
+    int64_t bestGrowth = INT64_MAX;
+    for (size_t k = 0; k < boxes_.size(); ++k) {
+        const int64_t growth = Area(b.Union(boxes_[k])) - Area(boxes_[k]);
+        if (growth < bestGrowth) bestGrowth = growth, best = k;
+    }
+    boxes_[best] = boxes_[best].Union(b);
+}
+
 PixelRect FrameDiff::Update(const DrawList& list, int width, int height) {
     const std::vector<DrawCmd>& cmds = list.cmds;
     next_.resize(cmds.size());
@@ -552,32 +614,57 @@ PixelRect FrameDiff::Update(const DrawList& list, int width, int height) {
         e.imageId = cmds[i].image ? cmds[i].image->id : 0;
         e.imageVersion = cmds[i].image ? cmds[i].image->version : 0;
         e.bounds = SoftwareRenderer::Bounds(cmds[i], width, height);
+        e.opaque = SoftwareRenderer::OpaqueBox(cmds[i], width, height);
     }
     const PixelRect all{0, 0, std::max(0, width), std::max(0, height)};
     const Color& c = list.clearColor;
     const bool full = !valid_ || width != width_ || height != height_ || c.r != clear_.r || c.g != clear_.g ||
                       c.b != clear_.b || c.a != clear_.a;
-    PixelRect dirty;
+    boxes_.clear();
     if (full) {
-        dirty = all;
+        if (!all.Empty()) boxes_.push_back(all);
     } else {
-        // The common head and tail draw the same; what lies between changed. Outside the bounds of the
-        // changed commands the same commands paint in the same order, so those pixels stay as they are.
+        // Old and new commands are matched in order: what matches draws the same, so a pixel outside the
+        // bounds of every unmatched command (old or new) is painted by the same commands in the same order and
+        // stays as it is. Matching skips over a few added or removed commands (a label that comes or goes
+        // must not make everything after it look changed).
+        // An unmatched command's pixels are left out when a later opaque command of this frame covers them:
+        // a cover that matched covered them last frame too, and one that did not is itself redrawn.
         const size_t n0 = last_.size(), n1 = cmds.size();
         size_t head = 0;
         while (head < n0 && head < n1 && Same(last_[head], cmds[head])) ++head;
         size_t tail = 0;
         while (tail < n0 - head && tail < n1 - head && Same(last_[n0 - 1 - tail], cmds[n1 - 1 - tail])) ++tail;
-        if (n0 == n1) {
-            for (size_t i = head; i < n0 - tail; ++i)
-                if (!Same(last_[i], cmds[i])) dirty = dirty.Union(last_[i].bounds).Union(next_[i].bounds);
-        } else {
-            for (size_t i = head; i < n0 - tail; ++i) dirty = dirty.Union(last_[i].bounds);
-            for (size_t i = head; i < n1 - tail; ++i) dirty = dirty.Union(next_[i].bounds);
+        auto add = [&](const PixelRect& bounds, size_t coversFrom) {
+            const PixelRect b = bounds.Intersect(all);
+            if (!b.Empty() && !Hidden(b, coversFrom)) Add(b);
+        };
+        constexpr size_t kLookAhead = 16;
+        const size_t end0 = n0 - tail, end1 = n1 - tail;
+        size_t i = head, j = head;
+        while (i < end0 || j < end1) {
+            if (i < end0 && j < end1 && Same(last_[i], cmds[j])) {
+                ++i, ++j;
+                continue;
+            }
+            size_t gone = 0, added = 0;  // old commands to drop, or new ones to take, before the lists meet again
+            for (size_t k = 1; k <= kLookAhead && gone == 0 && added == 0; ++k) {
+                if (j < end1 && i + k < end0 && Same(last_[i + k], cmds[j])) gone = k;
+                else if (i < end0 && j + k < end1 && Same(last_[i], cmds[j + k])) added = k;
+            }
+            if (gone > 0) {
+                for (; gone > 0; --gone, ++i) add(last_[i].bounds, j);
+            } else if (added > 0) {
+                for (; added > 0; --added, ++j) add(next_[j].bounds, j + 1);
+            } else {
+                // Changed in place (or one list ran out): both the old and the new pixels.
+                if (i < end0) add(last_[i].bounds, j < end1 ? j + 1 : end1), ++i;
+                if (j < end1) add(next_[j].bounds, j + 1), ++j;
+            }
         }
-        dirty = dirty.Intersect(all);
-        if (dirty.Empty()) dirty = {};
     }
+    PixelRect dirty;
+    for (const PixelRect& b : boxes_) dirty = dirty.Union(b);
     last_.swap(next_);
     clear_ = c;
     width_ = width, height_ = height;

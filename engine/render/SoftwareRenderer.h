@@ -51,18 +51,31 @@ public:
     static void Clear(const RenderTarget& target, Color color, const PixelRect& limit);
     // The pixels `cmd` may touch on a width x height target (empty when it draws nothing).
     static PixelRect Bounds(const DrawCmd& cmd, int width, int height);
+    // The pixels `cmd` paints fully opaque, whatever lies under them: its box when it is an unturned, untinted
+    // rectangle or picture with no see-through pixel and no partial fill, else empty. Nothing drawn before it
+    // shows inside this box.
+    static PixelRect OpaqueBox(const DrawCmd& cmd, int width, int height);
     // Clears `region` of a target that holds an earlier frame and draws the list into it, clipped to it.
+    // Starts at the last command that paints the whole region opaque (what it hides is not drawn).
     static void RenderRegion(const DrawList& list, const RenderTarget& target, const PixelRect& region);
 };
 
 // Remembers the last frame drawn into a target that keeps its pixels (a window surface) and works out which
-// pixels the next one changes: the bounds of the commands that differ, old and new. Commands compare by value,
-// pictures by id and version (a picture without an id always counts as changed). Steady frames do not allocate.
+// pixels the next one changes: the bounds of the commands that differ, old and new, left out where a later
+// opaque command that did not change hides them (a board moving under a full-screen page changes nothing).
+// Commands compare by value, pictures by id and version (a picture without an id always counts as changed).
+// The changed pixels come as a few boxes, so two small changes far apart do not redraw all between them.
+// Steady frames do not allocate.
 class FrameDiff {
 public:
-    // What differs between the last list given and this one, as one box (empty when nothing does; the whole
-    // target on the first call, after Reset, or when the size or clear colour changed). Remembers this list.
+    static constexpr size_t kMaxBoxes = 8;
+    FrameDiff();
+    // What differs between the last list given and this one, as the union of Boxes() (empty when nothing
+    // does; the whole target on the first call, after Reset, or when the size or clear colour changed).
+    // Remembers this list.
     PixelRect Update(const DrawList& list, int width, int height);
+    // The changed pixels of the last Update as at most kMaxBoxes boxes inside the target (they may overlap).
+    const std::vector<PixelRect>& Boxes() const { return boxes_; }
     void Reset() { valid_ = false; }
 
 private:
@@ -71,9 +84,14 @@ private:
         uint64_t imageId = 0;
         uint32_t imageVersion = 0;
         PixelRect bounds;
+        PixelRect opaque;  // what it paints fully opaque (see SoftwareRenderer::OpaqueBox)
     };
     static bool Same(const Entry& e, const DrawCmd& c);
+    // Whether a command of this frame from index `from` on paints all of `box` opaque.
+    bool Hidden(const PixelRect& box, size_t from) const;
+    void Add(const PixelRect& box);
     std::vector<Entry> last_, next_;
+    std::vector<PixelRect> boxes_;
     Color clear_;
     int width_ = 0, height_ = 0;
     bool valid_ = false;

@@ -442,7 +442,10 @@ void Engine::HandleEvent(const PlatformEvent& e) {
         case T::PointerUp:
         case T::PointerCancel:
         case T::Key:
-        case T::Text: input_->HandleEvent(e); break;
+        case T::Text:
+            inputThisFrame_ = true;
+            input_->HandleEvent(e);
+            break;
         case T::Pause: SendPause(true); break;
         case T::Resume: SendPause(false); break;
         case T::FocusLost: SendFocus(false); break;
@@ -457,6 +460,7 @@ void Engine::HandleEvent(const PlatformEvent& e) {
 }
 
 void Engine::DispatchEvents() {
+    inputThisFrame_ = false;
     events_.clear();
     if (window_) window_->PollEvents(events_);
     for (auto& e : pushed_) events_.push_back(std::move(e));
@@ -573,8 +577,10 @@ int Engine::Run(IWindow& window) {
     window_ = &window;
     SetScreen(window.Size(), window.SafeArea());
     const double period = config_.targetFps > 0 ? 1.0 / config_.targetFps : 1.0 / 60.0;
+    const double idlePeriod = config_.idleFps > 0 ? std::max(period, 1.0 / config_.idleFps) : period;
     double last = window.Now();
     double deadline = last;
+    double lastInput = last;
     while (!quitRequested_) {
         if (window.IsMinimised()) {
             // Keep reading events (resume, quit) but draw nothing; sleep in long naps.
@@ -587,7 +593,9 @@ int Engine::Run(IWindow& window) {
         const double now = window.Now();
         Step(static_cast<float>(now - last));
         last = now;
-        deadline += period;
+        if (inputThisFrame_) lastInput = now;
+        // Idle (only ambient motion, nobody touching): fewer frames; a touch wakes the wait at once.
+        deadline += now - lastInput >= double(config_.idleAfter) ? idlePeriod : period;
         const double after = window.Now();
         if (deadline < after - period) deadline = after;  // fell behind: do not try to catch up
         window.WaitUntil(deadline);

@@ -38,6 +38,10 @@ struct EngineConfig {
     Rect safeArea{0, 0, 720, 1280};
     float fixedStep = 1.0f / 60.0f;  // headless frame time
     float targetFps = 60;            // real-time loop pacing
+    // With no touch or key for idleAfter seconds the loop runs (and presents) at most idleFps times a second;
+    // the next input brings it back at once. 0 keeps targetFps all the time.
+    float idleFps = 30;
+    float idleAfter = 2;
     uint64_t seed = 1;
 };
 
@@ -220,6 +224,7 @@ private:
     bool shuttingDown_ = false;
     bool quitHooksSent_ = false;
     bool textInput_ = false;
+    bool inputThisFrame_ = false;  // a touch, key or typed text came in this frame's events
     bool drawOnDemand_ = false;  // the window's text entry is on (a key handler has the focus)
 };
 

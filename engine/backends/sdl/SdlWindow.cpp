@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -244,30 +245,36 @@ void SdlWindow::Present(const DrawList& list) {
     const uint32_t format = surf->format->format;
     const bool bgra = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
     const bool rgba = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+    if (!bgra && !rgba && (frame_.width != surf->w || frame_.height != surf->h)) {
+        frame_.width = surf->w;
+        frame_.height = surf->h;
+        frame_.rgba.assign(size_t(surf->w) * size_t(surf->h) * 4, 0);
+    }
+    // Only the changed boxes are drawn and sent to the screen.
+    std::array<SDL_Rect, FrameDiff::kMaxBoxes> rects{};
+    int count = 0;
     if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
-    if (bgra || rgba) {
-        RenderTarget target{static_cast<uint8_t*>(surf->pixels), surf->w, surf->h, size_t(surf->pitch), bgra};
-        SoftwareRenderer::RenderRegion(list, target, region);
-    } else {
-        if (frame_.width != surf->w || frame_.height != surf->h) {
-            frame_.width = surf->w;
-            frame_.height = surf->h;
-            frame_.rgba.assign(size_t(surf->w) * size_t(surf->h) * 4, 0);
+    for (const PixelRect& box : diff_.Boxes()) {
+        if (box.Empty() || count == int(rects.size())) continue;
+        if (bgra || rgba) {
+            RenderTarget target{static_cast<uint8_t*>(surf->pixels), surf->w, surf->h, size_t(surf->pitch), bgra};
+            SoftwareRenderer::RenderRegion(list, target, box);
+        } else {
+            SoftwareRenderer::RenderRegion(list, RenderTarget::Of(frame_), box);
+            const int bpp = surf->format->BytesPerPixel;
+            const uint8_t* from = frame_.rgba.data() + (size_t(box.y0) * size_t(frame_.width) + size_t(box.x0)) * 4;
+            uint8_t* to = static_cast<uint8_t*>(surf->pixels) + size_t(box.y0) * size_t(surf->pitch) +
+                          size_t(box.x0) * size_t(bpp);
+            SDL_ConvertPixels(box.x1 - box.x0, box.y1 - box.y0, SDL_PIXELFORMAT_RGBA32, from, frame_.width * 4,
+                              format, to, surf->pitch);
         }
-        SoftwareRenderer::RenderRegion(list, RenderTarget::Of(frame_), region);
-        const int bpp = surf->format->BytesPerPixel;
-        const uint8_t* from = frame_.rgba.data() + (size_t(region.y0) * size_t(frame_.width) + size_t(region.x0)) * 4;
-        uint8_t* to = static_cast<uint8_t*>(surf->pixels) + size_t(region.y0) * size_t(surf->pitch) +
-                      size_t(region.x0) * size_t(bpp);
-        SDL_ConvertPixels(region.x1 - region.x0, region.y1 - region.y0, SDL_PIXELFORMAT_RGBA32, from,
-                          frame_.width * 4, format, to, surf->pitch);
+        rects[size_t(count++)] = SDL_Rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
     }
     if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
     if (needUpload_ || (region.x1 - region.x0 == surf->w && region.y1 - region.y0 == surf->h)) {
         SDL_UpdateWindowSurface(window_);
     } else {
-        const SDL_Rect rect{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
-        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
     }
     needUpload_ = false;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "CoreTestUtil.h"
 #include "engine/anim/Animator.h"
@@ -79,6 +80,7 @@ public:
     bool minimised = false;
     int quitAfterWaits = 20;
     std::vector<PlatformEvent> queued;
+    std::function<void(FakeWindow&)> onWait;  // after each wait (e.g. a touch arrives)
     void PollEvents(std::vector<PlatformEvent>& out) override {
         for (auto& e : queued) out.push_back(e);
         queued.clear();
@@ -98,6 +100,7 @@ public:
             queued.push_back({PlatformEvent::Type::Resume});
         }
         if (static_cast<int>(waits.size()) >= quitAfterWaits) queued.push_back({PlatformEvent::Type::Quit});
+        if (onWait) onWait(*this);
     }
     double Now() const override { return now; }
     bool IsMinimised() const override { return minimised; }
@@ -134,4 +137,21 @@ TEST(FrameLoop, QuitAskedByTheGameStillRunsTheQuitHooks) {
     EXPECT_EQ(e.Run(w), 0);
     EXPECT_EQ(w.presents, 1);
     EXPECT_EQ(std::count(j.begin(), j.end(), "life:Quit"), 1);
+}
+
+TEST(FrameLoop, IdleLoopRunsAtThirtyFramesUntilATouch) {
+    Engine e;
+    FakeWindow w;
+    w.quitAfterWaits = 400;
+    w.onWait = [&](FakeWindow& win) {
+        // Undo the fixture's minimise at wait 5 so the whole run is on screen.
+        win.minimised = false;
+        if (win.waits.size() == 300) win.queued.push_back({PlatformEvent::Type::PointerDown, {100, 100}});
+    };
+    EXPECT_EQ(e.Run(w), 0);
+    auto step = [&](size_t i) { return w.waits[i] - w.waits[i - 1]; };
+    EXPECT_NEAR(step(20), 1.0 / 60, 1e-9);   // lively at first
+    EXPECT_NEAR(step(200), 1.0 / 30, 1e-9);  // more than two seconds without input
+    EXPECT_NEAR(step(302), 1.0 / 60, 1e-9);  // the touch brings the full rate back
+    EXPECT_NEAR(step(380), 1.0 / 60, 1e-9);  // and it stays for two seconds
 }

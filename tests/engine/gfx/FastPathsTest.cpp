@@ -220,3 +220,111 @@ TEST(SoftwareRendererFastPaths, RedrawingTheChangedRegionGivesTheFullFrame) {
     diff.Reset();
     EXPECT_EQ(diff.Update(withAnon, 64, 48), (PixelRect{0, 0, 64, 48}));
 }
+
+// What a later opaque command covers is not redrawn when it changes, changes far apart stay separate boxes, and
+// drawing only the boxes still gives the full frame, byte for byte.
+TEST(SoftwareRendererFastPaths, CoveredChangesAreSkippedAndFarChangesStaySeparate) {
+    const Image sprite = Picture(10, 10, 1);
+    Image solid = Picture(8, 8, 2);
+    for (size_t i = 3; i < solid.rgba.size(); i += 4) solid.rgba[i] = 255;
+    Image holed = solid;
+    holed.id = NextImageId();
+    holed.rgba[3] = 0;  // one see-through pixel
+    DrawCmd coverRect;
+    coverRect.rect = {0, 0, 200, 160};
+    coverRect.color = Color::Hex(0x336699);
+
+    auto board = [&](const DrawCmd* cover) {
+        DrawList l;
+        l.width = 200, l.height = 160;
+        l.clearColor = Color::Hex(0x102030);
+        l.cmds.push_back(SpriteCmd(sprite, {2, 2, 20, 20}, {0, 0, 10, 10}));
+        l.cmds.push_back(SpriteCmd(sprite, {150, 120, 30, 30}, {0, 0, 10, 10}));
+        if (cover) l.cmds.push_back(*cover);
+        l.cmds.push_back(SpriteCmd(sprite, {90, 70, 12, 12}, {0, 0, 10, 10}));  // on top of any cover
+        return l;
+    };
+    auto pictureCover = [&](const Image& img) {
+        DrawCmd c = SpriteCmd(img, {-3, -3, 206, 166}, {0, 0, 8, 8});
+        return c;
+    };
+    DrawCmd seeThrough = coverRect;
+    seeThrough.color.a = 0.99f;
+    DrawCmd turned = coverRect;
+    turned.rotationDeg = 90;
+    turned.rect = {-100, -120, 400, 400};
+    turned.pivot = {100, 80};  // turned about its centre it still covers the target, but only its box is square
+    DrawCmd halfFilled = coverRect;
+    halfFilled.fill = FillMethod::Horizontal, halfFilled.fillAmount = 0.5f;
+    const DrawCmd solidCover = pictureCover(solid), holedCover = pictureCover(holed);
+
+    struct Case {
+        const char* name;
+        const DrawCmd* cover;
+        void (*edit)(DrawList&);
+        size_t boxes;  // expected number of boxes
+    } cases[] = {
+        {"under an opaque rectangle", &coverRect, [](DrawList& l) { l.cmds[0].rect.x += 4; }, 0},
+        {"under an opaque picture", &solidCover, [](DrawList& l) { l.cmds[1].color.g = 0.5f; }, 0},
+        {"under a see-through rectangle", &seeThrough, [](DrawList& l) { l.cmds[0].rect.x += 4; }, 1},
+        {"under a picture with a hole", &holedCover, [](DrawList& l) { l.cmds[0].rect.x += 4; }, 1},
+        {"under a turned rectangle", &turned, [](DrawList& l) { l.cmds[0].rect.x += 4; }, 1},
+        {"under a half fill", &halfFilled, [](DrawList& l) { l.cmds[0].rect.y += 4; }, 1},
+        {"above the cover", &coverRect, [](DrawList& l) { l.cmds[3].rect.x += 2; }, 1},
+        {"the cover changes", &coverRect, [](DrawList& l) { l.cmds[2].color.r = 0.5f; }, 1},
+        {"the cover goes", &coverRect, [](DrawList& l) { l.cmds.erase(l.cmds.begin() + 2); }, 1},
+        {"a covered one goes", &coverRect, [](DrawList& l) { l.cmds.erase(l.cmds.begin()); }, 0},
+        {"two far corners", nullptr, [](DrawList& l) { l.cmds[0].rect.x += 1, l.cmds[1].rect.x -= 1; }, 2},
+        {"one comes first, the last moves", nullptr,
+         [](DrawList& l) {
+             l.cmds.insert(l.cmds.begin(), l.cmds[0]);
+             l.cmds[0].rect = {170, 2, 20, 20};
+             l.cmds.back().rect.x += 2;
+         },
+         2},
+        {"one goes, the last moves", nullptr,
+         [](DrawList& l) {
+             l.cmds.erase(l.cmds.begin());
+             l.cmds.back().rect.y += 2;
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        const DrawList before = board(c.cover);
+        DrawList after = before;
+        c.edit(after);
+        Image screen;
+        SoftwareRenderer().Render(before, screen);
+        FrameDiff diff;
+        diff.Update(before, 200, 160);
+        const PixelRect all = diff.Update(after, 200, 160);
+        EXPECT_EQ(diff.Boxes().size(), c.boxes) << c.name;
+        EXPECT_EQ(all.Empty(), c.boxes == 0) << c.name;
+        for (const PixelRect& box : diff.Boxes()) SoftwareRenderer::RenderRegion(after, RenderTarget::Of(screen), box);
+        Image full;
+        SoftwareRenderer().Render(after, full);
+        EXPECT_EQ(screen.rgba, full.rgba) << c.name;
+    }
+}
+
+// Drawing from the last opaque cover on gives the same pixels as drawing everything.
+TEST(SoftwareRendererFastPaths, StartingAtTheLastOpaqueCoverChangesNoPixel) {
+    Image solid = Picture(8, 8, 4);
+    for (size_t i = 3; i < solid.rgba.size(); i += 4) solid.rgba[i] = 255;
+    const Image sprite = Picture(10, 10, 5);
+    DrawList l;
+    l.width = 48, l.height = 40;
+    l.clearColor = {0.2f, 0.3f, 0.4f, 0.5f};  // a see-through clear colour: the cover must still replace it
+    l.cmds.push_back(SpriteCmd(sprite, {0, 0, 48, 40}, {0, 0, 10, 10}));
+    l.cmds.push_back(SpriteCmd(solid, {4.3f, 3.7f, 30, 25}, {0, 0, 8, 8}));
+    l.cmds.push_back(SpriteCmd(sprite, {10, 10, 20, 20}, {0, 0, 10, 10}));
+    Image fast;
+    SoftwareRenderer().Render(l, fast);
+    Image slow = Target(48, 40, {0, 0, 0, 0});
+    SoftwareRenderer::Clear(slow, l.clearColor);
+    for (const DrawCmd& cmd : l.cmds) SoftwareRenderer::Draw(cmd, slow);
+    EXPECT_EQ(fast.rgba, slow.rgba);
+    EXPECT_TRUE(solid.Opaque());
+    solid.rgba[7] = 254, ++solid.version;
+    EXPECT_FALSE(solid.Opaque());  // asked again once the pixels changed
+}
