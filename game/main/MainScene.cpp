@@ -11,6 +11,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardRowLayout.h"
 #include "game/board/BuildingTrash.h"
 #include "game/board/CityManager.h"
 #include "game/board/DragHandler.h"
@@ -149,13 +150,17 @@ MergeManager* BuildBoard(Node* canvas) {
     board->pivot = {0.5f, 0};
     auto* mm = board->AddComponent<MergeManager>();
     mm->houseTemplate = MainScene::kHouseTemplate;
+    auto* rows = board->AddComponent<BoardRowLayout>();
+    rows->boardWidth = width;
+    rows->pitch = kPitch;
+    rows->narrowColumns = MainScene::kColumns;
     for (int i = 0; i < MainScene::kSlotCount; ++i) {
         const int row = MainScene::SlotRow(i), col = MainScene::SlotColumn(i);
         const int columns = row == MainScene::kRows - 1 ? MainScene::kWideRowColumns : MainScene::kColumns;
-        const float left = (width - kPitch * static_cast<float>(columns)) * 0.5f;
         Node* slotNode = Box(board, ("Slot" + std::to_string(i)).c_str(), {0, 0},
-                             {left + kPitch * (static_cast<float>(col) + 0.5f), kPitch * (static_cast<float>(row) + 0.5f)},
+                             {BoardRowLayout::ColumnX(width, kPitch, columns, col), kPitch * (static_cast<float>(row) + 0.5f)},
                              {kCell, kCell});
+        if (row == MainScene::kRows - 1) rows->wideRow.emplace_back(slotNode);
         Node* tank = Stretch(slotNode, "Tank");
         auto* tankImg = Picture(tank, "");
         tankImg->preserveAspect = false;
@@ -205,22 +210,24 @@ void BuildLaunchPage(Node* canvas) {
     panel->raycastTarget = true;  // nothing below reacts while the launch screen shows
     auto* bg = Picture(panel, "Sprites/GameScreen/welcome_" + CityManager::Instance().currentCityName(), true);
     bg->preserveAspect = false;
-    // The title in deep blue over a soft light edge, so it reads on the light welcome picture.
-    Node* titleShadow = Box(panel, "TitleShadow", {0.5f, 0.3f}, {3, 4}, {640, 100});
-    Label(titleShadow, "Finmerry", 84, eng::Color::Hex(0xFFFFFF, 0.85f));
-    Node* title = Box(panel, "Title", {0.5f, 0.3f}, {0, 0}, {640, 100});
-    Label(title, "Finmerry", 84, eng::Color::Hex(0x0B3D6E));
+    // The welcome picture (drawn for 720 x 1280) has its logo in a round frame (y 310..810) over a ribbon
+    // (y 885..990): the game's name goes on the ribbon, white over a dark edge, and the consent question
+    // below it, so both show. Fractions of the picture keep them there when it stretches.
+    Node* titleShadow = Box(panel, "TitleShadow", {0.5f, 0.724f}, {3, 4}, {520, 80});
+    Label(titleShadow, "Finmerry", 64, eng::Color::Hex(0x5A2A0C, 0.9f));
+    Node* title = Box(panel, "Title", {0.5f, 0.724f}, {0, 0}, {520, 80});
+    Label(title, "Finmerry", 64, eng::Color::White());
 
-    Node* question = Box(panel, "Privacy", {0.5f, 0.62f}, {0, 0}, {600, 260});
+    Node* question = Box(panel, "Privacy", {0.5f, 0.881f}, {0, 0}, {600, 236});
     auto* qbg = Picture(question, "Sprites/UI/panel", true);
     qbg->preserveAspect = false;
-    Node* qtext = Box(question, "Text", {0.5f, 0.3f}, {0, 0}, {540, 120});
+    Node* qtext = Box(question, "Text", {0.5f, 0.32f}, {0, 0}, {540, 110});
     auto* t = Label(qtext, "We store your game on this device and record anonymous usage to improve the game.", 24,
                     eng::Color::Hex(0x3A3A3A), false);
     t->style.wrap = true;
     qtext->AddComponent<DynLocaliztion>();
 
-    Node* buttons = Box(panel, "Buttons", {0.5f, 0.62f}, {0, 70}, {600, 90});
+    Node* buttons = Box(panel, "Buttons", {0.5f, 0.881f}, {0, 60}, {600, 90});
     auto* page_ = page->AddComponent<LaunchPage>();
     auto makeButton = [&](const char* name, float x, const char* sprite, const char* text, void (LaunchPage::*fn)()) {
         Node* b = Box(buttons, name, {0.5f, 0.5f}, {x, 0}, {230, 80});

@@ -88,3 +88,29 @@ TEST_F(SceneFixture, TheShellAsksTheBoardForItsTanksAndTheCoinsForTheTestCode) {
     EXPECT_EQ(RouterManager::adGridSlotProvider(), -1);  // nothing left to open by video
     EXPECT_EQ(RouterManager::gridCountProvider(), 25);
 }
+
+// The bottom row stands on the four-wide grid of the rows above while four or fewer of its tanks show,
+// and widens to five, centred, once the fifth opens.
+TEST_F(SceneFixture, TheBottomRowLinesUpWithTheRowsAboveUntilItsFifthTankOpens) {
+    for (const int level : {16, 17, 18}) {
+        SCOPED_TRACE(level);
+        StoreBoard({}, level);
+        StartGame();
+        engine->RunLayout();
+        int shown = 0;
+        for (int col = 0; col < 5; ++col) {
+            eng::Node* n = Slot(20 + col)->node();
+            if (!n->activeInHierarchy()) continue;
+            ++shown;
+            EXPECT_NEAR(n->WorldRect().Center().x, Slot(16 + col)->node()->WorldRect().Center().x, 0.01f) << col;
+        }
+        EXPECT_EQ(shown, level - 14) << "its open tanks and the AD tank";
+        StopGame();
+    }
+    StoreBoard({}, 19);
+    StartGame();
+    engine->RunLayout();
+    auto centre = [&](int i) { return Slot(i)->node()->WorldRect().Center().x; };
+    EXPECT_NEAR(centre(22), (centre(16) + centre(19)) / 2, 0.01f);
+    EXPECT_NEAR(centre(20), centre(16) - 122 * Find("/Canvas/Board")->localScale.x / 2, 0.5f);
+}
