@@ -93,7 +93,7 @@ void BuildRebuild(eng::Node* bar, eng::Node* canvas, int index) {
                                       eng::Color{0.05f, 0.24f, 0.43f, 0.85f})->node();
     bonus->anchorMin = bonus->anchorMax = {0, 0.5f};
     bonus->anchoredPosition = {335, -90};  // in the top bar, beside the income
-    ShellUi::Image(bonus, "Badge", "Sprites/UI/coin_small", {26, 26}, {-30, 0});
+    eng::Node* badge = ShellUi::Image(bonus, "Badge", "Sprites/UI/coin_small", {26, 26}, {-30, 0})->node();
     eng::Node* pct = ShellUi::Child(bonus, "Text", {60, 30}, {14, 0});
     auto* pt = pct->AddComponent<eng::Text>();
     pt->style.size = 20;
@@ -103,7 +103,7 @@ void BuildRebuild(eng::Node* bar, eng::Node* canvas, int index) {
     eng::Node* board = canvas->Find("Board");
     if (MergeManager* mm = board ? board->GetComponent<MergeManager>() : nullptr) {
         mm->btnRebuild = btn;
-        mm->badge = bonus;
+        mm->badge = badge;
         mm->increaceUI = bonus;
         mm->increaceUpText = pt;
     }
