@@ -14,6 +14,10 @@
 #include "game/board/MergeHouse.h"
 #include "game/board/MergeManager.h"
 #include "game/data/BuildingSData.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/OfflineEarning.h"
+#include "game/economy/QuikShop.h"
+#include "game/economy/ShopManager.h"
 #include "game/shell/NoticeUI.h"
 
 namespace {
@@ -22,7 +26,24 @@ constexpr const char* kAccept = "/Canvas/LaunchPage/Panel/Buttons/Accept";
 constexpr const char* kLaunchPanel = "/Canvas/LaunchPage/Panel";
 constexpr const char* kTrash = "/Canvas/BottomBar/Trash";
 constexpr const char* kChestButton = "/Canvas/BottomBar/ChestButton";
+constexpr const char* kQuickBuy = "/Canvas/BottomBar/QuikShop/BuyBtn";
+constexpr const char* kTestAd = "/TestAdCanvas/TestAd";
+constexpr const char* kTestAdClose = "/TestAdCanvas/TestAd/Close";
 constexpr int kDragSteps = 6;
+
+// The buttons that end a dialog, best first: a player takes what is given, then closes.
+constexpr const char* kDialogButtons[] = {"ConfirmBtn", "OkBtn", "CollectBtn", "ClaimBtn", "FreeBtn", "CloseBtn", "BackBtn"};
+
+// The first shown descendant of `root` with this name, depth first.
+eng::Node* ShownChild(eng::Node* root, const std::string& name) {
+    for (size_t i = 0; i < root->childCount(); ++i) {
+        eng::Node* c = root->child(i);
+        if (!c->activeSelf()) continue;
+        if (c->name == name) return c;
+        if (eng::Node* found = ShownChild(c, name)) return found;
+    }
+    return nullptr;
+}
 
 std::string SlotPath(int i) { return "/Canvas/Board/Slot" + std::to_string(i); }
 
@@ -138,6 +159,29 @@ bool Bot::CloseNotices() {
     return true;
 }
 
+bool Bot::CloseDialogs() {
+    eng::Node* layer = engine_.Find("/DialogCanvas");
+    if (!layer) return false;
+    for (size_t i = layer->childCount(); i-- > 0;) {
+        eng::Node* dialog = layer->child(i);
+        if (!dialog->activeSelf()) continue;
+        // The shared notice box (a level-up, say) keeps its root shown: ask it.
+        if (dialog->name == NoticeUI::TypeName) {
+            if (CloseNotices()) return true;
+            continue;
+        }
+        for (const char* name : kDialogButtons) {
+            eng::Node* button = ShownChild(dialog, name);
+            if (!button) continue;
+            Tap(Centre(*button));
+            Frames(20);  // the dialog closes with a short animation
+            ++stats_.dialogsClosed;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Bot::TapClosedChest() {
     MergeManager* mm = MergeManager::instance;
     if (!mm) return false;
@@ -213,11 +257,83 @@ void Bot::Act() {
             WaitForLanding();
             continue;
         }
-        if (CloseNotices()) continue;
+        // An ad the game shows on its own covers everything: it is watched and closed.
+        if (AdShown() && WatchAd()) continue;
+        // The top dialog first: a tap lands on whatever is drawn over the rest.
+        if (CloseDialogs()) continue;
         if (TapClosedChest()) continue;
         if (MergeOnePair()) continue;
         if (SellLowest()) continue;
         break;
     }
     TapChestButton();
+}
+
+bool Bot::FreeTank() const { return MergeManager::instance && MergeManager::instance->GetFreeItemSlot() != nullptr; }
+
+bool Bot::AdShown() const {
+    eng::Node* ad = engine_.Find(kTestAd);
+    return ad && ad->activeInHierarchy();
+}
+
+bool Bot::WatchAd() {
+    auto shown = [&] { return AdShown(); };
+    // The ad loads for a moment before it shows.
+    for (int i = 0; i < 120 && !shown(); ++i) Frames(1);
+    if (!shown()) return false;
+    // Then it counts down; closing it after the end pays the reward. A second's look at a time.
+    Frames(60 * 5);
+    for (int i = 0; i < 60 && shown(); ++i) {
+        if (eng::Node* close = engine_.Find(kTestAdClose); close && close->activeInHierarchy()) Tap(Centre(*close));
+        Frames(60);
+    }
+    if (shown()) return false;
+    ++stats_.videos;
+    Frames(30);
+    return true;
+}
+
+int Bot::BuyFromShop(int max, bool videos) {
+    int bought = 0;
+    for (int tries = 0; bought < max && tries < max + 4; ++tries) {
+        QuikShop* shop = QuikShop::instance;
+        CurrencyManager* cm = CurrencyManager::instance;
+        eng::Node* button = engine_.Find(kQuickBuy);
+        if (!shop || !cm || !button || !button->activeInHierarchy() || !FreeTank() || Busy()) break;
+        ShopItem* item = shop->currentShopItem();
+        if (!item) break;
+        const ShopState state = shop->currentShopState;
+        const int64_t coinsBefore = cm->coins;
+        const int videosBefore = CityManager::Instance().currentCity().watchVideoCount;
+        if (state == ShopState::normal) {
+            if (cm->coins < item->getPrice()) break;
+            Tap(Centre(*button));
+            WaitForLanding();
+            if (CurrencyManager::instance->coins >= coinsBefore) break;  // nothing was sold
+        } else if (videos) {
+            Tap(Centre(*button));
+            if (!WatchAd()) break;
+            WaitForLanding();
+            if (CityManager::Instance().currentCity().watchVideoCount == videosBefore) break;
+        } else {
+            break;
+        }
+        ++bought;
+        ++stats_.bought;
+    }
+    return bought;
+}
+
+bool Bot::CollectOffline() {
+    auto showing = [] { return OfflineEarning::instance && OfflineEarning::instance->IsShowing(); };
+    for (int i = 0; i < 180 && !showing(); ++i) Frames(1);
+    if (!showing()) return false;
+    eng::Node* popup = engine_.Find(std::string("/DialogCanvas/") + OfflineEarning::kTemplate);
+    eng::Node* collect = popup ? ShownChild(popup, "CollectBtn") : nullptr;
+    if (!collect || !collect->activeInHierarchy()) return false;
+    Tap(Centre(*collect));
+    Frames(30);
+    if (showing()) return false;
+    ++stats_.offlineCollected;
+    return true;
 }

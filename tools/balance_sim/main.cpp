@@ -1,74 +1,68 @@
-// fm_balance_sim: plays the real game headless, much faster than real time, with a simple player bot,
-// and prints how level, fish, coins and income grow over game time.
+// fm_balance_sim: the balance study. Plays the real game headless, much faster than real time, once for
+// every style of player and seed, and writes one CSV row per minute of each run (tools/balance_sim/Study.h).
 //
-//   fm_balance_sim [--minutes N] [--seed N] [--data-dir DIR] [--report-every S] [--frame-time S]
-//                  [--button-taps N] [--keep-data] [--verbose]
+//   fm_balance_sim [--style active,casual,idle] [--seeds N | --seed N] [--hours H | --minutes M]
+//                  [--csv FILE] [--jobs N] [--frame-time S] [--button-taps N] [--data-dir DIR]
+//                  [--keep-data] [--verbose]
 //
-// The start-up is the app's: data folder, wall clock, seed, services, preference store, silent audio,
-// the data tables and the language, then the main scene on the headless window at a fixed frame time.
+// Every run is a child process of its own (a fresh game, its own data folder), up to --jobs at a time.
+// Standard error shows one progress bar for the whole study, then a summary line per run.
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "engine/audio/Audio.h"
-#include "engine/automation/ScriptRunner.h"
-#include "engine/backends/headless/HeadlessWindow.h"
-#include "engine/base/DataDir.h"
-#include "engine/base/Log.h"
-#include "engine/base/WallClock.h"
-#include "engine/prefs/SqlitePrefStore.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Time.h"
-#include "game/board/CityManager.h"
-#include "game/board/LevelProgress.h"
-#include "game/board/MergeManager.h"
-#include "game/core/PersistenDataHelper.h"
-#include "game/data/KelpStaticDataManager.h"
-#include "game/economy/CurrencyManager.h"
-#include "game/main/MainScene.h"
-#include "game/services/ServicesStartup.h"
-#include "game/shell/LanguageSelect.h"
-#include "tools/balance_sim/Bot.h"
+#include "tools/balance_sim/Study.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 struct Options {
-    double minutes = 10;
-    uint64_t seed = 1;
-    std::string dataDir;
-    double reportEvery = 60;
+    std::vector<PlayStyle> styles;
+    std::vector<uint64_t> seeds;
+    double minutes = 60;
+    std::string csv;  // empty: standard output
+    int jobs = 0;     // 0: one per run, at most 6
     float frameTime = 1.0f / 60.0f;
     int buttonTaps = 0;
+    std::string dataDir;
     bool keepData = false;
     bool verbose = false;
 };
 
-int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "fm_balance_sim: %s\nusage: fm_balance_sim [--minutes N] [--seed N] [--data-dir DIR] "
-                 "[--report-every S] [--frame-time S] [--button-taps N] [--keep-data] [--verbose]\n",
-                 why);
+constexpr const char* kUsage =
+    "usage: fm_balance_sim [--style active,casual,idle] [--seeds N | --seed N] [--hours H | --minutes M] "
+    "[--csv FILE] [--jobs N] [--frame-time S] [--button-taps N] [--data-dir DIR] [--keep-data] [--verbose]";
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "fm_balance_sim: %s\n%s\n", why.c_str(), kUsage);
     return 2;
 }
 
-std::optional<double> Number(const char* text) {
+std::optional<double> Number(const std::string& text) {
     char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text || *end != '\0') return std::nullopt;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) return std::nullopt;
     return v;
 }
 
 // Answers 0 when the options were read, otherwise the exit code.
 int Parse(int argc, char** argv, Options& o) {
+    int seeds = 3;
+    std::optional<uint64_t> oneSeed;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--keep-data") {
@@ -79,196 +73,216 @@ int Parse(int argc, char** argv, Options& o) {
             o.verbose = true;
             continue;
         }
-        if (a == "--help") return Usage("plays the game headless and prints its balance over time");
-        if (i + 1 >= argc) return Usage(("missing value after " + a).c_str());
-        const char* value = argv[++i];
+        if (a == "--help") {
+            std::printf("%s\n", kUsage);
+            return -1;
+        }
+        if (i + 1 >= argc) return Usage("missing value after " + a);
+        const std::string value = argv[++i];
         if (a == "--data-dir") {
             o.dataDir = value;
-            continue;
+        } else if (a == "--csv") {
+            o.csv = value;
+        } else if (a == "--style") {
+            for (size_t start = 0; start <= value.size();) {
+                const size_t comma = std::min(value.find(',', start), value.size());
+                const std::string name = value.substr(start, comma - start);
+                const std::optional<PlayStyle> style = ParseStyle(name);
+                if (!style) return Usage("unknown style \"" + name + "\" (active, casual or idle)");
+                if (std::find(o.styles.begin(), o.styles.end(), *style) == o.styles.end()) o.styles.push_back(*style);
+                start = comma + 1;
+            }
+        } else {
+            const std::optional<double> v = Number(value);
+            if (!v) return Usage("not a number: " + a + " " + value);
+            if ((a == "--hours" || a == "--minutes") && !(*v > 0 && *v <= 24 * 365))
+                return Usage(a + " needs a length above 0");
+            if (a == "--hours") o.minutes = *v * 60;
+            else if (a == "--minutes") o.minutes = *v;
+            else if (a == "--seeds" && *v >= 1 && *v <= 100) seeds = static_cast<int>(*v);
+            else if (a == "--seed" && *v >= 0) oneSeed = static_cast<uint64_t>(*v);
+            else if (a == "--jobs" && *v >= 1 && *v <= 64) o.jobs = static_cast<int>(*v);
+            else if (a == "--frame-time" && *v > 0 && *v <= 0.25) o.frameTime = static_cast<float>(*v);
+            else if (a == "--button-taps" && *v >= 0 && *v <= 10) o.buttonTaps = static_cast<int>(*v);
+            else return Usage("bad option or value: " + a + " " + value);
         }
-        const std::optional<double> v = Number(value);
-        if (!v) return Usage(("not a number: " + a + " " + value).c_str());
-        if (a == "--minutes" && *v > 0) o.minutes = *v;
-        else if (a == "--seed" && *v >= 0) o.seed = static_cast<uint64_t>(*v);
-        else if (a == "--report-every" && *v > 0) o.reportEvery = *v;
-        else if (a == "--frame-time" && *v > 0 && *v <= 0.25) o.frameTime = static_cast<float>(*v);
-        else if (a == "--button-taps" && *v >= 0) o.buttonTaps = static_cast<int>(*v);
-        else return Usage(("bad option or value: " + a + " " + value).c_str());
     }
+    if (o.styles.empty()) o.styles.assign(std::begin(kAllStyles), std::end(kAllStyles));
+    if (oneSeed) o.seeds = {*oneSeed};
+    else
+        for (int s = 1; s <= seeds; ++s) o.seeds.push_back(static_cast<uint64_t>(s));
     return 0;
 }
 
-struct Sample {
-    double minutes = 0;
-    int level = 0;
-    int64_t xp = 0, xpNeeded = 0;
-    int tanks = 0;
-    int bestOnBoard = 0;
-    int64_t coins = 0;
-    int64_t income = 0;
-    int64_t merges = 0;
-    int64_t sells = 0;
-};
-
-Sample Take(const Bot& bot) {
-    Sample s;
-    s.minutes = eng::Time::time() / 60.0;
-    const CityManager& cities = CityManager::Instance();
-    s.level = cities.currentCity().level;
-    if (LevelProgress* lp = LevelProgress::instance) {
-        s.xp = lp->currentXP;
-        s.xpNeeded = lp->allXP;
-        s.tanks = lp->GetGridCount();
-    }
-    s.bestOnBoard = cities.GetMaxBuildingLevel();
-    s.coins = CurrencyManager::instance ? CurrencyManager::instance->coins : 0;
-    s.income = cities.GetIncrease();
-    s.merges = cities.currentCity().mergeCount;
-    s.sells = bot.stats().sells;
-    return s;
-}
-
-void PrintHeader() {
-    std::printf("%7s %5s %13s %5s %5s %16s %13s %7s %6s\n", "minutes", "level", "xp", "tanks", "fish", "coins",
-                "income/s", "merges", "sold");
-}
-
-void PrintRow(const Sample& s) {
-    const std::string xp = std::to_string(s.xp) + "/" + std::to_string(s.xpNeeded);
-    std::printf("%7.1f %5d %13s %5d %5d %16lld %13lld %7lld %6lld\n", s.minutes, s.level, xp.c_str(), s.tanks,
-                s.bestOnBoard, static_cast<long long>(s.coins), static_cast<long long>(s.income),
-                static_cast<long long>(s.merges), static_cast<long long>(s.sells));
-    std::fflush(stdout);
-}
-
-std::string MinutesText(double m) {
-    if (m < 0) return "not reached";
+std::string Duration(double seconds) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f min", m);
+    const int s = static_cast<int>(seconds + 0.5);
+    if (s >= 60) std::snprintf(buf, sizeof buf, "%dm%02ds", s / 60, s % 60);
+    else std::snprintf(buf, sizeof buf, "%ds", s);
     return buf;
 }
 
-std::string MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fm-balance-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
+// One line on a terminal, redrawn in place; elsewhere (a log, CI) a line at every tenth of the study.
+class ProgressBar {
+public:
+    explicit ProgressBar(size_t runs) : runs_(runs), tty_(isatty(STDERR_FILENO) != 0) {}
+
+    void Show(double share, size_t done, double wallSeconds) {
+        const int width = 30;
+        const int filled = static_cast<int>(share * width + 0.5);
+        std::string bar(static_cast<size_t>(filled), '#');
+        bar.resize(width, '.');
+        const std::string eta = share > 0.01 ? ", about " + Duration(wallSeconds * (1 - share) / share) + " left" : "";
+        char line[160];
+        std::snprintf(line, sizeof line, "[%s] %3.0f%%  %zu of %zu runs done%s", bar.c_str(), share * 100, done, runs_,
+                      eta.c_str());
+        if (tty_) {
+            std::fprintf(stderr, "\r%s\033[K", line);
+        } else if (static_cast<int>(share * 10) > lastTenth_) {
+            lastTenth_ = static_cast<int>(share * 10);
+            std::fprintf(stderr, "%s\n", line);
+        }
+        std::fflush(stderr);
+    }
+    void End() {
+        if (tty_) std::fprintf(stderr, "\n");
+    }
+
+private:
+    size_t runs_;
+    bool tty_;
+    int lastTenth_ = -1;
+};
+
+struct Run {
+    RunSpec spec;
+    std::string csvPath, summaryPath;
+    pid_t pid = -1;
+    bool done = false;
+    int code = 0;
+};
+
+int ChildMain(const Run& run, volatile double* progress) {
+    std::FILE* csv = std::fopen(run.csvPath.c_str(), "w");
+    std::FILE* summary = std::fopen(run.summaryPath.c_str(), "w");
+    if (!csv || !summary) {
+        std::fprintf(stderr, "fm_balance_sim: cannot write in %s\n", fs::path(run.csvPath).parent_path().c_str());
+        return 1;
+    }
+    const int code = PlayRun(run.spec, csv, summary, progress);
+    std::fclose(csv);
+    std::fclose(summary);
+    return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
-    if (const int code = Parse(argc, argv, o)) return code;
-    const bool ownDir = o.dataDir.empty();
-    if (ownDir) o.dataDir = MakeTempDir();
+    if (const int code = Parse(argc, argv, o)) return code < 0 ? 0 : code;
+
     std::error_code ec;
-    std::filesystem::create_directories(o.dataDir, ec);
-    if (o.dataDir.empty() || !std::filesystem::is_directory(o.dataDir)) return Usage("cannot make the data folder");
-
-    eng::Log::SetStderrLevel(o.verbose ? eng::LogLevel::Info : eng::LogLevel::Error);
-    eng::SetDataDir(std::filesystem::absolute(o.dataDir).string());
-    eng::WallClock::Set(1'714'554'000'000);  // 2024-05-01 09:00 UTC, so runs repeat
-    {
-        std::string prog = "fm_balance_sim";
-        std::array<char*, 2> args{prog.data(), nullptr};
-        StartServices(1, args.data(), ServicesScreen{});
+    std::string work = o.dataDir;
+    const bool ownDir = work.empty();
+    if (ownDir) {
+        std::string pattern = (fs::temp_directory_path() / "fm-balance-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return Usage("cannot make a temporary folder");
+        work = pattern;
     }
-    auto store = std::make_unique<eng::SqlitePrefStore>(eng::SqlitePrefStore::DefaultPath());
-    PersistenDataHelper::SetStore(store.get());
-    eng::SetAudio(eng::CreateSilentAudio());
-    LanguageSelect::SetForcedLanguage("en");
-    if (std::optional<std::string> error = KelpStaticDataManager::Load()) {
-        std::fprintf(stderr, "fm_balance_sim: %s\n", error->c_str());
-        return 1;
-    }
-    LanguageSelect::Apply();
+    fs::create_directories(work, ec);
+    if (!fs::is_directory(work, ec)) return Usage("cannot make the data folder " + work);
 
-    eng::HeadlessWindow window(720, 1280);
-    eng::EngineConfig config;
-    config.screenSize = window.Size();
-    config.safeArea = window.SafeArea();
-    config.fixedStep = o.frameTime;
-    config.seed = o.seed;
-    const auto wallStart = std::chrono::steady_clock::now();
-    int code = 0;
-    {
-        eng::Engine engine(config);
-        engine.SetWindow(&window);
-        engine.SetDrawOnDemand(true);
-        MainScene::Register(engine);
-        if (!engine.LoadScene(MainScene::kSceneName)) {
-            std::fprintf(stderr, "fm_balance_sim: cannot load the main scene\n");
-            return 1;
+    std::vector<Run> runs;
+    for (PlayStyle style : o.styles) {
+        for (uint64_t seed : o.seeds) {
+            Run r;
+            r.spec.style = style;
+            r.spec.seed = seed;
+            r.spec.minutes = o.minutes;
+            r.spec.frameTime = o.frameTime;
+            r.spec.buttonTaps = o.buttonTaps;
+            r.spec.verbose = o.verbose;
+            const std::string name = std::string(StyleName(style)) + "-" + std::to_string(seed);
+            r.spec.dataDir = work + "/" + name;
+            fs::remove_all(r.spec.dataDir, ec);
+            fs::create_directories(r.spec.dataDir, ec);
+            r.csvPath = work + "/" + name + ".csv";
+            r.summaryPath = work + "/" + name + ".txt";
+            runs.push_back(std::move(r));
         }
-        eng::ScriptRunner runner(engine);
-        Bot bot(engine, runner);
-        bot.buttonTapsPerLook = o.buttonTaps;
-        if (!bot.AcceptConsent(30)) {
-            std::fprintf(stderr, "fm_balance_sim: the launch screen did not let go within 30 s\n");
+    }
+    const int jobs = o.jobs > 0 ? o.jobs : std::min<int>(6, static_cast<int>(runs.size()));
+
+    // The children write their progress into memory they share with this process.
+    void* shared = mmap(nullptr, sizeof(double) * runs.size(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return Usage("cannot share memory with the runs");
+    volatile double* progress = static_cast<volatile double*>(shared);
+    for (size_t i = 0; i < runs.size(); ++i) progress[i] = 0;
+
+    std::fprintf(stderr, "fm_balance_sim: %zu runs (%zu styles x %zu seeds) of %.0f minutes each, %d at a time\n",
+                 runs.size(), o.styles.size(), o.seeds.size(), o.minutes, jobs);
+    ProgressBar bar(runs.size());
+    const auto start = std::chrono::steady_clock::now();
+    size_t next = 0, running = 0, finished = 0;
+    while (finished < runs.size()) {
+        while (running < static_cast<size_t>(jobs) && next < runs.size()) {
+            std::fflush(nullptr);
+            const pid_t pid = fork();
+            if (pid < 0) return Usage("cannot start a run");
+            if (pid == 0) _exit(ChildMain(runs[next], &progress[next]));
+            runs[next++].pid = pid;
+            ++running;
+        }
+        int status = 0;
+        const pid_t ended = waitpid(-1, &status, WNOHANG);
+        if (ended > 0) {
+            for (Run& r : runs) {
+                if (r.pid != ended) continue;
+                r.done = true;
+                r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+                progress[&r - runs.data()] = 1;
+            }
+            --running;
+            ++finished;
+            continue;
+        }
+        double sum = 0;
+        for (size_t i = 0; i < runs.size(); ++i) sum += progress[i];
+        bar.Show(sum / static_cast<double>(runs.size()), finished,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    bar.Show(1, finished, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    bar.End();
+
+    // The CSV: one header, then every run in order.
+    std::ofstream file;
+    if (!o.csv.empty()) {
+        if (fs::path(o.csv).has_parent_path()) fs::create_directories(fs::path(o.csv).parent_path(), ec);
+        file.open(o.csv, std::ios::binary | std::ios::trunc);
+        if (!file) return Usage("cannot write " + o.csv);
+    }
+    std::ostream& out = o.csv.empty() ? std::cout : file;
+    out << CsvHeader() << "\n";
+    int code = 0;
+    for (const Run& r : runs) {
+        out << std::ifstream(r.csvPath, std::ios::binary).rdbuf();
+        std::ifstream summary(r.summaryPath);
+        for (std::string line; std::getline(summary, line);) std::fprintf(stderr, "  %s\n", line.c_str());
+        if (r.code != 0) {
+            std::fprintf(stderr, "fm_balance_sim: the run %s, seed %llu failed (exit %d)\n", StyleName(r.spec.style),
+                         static_cast<unsigned long long>(r.spec.seed), r.code);
             code = 1;
         }
-
-        std::printf("seed %llu, %.0f minutes of game time, frame %.4f s, data in %s\n",
-                    static_cast<unsigned long long>(o.seed), o.minutes, o.frameTime, o.dataDir.c_str());
-        PrintHeader();
-        PrintRow(Take(bot));
-        const std::array<int, 5> milestones{2, 5, 10, 15, 20};
-        std::array<double, 5> reached{-1, -1, -1, -1, -1};
-        std::vector<double> levelUps;  // game minutes of every level-up
-        int lastLevel = CityManager::Instance().currentCity().level;
-        double nextReport = o.reportEvery;
-        const int framesPerLook = std::max(1, static_cast<int>(1.0 / o.frameTime + 0.5));
-        while (code == 0 && eng::Time::time() < o.minutes * 60.0) {
-            bot.Act();
-            // The rest of the second passes without a touch.
-            const double lookEnd = eng::Time::time() + 1.0;
-            for (int f = 0; f < framesPerLook && eng::Time::time() + o.frameTime * 0.5 < lookEnd; ++f) bot.Frames(1);
-            const int level = CityManager::Instance().currentCity().level;
-            for (int l = lastLevel + 1; l <= level; ++l) {
-                levelUps.push_back(eng::Time::time() / 60.0);
-                for (size_t m = 0; m < milestones.size(); ++m)
-                    if (milestones[m] == l) reached[m] = eng::Time::time() / 60.0;
-            }
-            lastLevel = level;
-            if (eng::Time::time() >= nextReport) {
-                PrintRow(Take(bot));
-                while (nextReport <= eng::Time::time()) nextReport += o.reportEvery;
-            }
-        }
-
-        const Sample end = Take(bot);
-        const City& city = CityManager::Instance().currentCity();
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        std::printf("\nsummary (seed %llu)\n", static_cast<unsigned long long>(o.seed));
-        for (size_t m = 0; m < milestones.size(); ++m)
-            std::printf("  level %-2d  %s\n", milestones[m], MinutesText(reached[m]).c_str());
-        std::printf("  level-ups in the first 1 / 2 / 10 minutes: %d / %d / %d\n",
-                    static_cast<int>(std::count_if(levelUps.begin(), levelUps.end(), [](double t) { return t <= 1; })),
-                    static_cast<int>(std::count_if(levelUps.begin(), levelUps.end(), [](double t) { return t <= 2; })),
-                    static_cast<int>(std::count_if(levelUps.begin(), levelUps.end(), [](double t) { return t <= 10; })));
-        std::printf("  final level %d (%lld/%lld xp, %lld total), %d tanks\n", end.level,
-                    static_cast<long long>(end.xp), static_cast<long long>(end.xpNeeded),
-                    static_cast<long long>(city.exp), end.tanks);
-        std::printf("  best fish level %d (on the board now %d)\n", city.discover, end.bestOnBoard);
-        std::printf("  coins %lld, income %lld/s\n", static_cast<long long>(end.coins),
-                    static_cast<long long>(end.income));
-        std::printf("  merges %lld, sold %lld, chests tapped %lld, chest-button taps %lld, notices closed %lld, "
-                    "failed drags %lld, chests opened %d\n",
-                    static_cast<long long>(end.merges), static_cast<long long>(bot.stats().sells),
-                    static_cast<long long>(bot.stats().chestTaps), static_cast<long long>(bot.stats().buttonTaps),
-                    static_cast<long long>(bot.stats().noticesClosed),
-                    static_cast<long long>(bot.stats().failedDrags), city.openNormal + city.openMystery);
-        std::printf("  %lld frames in %.1f s of wall time (%.0fx real time)\n",
-                    static_cast<long long>(engine.frame()), wall, eng::Time::time() / std::max(wall, 1e-3));
-        engine.SendQuit();
-        engine.Step(o.frameTime);
     }
-    store->Flush();
-    PersistenDataHelper::SetStore(nullptr);
-    store.reset();
-    eng::SetAudio(eng::CreateSilentAudio());
-    StopServices();
-    if (ownDir && !o.keepData) std::filesystem::remove_all(o.dataDir, ec);
+    out.flush();
+    if (!out) {
+        std::fprintf(stderr, "fm_balance_sim: cannot write the CSV\n");
+        code = 1;
+    }
+    std::fprintf(stderr, "fm_balance_sim: %s of wall time%s%s\n",
+                 Duration(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()).c_str(),
+                 o.csv.empty() ? "" : ", CSV in ", o.csv.c_str());
+    if (ownDir && !o.keepData) fs::remove_all(work, ec);
     return code;
 }

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The balance study end to end, kept short: its command line, a few minutes of two styles as CSV, and the
+# charts drawn from that CSV. Usage: balance_study_test.sh SIM_BINARY PLOT_SCRIPT OUTPUT_DIR
+set -euo pipefail
+sim="$1"
+plot="$2"
+out="$3"
+rm -rf "$out"
+mkdir -p "$out"
+fail() { echo "balance_study_test: $*" >&2; exit 1; }
+
+for bad in "--style lazy" "--style active,lazy" "--hours 0" "--hours -2" "--minutes 0" "--seeds 0" "--hours"; do
+  code=0
+  # shellcheck disable=SC2086
+  "$sim" $bad >/dev/null 2>"$out/usage.txt" || code=$?
+  [ "$code" -eq 2 ] || fail "'$bad' exited with $code, not 2"
+  grep -q "^usage: fm_balance_sim" "$out/usage.txt" || fail "'$bad' printed no usage"
+done
+
+"$sim" --style active,idle --seeds 2 --minutes 3 --csv "$out/study.csv" --data-dir "$out/runs" 2>"$out/progress.txt" ||
+  fail "the short study failed (see $out/progress.txt)"
+head -1 "$out/study.csv" | grep -q "^style,seed,minute,level,xp,best_fish,best_on_board,tanks,coins,income_per_s,purchases,videos_watched," ||
+  fail "the CSV header"
+# Minutes 0 to 3 of each of the four runs.
+[ "$(tail -n +2 "$out/study.csv" | wc -l)" -eq 16 ] || fail "expected 16 rows in $out/study.csv"
+for run in active,1 active,2 idle,1 idle,2; do
+  [ "$(grep -c "^$run," "$out/study.csv")" -eq 4 ] || fail "expected 4 rows of $run"
+done
+grep -q "100%" "$out/progress.txt" || fail "no progress on standard error"
+# The active player merges in its first minutes; the idle one never touches the board.
+awk -F, '$1 == "active" && $3 == 3 && $13 < 1 { exit 1 }' "$out/study.csv" || fail "the active player did not merge"
+awk -F, '$1 == "idle" && $13 != 0 { exit 1 }' "$out/study.csv" || fail "the idle player merged"
+
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+if "$py" -c "import matplotlib" 2>/dev/null; then
+  "$py" "$plot" "$out/study.csv" "$out/charts" >/dev/null || fail "the charts"
+  for png in overview level coins level_ups; do
+    [ -s "$out/charts/$png.png" ] || fail "no $png.png"
+  done
+else
+  echo "balance_study_test: no matplotlib (tools/setup.sh installs it); charts not drawn"
+fi
+echo "balance_study_test: ok"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The balance study: plays every style of player (active, casual, idle) with three seeds for the stated
+# length, then draws the charts. Usage: tools/balance_report.sh [--hours N] [--out DIR] [more fm_balance_sim
+# options, e.g. --seeds 5 or --style active,idle]. Writes DIR/balance.csv and DIR/*.png (default out/balance/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+hours=6
+out=out/balance
+extra=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --hours) [ $# -ge 2 ] || { echo "balance_report.sh: --hours needs a number" >&2; exit 2; }; hours="$2"; shift 2 ;;
+    --hours=*) hours="${1#--hours=}"; shift ;;
+    --out) [ $# -ge 2 ] || { echo "balance_report.sh: --out needs a folder" >&2; exit 2; }; out="$2"; shift 2 ;;
+    --out=*) out="${1#--out=}"; shift ;;
+    -h|--help) sed -n '2,4p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) extra+=("$1"); shift ;;
+  esac
+done
+bash tools/setup.sh
+echo "balance_report.sh: building the study" >&2
+cmake -S . -B build -G Ninja -DFINMERRY_WERROR=ON >/dev/null
+cmake --build build --target fm_balance_sim --parallel "${FINMERRY_JOBS:-$(nproc)}" >/dev/null
+mkdir -p "$out"
+./build/tools/fm_balance_sim --hours "$hours" --csv "$out/balance.csv" "${extra[@]}"
+# Debian's matplotlib belongs to the system's Python, whatever else is first on the PATH.
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+"$py" tools/balance_plot.py "$out/balance.csv" "$out"
+echo "balance_report.sh: the CSV and the charts are in $out/" >&2
