@@ -46,7 +46,8 @@ void TutorialLift::PutAllHome() {
         if (eng::Node* stand = e.standIn.Get()) stand->engine().Destroy(stand);
         if (!n || n->destroyed()) continue;
         if (!home || home->destroyed()) {
-            eng::Log::Warn("Tutorial", "the home of " + e.homePath + " is gone; the lifted object goes with it");
+            // A screen that rebuilds its rows (the shop after its tutorial buy) takes the row away.
+            eng::Log::Info("Tutorial", "the home of " + e.homePath + " is gone; the lifted object goes with it");
             n->engine().Destroy(n);
             continue;
         }
