@@ -1,5 +1,6 @@
 #include "game/goals/AchievementManager.h"
 
+#include <charconv>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -68,19 +69,39 @@ std::string AchievementManager::GetAchiPrefKey(int32_t id) {
     return StringFormat("{0}_achi_{1}", CityManager::Instance().currentCityName(), id);
 }
 
-bool AchievementManager::GetIsAchiRewarded(int32_t id) const { return GoalStore::Flag(GetAchiPrefKey(id)); }
-bool AchievementManager::GetIsAchiRecorded(int32_t id) const { return GoalStore::Flag(GetAchiPrefKey(id) + "Record"); }
+// The claimed key of an entry, written into a buffer kept between calls so the badge's poll does not
+// build a new string for every row.
+std::string_view AchievementManager::KeyOf(int32_t id, bool record) const {
+    keyBuf_.assign(CityManager::Instance().currentCityName());
+    keyBuf_ += "_achi_";
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, id).ptr;
+    keyBuf_.append(digits, end);
+    if (record) keyBuf_ += "Record";
+    return keyBuf_;
+}
+
+bool AchievementManager::GetIsAchiRewarded(int32_t id) const { return GoalStore::Flag(KeyOf(id, false)); }
+bool AchievementManager::GetIsAchiRecorded(int32_t id) const { return GoalStore::Flag(KeyOf(id, true)); }
 void AchievementManager::SetAchiRecorded(int32_t id) { PersistenDataHelper::SetInt(GetAchiPrefKey(id) + "Record", 1); }
 
 std::vector<Achievement> AchievementManager::GetCurrentAchiList() const {
     std::vector<Achievement> list;
+    FillCurrentAchiList(list);
+    return list;
+}
+
+void AchievementManager::FillCurrentAchiList(std::vector<Achievement>& list) const {
+    list.clear();
     const StaticDataManager* tables = StaticDataManager::Main();
     const DataDict<AchievementSData>* dict = tables ? tables->getDict<AchievementSData>() : nullptr;
-    if (!dict) return list;
+    if (!dict) return;
     const bool ads = GetOpenAd();
-    std::string lastType = "None";  // rows of no type before the first entry are skipped
+    // Rows of no type before the first entry are skipped.
+    static const std::string kNone = "None";
+    const std::string* lastType = &kNone;
     for (const AchievementSData* row : dict->Rows()) {
-        if (row->type == lastType) continue;
+        if (row->type == *lastType) continue;
         auto type = RowType(*row);
         if (!type) continue;
         if (*type == AchievementType::WatchADs && !ads) continue;
@@ -88,9 +109,8 @@ std::vector<Achievement> AchievementManager::GetCurrentAchiList() const {
         // A claimed step with a next step that exists gives way to it; a dangling next ends the chain.
         if (claimed && row->next > 0 && Row(row->next)) continue;
         list.push_back({row->id, claimed, row});
-        lastType = row->type;
+        lastType = &row->type;
     }
-    return list;
 }
 
 int32_t AchievementManager::GetAchiProgressByType(AchievementType type) const {
@@ -150,7 +170,8 @@ int32_t AchievementManager::AchiNoGetRewardCount() const { return GoalStore::Int
 bool AchievementManager::DiscoverNewAchi() {
     LastCount = AchiNoGetRewardCount();
     int32_t count = 0;
-    for (const Achievement& a : GetCurrentAchiList()) {
+    FillCurrentAchiList(pollList_);
+    for (const Achievement& a : pollList_) {
         if (!IsClaimable(a)) continue;
         if (!GetIsAchiRecorded(a.id)) {
             UsageMap values = {{"taskid", std::to_string(a.id)},
@@ -160,6 +181,7 @@ bool AchievementManager::DiscoverNewAchi() {
         }
         ++count;
     }
-    PersistenDataHelper::SetInt(kNoGetRewardCountKey, count);
+    claimableCount_ = count;
+    if (count != LastCount) PersistenDataHelper::SetInt(kNoGetRewardCountKey, count);
     return count > LastCount;
 }

@@ -67,6 +67,8 @@ public:
     // count grew since the last time.
     bool DiscoverNewAchi();
     int32_t AchiNoGetRewardCount() const;
+    // Claimable entries found by the last DiscoverNewAchi (what the badge shows).
+    int32_t claimableCount() const { return claimableCount_; }
     bool IsClaimable(const Achievement& a) const;
     // The row of an id; null (and a log line) for an id the table does not have.
     static const AchievementSData* Row(int32_t id);
@@ -74,4 +76,9 @@ public:
 private:
     AchievementManager() = default;
     ~AchievementManager() = default;
+    void FillCurrentAchiList(std::vector<Achievement>& list) const;
+    std::string_view KeyOf(int32_t id, bool record) const;
+    int32_t claimableCount_ = 0;
+    std::vector<Achievement> pollList_;  // DiscoverNewAchi's list, kept for its capacity
+    mutable std::string keyBuf_;
 };

@@ -66,9 +66,10 @@ void RedDotItem::Poll() {
     switch (redDotType) {
         case RedDotType::task: SetDot(TaskManager::Instance().ShouldShowRedDot()); break;
         case RedDotType::achi: {
+            // One walk of the list: the entries it finds claimable are what the dot shows.
             AchievementManager& am = AchievementManager::Instance();
             am.DiscoverNewAchi();
-            SetDot(am.shouldDisplayRedDot());
+            SetDot(am.claimableCount() > 0);
             break;
         }
         case RedDotType::auto_merge: {
