@@ -26,6 +26,7 @@ const LanguageColumn kColumns[] = {
 };
 
 std::atomic<int> g_column{0};
+std::atomic<unsigned> g_changes{0};
 
 }  // namespace
 
@@ -36,8 +37,10 @@ void LanguageSData::SetSystemLanguage(std::string_view language) {
     for (size_t i = 0; i < std::size(kColumns); ++i) {
         if (kColumns[i].language == language) chosen = static_cast<int>(i);
     }
-    g_column.store(chosen);
+    if (g_column.exchange(chosen) != chosen) ++g_changes;
 }
+
+unsigned LanguageSData::Changes() { return g_changes.load(); }
 
 std::string_view LanguageSData::CurrentColumn() { return kColumns[g_column.load()].column; }
 

@@ -20,4 +20,6 @@ struct LanguageSData : StaticData {
     static void SetSystemLanguage(std::string_view language);
     // The column in use: "en", "fr", "de", ...
     static std::string_view CurrentColumn();
+    // Goes up by one each time the column in use changes, so a label can tell it must translate again.
+    static unsigned Changes();
 };

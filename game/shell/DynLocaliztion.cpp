@@ -1,20 +1,31 @@
 #include "game/shell/DynLocaliztion.h"
 
 #include "engine/scene/Node.h"
+#include "game/data/LanguageSData.h"
 #include "game/data/StaticDataManager.h"
 
 void DynLocaliztion::Awake() {
     text = node()->GetComponent<eng::Text>();
     // The layout's own text is translated too, so the label never shows English for a frame.
-    if (text) Translate();
+    if (text) {
+        source = text->text();
+        Translate();
+    }
 }
 
 void DynLocaliztion::Update(float /*dt*/) {
     if (!text) text = node()->GetComponent<eng::Text>();
-    if (text && text->text() != nowText) Translate();
+    if (!text) return;
+    if (text->text() != nowText) {
+        source = text->text();
+        Translate();
+    } else if (language_ != LanguageSData::Changes()) {
+        Translate();
+    }
 }
 
 void DynLocaliztion::Translate() {
-    text->SetText(StaticDataManager::TranslateTitle(text->text()));
+    language_ = LanguageSData::Changes();
+    text->SetText(StaticDataManager::TranslateTitle(source));
     nowText = text->text();
 }

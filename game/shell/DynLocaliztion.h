@@ -1,6 +1,7 @@
 #pragma once
 // Keeps its label translated: whenever code puts a new (English) text on the label, the next frame
-// shows its translation. Setting the translated text again changes nothing.
+// shows its translation. Setting the translated text again changes nothing. The English text is kept, so
+// when the player picks another language the label shows the new translation on the next frame.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -12,10 +13,13 @@ public:
     eng::Handle<eng::Text> text;
     // The last text seen on the label (after translation).
     std::string nowText;
+    // The text code put on the label, before translation.
+    std::string source;
 
     void Awake() override;
     void Update(float dt) override;
 
 private:
     void Translate();
+    unsigned language_ = 0;
 };

@@ -157,6 +157,34 @@ std::string LanguageSelect::PreferredLanguage() {
     return PersistenDataHelper::Store().GetString(PREF_KEY).value_or("");
 }
 
+std::span<const LanguageSelect::Choice> LanguageSelect::Choices() {
+    static constexpr Choice kChoices[] = {
+        {"en", "English"},  {"de", "Deutsch"},  {"es", "Español"},   {"fr", "Français"},
+        {"id", "Bahasa Indonesia"}, {"jp", "日本語"}, {"kr", "한국어"}, {"pt", "Português"},
+        {"ru", "Русский"},  {"th", "ไทย"},      {"twhk", "繁體中文"}, {"vi", "Tiếng Việt"},
+    };
+    return kChoices;
+}
+
+size_t LanguageSelect::CurrentChoice() {
+    const std::string_view column = ColumnOf(Current());
+    const auto choices = Choices();
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].code == column) return i;
+    return 0;
+}
+
+bool LanguageSelect::Choose(std::string_view code) {
+    bool known = false;
+    for (const Choice& c : Choices()) known = known || c.code == code;
+    if (!known) {
+        eng::Log::Warn(kTag, "no language \"" + std::string(code) + "\" to choose; setting unchanged");
+        return false;
+    }
+    g_forced.clear();  // the player's own choice wins over the command line's for the rest of the run
+    return SetPreferredLanguage(code);
+}
+
 SystemLanguage LanguageSelect::Current() {
     if (!g_forced.empty()) {
         if (auto forced = FromCode(g_forced)) return *forced;

@@ -8,6 +8,7 @@
 // Languages without a column of their own read the English column. Simplified (or unspecified) Chinese
 // reads English too; Traditional Chinese locales (zh_TW, zh_HK, zh_MO, zh_Hant) read the `twhk` column.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,17 @@ public:
     // Stores the player's choice (empty = follow the device) and applies it.
     static bool SetPreferredLanguage(std::string_view code);
     static std::string PreferredLanguage();
+
+    // The languages the player can pick in the settings: each column's code and the language's own name.
+    struct Choice {
+        std::string_view code;
+        std::string_view ownName;
+    };
+    static std::span<const Choice> Choices();
+    // The index in Choices() of the language in effect (English for a language without a column).
+    static size_t CurrentChoice();
+    // The player picks a language in the settings: stored, and in effect at once (over --lang too).
+    static bool Choose(std::string_view code);
 
     // The language in effect, after the force, the setting and the device are weighed.
     static SystemLanguage Current();

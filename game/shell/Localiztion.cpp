@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "game/data/LanguageSData.h"
 #include "game/data/StaticDataManager.h"
 
 void Localiztion::Awake() { Translate(); }
@@ -12,10 +13,16 @@ void Localiztion::Start() {
     if (!done_) Translate();
 }
 
+void Localiztion::Update(float /*dt*/) {
+    if (done_ && language_ != LanguageSData::Changes()) Translate();
+}
+
 void Localiztion::Translate() {
     if (!text) text = node()->GetComponent<eng::Text>();
     if (!text) return;
-    text->SetText(StaticDataManager::TranslateTitle(text->text()));
+    if (!done_) source_ = text->text();
+    language_ = LanguageSData::Changes();
+    text->SetText(StaticDataManager::TranslateTitle(source_));
     done_ = true;
     if (eng::Component* group = layout.Get()) group->OnLayout();
 }

@@ -13,6 +13,7 @@
 #include "game/services/ABTestHelper.h"
 #include "game/services/Settings.h"
 #include "game/services/UsageAnalytics.h"
+#include "game/shell/LanguageSelect.h"
 #include "game/shell/BaseDialog.h"
 #include "game/shell/HapticManager.h"
 #include "game/shell/NoticeUI.h"
@@ -69,6 +70,7 @@ void SettingsUI::OnDialogAwake() {
     hapticButton = root->Find("Panel/HapticRow");
     testButton = root->Find("Panel/TestBtn");
     version = Find<eng::Text>(root, "Panel/Version");
+    languageName = Find<eng::Text>(root, "Panel/LangRow/Name");
     input = Find<eng::InputField>(root, "TestPanel/Input");
     okBtn = Find<eng::Button>(root, "TestPanel/OkBtn");
 
@@ -77,7 +79,7 @@ void SettingsUI::OnDialogAwake() {
     if (testButton) testButton->SetActive(false);
     if (testPanel) testPanel->SetActive(false);
     versionName = eng::Device().AppVersion();
-    if (version) version->SetText(StringFormat(StaticDataManager::TranslateTitle("Version:{0}"), versionName));
+    RefreshTexts();
 
     auto bind = [root](std::string_view path, std::function<void()> fn) {
         if (eng::Node* n = root->Find(path))
@@ -87,6 +89,8 @@ void SettingsUI::OnDialogAwake() {
     bind("Panel/MusicRow/Switch", [this] { OnMusicClick(); });
     bind("Panel/HapticRow/Switch", [this] { OnHapticClick(); });
     bind("Panel/NotiRow/Switch", [this] { OnNotiClick(); });
+    bind("Panel/LangRow/Prev", [this] { OnLanguageStep(-1); });
+    bind("Panel/LangRow/Next", [this] { OnLanguageStep(1); });
     bind("Panel/PrivacyBtn", [this] { OpenPrivacyPolicy(); });
     bind("Panel/AgreementBtn", [this] { OpenUserAgreement(); });
     bind("Panel/FeedbackBtn", [this] { OnFeedbackClick(); });
@@ -102,6 +106,20 @@ void SettingsUI::RefreshSwitches() {
     if (notiSwitch) notiSwitch->Set(PersistenDataHelper::GetInt(kResidentKey, 1) == 1);
 }
 
+// The texts this screen formats itself; the labels with their own translation follow the language alone.
+void SettingsUI::RefreshTexts() {
+    if (version) version->SetText(StringFormat(StaticDataManager::TranslateTitle("Version:{0}"), versionName));
+    if (languageName) languageName->SetText(LanguageSelect::Choices()[LanguageSelect::CurrentChoice()].ownName);
+}
+
+void SettingsUI::OnLanguageStep(int step) {
+    const auto choices = LanguageSelect::Choices();
+    const auto n = static_cast<int>(choices.size());
+    const int next = ((static_cast<int>(LanguageSelect::CurrentChoice()) + step) % n + n) % n;
+    LanguageSelect::Choose(choices[static_cast<size_t>(next)].code);
+    RefreshTexts();
+}
+
 void SettingsUI::OnOpenBtnClick() {
     UsageAnalytics::Record("Marivane_Homepage_Setting_Click");
     OnOpen();
@@ -110,6 +128,7 @@ void SettingsUI::OnOpenBtnClick() {
 void SettingsUI::OnOpen() {
     UsageAnalytics::Record("Marivane_Settingpage_Show");
     RefreshSwitches();
+    RefreshTexts();
     node()->SetAsLastSibling();
     node()->SetActive(true);
 }
@@ -250,14 +269,27 @@ void SettingsUI::BuildTemplate(eng::Node& root) {
     eng::Button* close = ShellUi::Button(panel, "CloseBtn", "Sprites/UI/button_close", {80, 80}, {270, -420});
     close->node()->AddComponent<CloseButton>()->setUpdate = true;
 
-    Row(panel, "SoundRow", "Sprites/UI/sound_on", "Sprites/UI/sound_off", "Sound", -310);
-    Row(panel, "MusicRow", "Sprites/UI/music_on", "Sprites/UI/music_off", "Music", -210);
-    Row(panel, "HapticRow", "Sprites/UI/vibrate_on", "Sprites/UI/vibrate_off", "Vibration", -110);
-    Row(panel, "NotiRow", "Sprites/UI/info", nullptr, "Notification", -10);
+    Row(panel, "SoundRow", "Sprites/UI/sound_on", "Sprites/UI/sound_off", "Sound", -335);
+    Row(panel, "MusicRow", "Sprites/UI/music_on", "Sprites/UI/music_off", "Music", -250);
+    Row(panel, "HapticRow", "Sprites/UI/vibrate_on", "Sprites/UI/vibrate_off", "Vibration", -165);
+    Row(panel, "NotiRow", "Sprites/UI/info", nullptr, "Notification", -80);
+    // The language by its own name between two arrows.
+    eng::Node* lang = ShellUi::Child(panel, "LangRow", {520, 90}, {0, 5});
+    ShellUi::Image(lang, "Icon", "Sprites/UI/language", {70, 70}, {-215, 0});
+    ShellUi::Label(lang, "Label", "Language", {150, 70}, {-95, 0}, 32, eng::TextAlign::Left, eng::Color{0.3f, 0.2f, 0.1f, 1});
+    ShellUi::Button(lang, "Prev", "Sprites/UI/arrow_left", {56, 56}, {14, 0});
+    eng::Node* name = ShellUi::Child(lang, "Name", {150, 60}, {127, 0});
+    auto* nameText = name->AddComponent<eng::Text>();
+    nameText->style.size = 28;
+    nameText->style.bold = true;
+    nameText->style.align = eng::TextAlign::Center;
+    nameText->style.wrap = false;
+    nameText->color = eng::Color{0.1f, 0.3f, 0.55f, 1};
+    ShellUi::Button(lang, "Next", "Sprites/UI/arrow_right", {56, 56}, {232, 0});
 
-    ShellUi::Button(panel, "PrivacyBtn", "Sprites/UI/button_blue", {400, 76}, {0, 100}, "Privacy Policy", 28);
+    ShellUi::Button(panel, "PrivacyBtn", "Sprites/UI/button_blue", {400, 76}, {0, 105}, "Privacy Policy", 28);
     ShellUi::Button(panel, "AgreementBtn", "Sprites/UI/button_blue", {400, 76}, {0, 190}, "User Agreement", 28);
-    eng::Button* feedback = ShellUi::Button(panel, "FeedbackBtn", "Sprites/UI/button_yellow", {400, 76}, {0, 280});
+    eng::Button* feedback = ShellUi::Button(panel, "FeedbackBtn", "Sprites/UI/button_yellow", {400, 76}, {0, 275});
     ShellUi::Image(feedback->node(), "Icon", "Sprites/UI/mail", {50, 50}, {-130, 0})->node()->blocksInput = false;
     eng::Text* feedbackText = ShellUi::Label(feedback->node(), "Text", "Feedback", {300, 76}, {20, 0}, 28);
     feedbackText->style.bold = true;  // like the other buttons' labels

@@ -55,6 +55,7 @@ public:
     eng::Handle<eng::Node> hapticButton;
     eng::Handle<eng::Node> testButton;
     eng::Handle<eng::Text> version;
+    eng::Handle<eng::Text> languageName;
     std::string versionName;
     eng::Handle<eng::Node> settingsPanel;
     eng::Handle<eng::Node> testPanel;
@@ -74,6 +75,8 @@ public:
     void OnMusicClick();
     void OnHapticClick();
     void OnNotiClick();
+    // The language row's arrows: the previous or next of the twelve languages, applied at once.
+    void OnLanguageStep(int step);
     void OpenPrivacyPolicy();
     void OpenUserAgreement();
     // Answers whether a mail was opened.
@@ -95,4 +98,5 @@ private:
     SoundManager* Sound() const;
     HapticManager* Haptic() const;
     void RefreshSwitches();
+    void RefreshTexts();
 };

@@ -8,6 +8,7 @@
 #include "game/board/HouseSpawner.h"
 #include "game/services/DebugHelper.h"
 #include "game/services/DebugUI.h"
+#include "game/shell/LanguageSelect.h"
 #include "game/shell/RouterManager.h"
 
 using scenetest::SceneFixture;
@@ -91,4 +92,35 @@ TEST_F(SceneFixture, TheDebugScreenAppliesItsFieldsAndTheMysteryLimitsReachTheCi
     bool egg = false;
     for (const auto& b : CityNow().buildings) egg |= b && b->type == ChestType::goldenEgg;
     EXPECT_TRUE(egg);
+}
+
+// The settings' language row steps through the twelve languages by their own names; the choice is stored
+// under GAME_LANGUAGE and every open label, on the board and on the settings screen, reads it at once.
+TEST_F(SceneFixture, TheLanguageRowTranslatesEveryOpenLabelAtOnce) {
+    ASSERT_TRUE(LanguageSelect::SetForcedLanguage("en"));
+    StartGame();
+    auto text = [&](const std::string& path) { return Find(path)->GetComponent<eng::Text>()->text(); };
+    Tap("/Canvas/TopBar/SettingsButton");
+    Seconds(0.5f);
+    EXPECT_EQ(text("/DialogCanvas/SettingsUI/Panel/LangRow/Name"), "English");
+    EXPECT_EQ(text("/DialogCanvas/SettingsUI/Panel/Title"), "Settings");
+
+    Tap("/DialogCanvas/SettingsUI/Panel/LangRow/Next");
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("GAME_LANGUAGE"), "de");
+    EXPECT_EQ(text("/DialogCanvas/SettingsUI/Panel/LangRow/Name"), "Deutsch");
+    EXPECT_EQ(text("/DialogCanvas/SettingsUI/Panel/Title"), "Einstellungen");
+    EXPECT_EQ(text("/DialogCanvas/SettingsUI/Panel/NotiRow/Label"), "Benachrichtigung");
+    EXPECT_EQ(text("/DialogCanvas/SettingsUI/Panel/Version").rfind("Version:", 0), 0u);
+    EXPECT_EQ(text("/Canvas/RightBar/Task/Label"), "Tägliche Aufgaben");
+
+    // Back past the first language to the last, and a code the table has not is refused.
+    Tap("/DialogCanvas/SettingsUI/Panel/LangRow/Prev");
+    Tap("/DialogCanvas/SettingsUI/Panel/LangRow/Prev");
+    EXPECT_EQ(text("/DialogCanvas/SettingsUI/Panel/LangRow/Name"), "Tiếng Việt");
+    EXPECT_EQ(text("/DialogCanvas/SettingsUI/Panel/Title"), "Cài đặt");
+    EXPECT_FALSE(LanguageSelect::Choose("xx"));
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("GAME_LANGUAGE"), "vi");
+    Tap("/DialogCanvas/SettingsUI/Panel/LangRow/Next");
+    EXPECT_EQ(text("/Canvas/RightBar/Task/Label"), "Daily Tasks");
+    LanguageSelect::SetForcedLanguage("");
 }

@@ -276,6 +276,15 @@ def info():
     return d.text()
 
 
+def globe():
+    d = _doc(96)
+    d.circle(48, 48, 42, fill="#4ab0e8", stroke=OUTLINE, sw=5)
+    d.ellipse(48, 48, 18, 42, stroke="#ffffff", sw=5)
+    d.path("M8 48 H88 M14 28 H82 M14 68 H82", stroke="#ffffff", sw=5)
+    d.circle(48, 48, 42, stroke=OUTLINE, sw=5)
+    return d.text()
+
+
 def share():
     d = _doc(96)
     d.circle(48, 48, 42, fill="#ffb02e", stroke=OUTLINE, sw=5)
@@ -521,7 +530,7 @@ def ui_kit():
         ("music_off", speaker(False, True)), ("vibrate_on", phone_buzz(True)), ("vibrate_off", phone_buzz(False)),
         ("toggle_on", toggle(True)), ("toggle_off", toggle(False)), ("speed", speed()),
         ("double_coin", double_coin()), ("auto_merge", auto_merge()), ("bubble", bubble()), ("check", check()),
-        ("info", info()), ("share", share()), ("rate", heart()), ("mail", mail()), ("level_frame", level_frame()),
+        ("info", info()), ("language", globe()), ("share", share()), ("rate", heart()), ("mail", mail()), ("level_frame", level_frame()),
         ("tip_bg", rounded_box(400, 100, "#2d2238", 0.8)), ("banner_bg", rounded_box(640, 120, "#fff4e0")),
         ("sushi", sushi()), ("hourglass", hourglass()), ("red_packet", red_packet()),
         ("lucky_wheel", big_wheel(6, ["#ff6a6a", "#ffcf3a", "#5ad08a", "#4a9ae8", "#ffa04a", "#b07ae8"])),
