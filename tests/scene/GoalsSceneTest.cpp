@@ -258,17 +258,18 @@ TEST_F(GoalsSceneTest, TheEconomyButtonsBadgesAskTheEconomy) {
 
     // Double income: no reminder while it runs; once it is over, one within 30 seconds.
     auto litWithin = [this, kDoubleDot](float seconds) {
-        bool lit = false;
         for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
             Frames(1);
-            lit = lit || Shown(kDoubleDot);
+            if (Shown(kDoubleDot)) return true;
         }
-        return lit;
+        return false;
     };
     RewardBuffs::AddDoubleIncomeTime(60);
     EXPECT_FALSE(litWithin(35));
     eng::WallClock::Set(now + 61'000);
+    ShopManager::Instance().ShopNextGiftTime(now);
     EXPECT_TRUE(litWithin(30.5f));
+    Shot("economy_badges");
 }
 
 TEST_F(GoalsSceneTest, TheNewTaskModeOpensTheQuestAndShowsTheTip) {
