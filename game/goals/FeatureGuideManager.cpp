@@ -137,6 +137,11 @@ bool FeatureGuideManager::ShowFeatureGuide(int32_t index) {
         return false;
     }
     if (showing_) return false;
+    // Shown over a step or a screen it would go at once and count as seen.
+    if (Blocked()) {
+        eng::Log::Info(kTag, "guide " + std::to_string(index) + " waits: a tutorial step or a screen is up");
+        return false;
+    }
     eng::Node* target = engine().Find(guides[static_cast<size_t>(index)].target);
     if (!target || !target->activeInHierarchy()) {
         eng::Log::Info(kTag, "guide " + std::to_string(index) + " waits: no " + guides[static_cast<size_t>(index)].target);

@@ -375,6 +375,9 @@ TEST_F(FeatureGuideSceneTest, AGuideFramesItsButtonClosesAfterThreeSecondsAndPut
     Frames(2);
     EXPECT_FALSE(G()->showing());
     EXPECT_EQ(button->parent(), home);
+    // While the screen is up a guide does not start (it would go at once and count as seen).
+    EXPECT_FALSE(G()->ShowFeatureGuide(FeatureGuideManager::TASK_INDEX));
+    EXPECT_FALSE(FeatureGuideManager::HasFeatureGuideShow(FeatureGuideManager::TASK_INDEX));
     // An index past the list is ignored.
     EXPECT_FALSE(G()->ShowFeatureGuide(99));
 }
