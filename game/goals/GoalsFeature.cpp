@@ -186,9 +186,9 @@ void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
     ui->cityWelcomeImage = welcome;
 }
 
-// The badges of the economy's buttons (the economy's hook, registered first, has built them): the shop (a free gift waits, and a reminder), auto merge (the
-// board is full and no auto merge runs) and double income (a reminder while it is off). Returns the
-// shop's dot.
+// The badges of the economy's buttons, which the economy's hook (registered first) has built: the shop
+// (a free gift waits, and a reminder), auto merge (the board is full and no auto merge runs) and double
+// income (a reminder while it is off). Returns the shop's dot.
 eng::Node* AttachEconomyBadges(eng::Node* canvas) {
     eng::Node* shopDot = nullptr;
     if (eng::Node* shop = canvas->Find("BottomBar/ShopBtn"); shop && !shop->GetComponent<RedDotItem>()) {
@@ -207,7 +207,6 @@ eng::Node* AttachEconomyBadges(eng::Node* canvas) {
     }
     return shopDot;
 }
-
 
 }  // namespace
 
