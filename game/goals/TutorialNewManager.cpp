@@ -21,6 +21,7 @@
 #include "game/goals/TutorialPrefs.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/UsageAnalytics.h"
+#include "game/shell/RouterManager.h"
 
 namespace {
 
@@ -436,6 +437,8 @@ void TutorialNewManager::ShowLayer(bool show) {
 }
 
 bool TutorialNewManager::ForeignDialogOpen() const {
+    // The mini-game hides the board and its dialogs but not this layer: the step waits for its end.
+    if (RouterManager::instance && RouterManager::instance->isInGuardSushi) return true;
     eng::Node* layer = DialogCanvas(engine());
     if (!layer) return false;
     eng::Node* own = ownScreen_.Get();

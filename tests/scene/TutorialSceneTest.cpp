@@ -16,6 +16,7 @@
 #include "game/services/Settings.h"
 #include "game/services/web/WebViewController.h"
 #include "game/shell/NoticeUI.h"
+#include "game/shell/RouterManager.h"
 #include "tests/scene/SceneFixture.h"
 
 namespace scenetest {
@@ -244,6 +245,27 @@ TEST_F(TutorialSceneTest, AScreenOpenedDuringAStepStaysUsableAndTheStepComesBack
     EXPECT_EQ(M()->index, 2);
     EXPECT_TRUE(MaskShown());
     EXPECT_EQ(Slot(1)->node()->parent()->name, "Overlay");
+    Drag(SlotPath(1), SlotPath(2));
+    EXPECT_EQ(M()->index, 3);
+}
+
+TEST_F(TutorialSceneTest, TheMiniGameSendsTheStepAwayUntilItEnds) {
+    StartGame();
+    PlayUntil(2);
+    ASSERT_EQ(M()->index, 2);
+    eng::Node* s1 = Slot(1)->node();
+    ASSERT_NE(RouterManager::instance, nullptr);
+    RouterManager::instance->enterGuardSushi();
+    Seconds(2);
+    ASSERT_TRUE(engine->IsSceneLoaded(RouterManager::kSushiScene));
+    EXPECT_TRUE(M()->steppedAside());
+    EXPECT_FALSE(MaskShown());
+    EXPECT_EQ(s1->parent(), Find("/Canvas/Board"));
+    RouterManager::instance->exitGuardSushi();
+    Seconds(1);
+    EXPECT_FALSE(M()->steppedAside());
+    EXPECT_TRUE(MaskShown());
+    EXPECT_EQ(s1->parent()->name, "Overlay");
     Drag(SlotPath(1), SlotPath(2));
     EXPECT_EQ(M()->index, 3);
 }
