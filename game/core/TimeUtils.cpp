@@ -1,5 +1,6 @@
 #include "game/core/TimeUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -64,12 +65,17 @@ bool TimeUtils::IsYestodayOrLast(int64_t dateTime) {
     return DayKey(LocalTm(dateTime)) < DayKey(LocalTm(eng::WallClock::NowMs()));
 }
 
-std::string TimeUtils::ToStoredText(int64_t dateTime) {
+// "yyyy-MM-dd HH:mm:ss" in local time into buf; the length written.
+static int FormatStored(int64_t dateTime, char (&buf)[48]) {
     std::tm tm = LocalTm(dateTime);
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return std::clamp(n, 0, static_cast<int>(sizeof buf) - 1);
+}
+
+std::string TimeUtils::ToStoredText(int64_t dateTime) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
+    return std::string(buf, static_cast<size_t>(FormatStored(dateTime, buf)));
 }
 
 std::optional<int64_t> TimeUtils::ParseStoredText(std::string_view text) {
@@ -98,6 +104,10 @@ std::optional<int64_t> TimeUtils::ParseStoredText(std::string_view text) {
     return static_cast<int64_t>(t) * 1000;
 }
 
-std::string TimeUtils::DateText(int64_t dateTime) { return ToStoredText(dateTime).substr(0, 10); }
+// The first ten characters of the stored text, without making the long one (badges ask once a second).
+std::string TimeUtils::DateText(int64_t dateTime) {
+    char buf[48];
+    return std::string(buf, static_cast<size_t>(std::min(FormatStored(dateTime, buf), 10)));
+}
 
 int64_t TimeUtils::StartOfDay(int64_t dateTime) { return LocalClockTime(dateTime, 0, 0, 0, 0); }
