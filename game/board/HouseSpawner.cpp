@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/BuildingStackManager.h"
+#include "game/board/ChestButton.h"
 #include "game/board/CityManager.h"
 #include "game/board/HouseSpawnerBoard.h"
 #include "game/board/HouseSpawnerLinks.h"
@@ -93,7 +94,7 @@ void HouseSpawner::OnDestroy() {
 }
 
 void HouseSpawner::Start() {
-    timer = Links().HasFasterBoxBuff() ? kFasterBoxInterval : ChestInterval();
+    timer = waitLength = Links().HasFasterBoxBuff() ? kFasterBoxInterval : ChestInterval();
     CheckGridState();
     SetCountdownText(Links().TutorialPending() || Links().TutorialRunning() ? "1" : "10");
     CheckNextNewHouse();
@@ -126,11 +127,16 @@ void HouseSpawner::Update(float dt) {
 
     const float interval = ChestInterval();
     timer -= dt;
+    waitLength = std::max(waitLength, timer);  // a wait made longer from outside reads from its new start
     SetCountdownText(std::to_string(static_cast<int64_t>(RoundHalfToEven(timer))));
-    if (eng::UiImage* fill = chestFill.Get()) fill->fillAmount = std::clamp(1.f - timer / interval, 0.f, 1.f);
+    // From empty when the wait starts to full as the chest lands, over the chest's own rows.
+    if (eng::UiImage* fill = chestFill.Get()) {
+        const float span = std::max(waitLength - kSpawnAt, 1e-3f);
+        fill->fillAmount = ChestButton::FillForProgress(*fill, 1.f - (timer - kSpawnAt) / span);
+    }
 
     if (timer <= kSpawnAt) {
-        timer = Links().HasFasterBoxBuff() ? kFasterBoxInterval : interval;
+        timer = waitLength = Links().HasFasterBoxBuff() ? kFasterBoxInterval : interval;
         if (isNextMystery) BuffSpawnNewHouse();
         else SpawnNewHouseDirect(0, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Time);
         CheckNextNewHouse();

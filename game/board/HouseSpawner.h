@@ -34,6 +34,8 @@ public:
 
     float timeToSpawnNewChest = kDefaultChestInterval;
     float timer = kDefaultChestInterval;
+    // How long the running wait for the next chest is: the chest fill shows the part of it gone.
+    float waitLength = kDefaultChestInterval;
     int32_t level = 1;
     bool isNextMystery = false;
     bool isNextGoldenEgg = false;

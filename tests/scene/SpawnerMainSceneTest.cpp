@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/ChestButton.h"
 #include "game/board/HouseSpawner.h"
 #include "game/board/HouseSpawnerBoard.h"
 #include "game/board/HouseSpawnerFeature.h"
@@ -41,6 +43,36 @@ TEST_F(SpawnerMainSceneTest, CoinsLevelBarAndChestButtonAttachToTheRealBoard) {
     EXPECT_NE(HouseSpawner::instance->board, nullptr);
     EXPECT_EQ(HouseSpawner::instance->board->FreeSlotCount(), MergeManager::instance->GetFreeItemSlotCount());
     EXPECT_EQ(LevelProgress::instance->GetGridCount(), 6);
+}
+
+// The chest's fill rises at an even pace over the whole wait, from none of the chest's own rows at the
+// start to all of them as the chest lands: the picture's clear margins take no part of it.
+TEST_F(SpawnerMainSceneTest, TheChestFillRisesEvenlyOverTheWholeWait) {
+    StartGame();
+    HouseSpawner& spawner = *HouseSpawner::instance;
+    eng::UiImage* fill = spawner.chestFill.Get();
+    ASSERT_NE(fill, nullptr);
+    for (int i = 0; i < 120 && !(fill->sprite && fill->sprite->Pixels()); ++i) {
+        engine->BuildDrawList();
+        Frames(1);
+    }
+    ASSERT_TRUE(fill->sprite && fill->sprite->Pixels()) << "the chest picture is drawn";
+    const float empty = ChestButton::FillForProgress(*fill, 0), full = ChestButton::FillForProgress(*fill, 1);
+    EXPECT_LT(full - empty, 0.9f) << "the chest picture has clear rows around the chest";
+
+    for (const float wait : {spawner.ChestInterval(), HouseSpawner::kFasterBoxInterval}) {
+        SCOPED_TRACE(wait);
+        spawner.timer = spawner.waitLength = wait;
+        Frames(1);
+        const float span = wait - HouseSpawner::kSpawnAt;
+        float last = fill->fillAmount;
+        EXPECT_NEAR(last, empty, 0.02f);
+        for (int quarter = 1; quarter <= 3; ++quarter) {
+            Seconds(span / 4);
+            EXPECT_NEAR(fill->fillAmount - last, (full - empty) / 4, 0.02f) << quarter;
+            last = fill->fillAmount;
+        }
+    }
 }
 
 TEST_F(SpawnerMainSceneTest, TimedChestsLandOnTheRealBoardAndOpenThemselves) {
