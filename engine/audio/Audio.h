@@ -22,6 +22,12 @@ public:
     virtual void Poll() {}
 };
 
+// Headroom of the mix: at full volume the sound card gets the music at kMusicMixGain and each effect at
+// kEffectsMixGain of its own level, so a full-scale effect over full-scale music stays below full scale.
+// The game's sounds are normalised to a common loudness (tools/sound/make_sounds.sh).
+inline constexpr float kMusicMixGain = 0.35f;
+inline constexpr float kEffectsMixGain = 0.6f;
+
 // The process-wide audio backend (silent until the app installs another).
 IAudio& Audio();
 void SetAudio(std::unique_ptr<IAudio> backend);

@@ -18,7 +18,11 @@ namespace {
 
 constexpr const char* kTag = "Audio";
 
-int ToMixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int ToMixVolume(float v, float mixGain) {
+    return int(std::lround(std::clamp(v, 0.0f, 1.0f) * mixGain * MIX_MAX_VOLUME));
+}
+int MusicVolume(float v) { return ToMixVolume(v, kMusicMixGain); }
+int EffectsVolume(float v) { return ToMixVolume(v, kEffectsMixGain); }
 
 class SdlAudio final : public IAudio {
 public:
@@ -45,7 +49,7 @@ public:
         }
         musicPath_ = std::string(path);
         loop_ = loop;
-        Mix_VolumeMusic(ToMixVolume(musicVolume_));
+        Mix_VolumeMusic(MusicVolume(musicVolume_));
         if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) Log::Warn(kTag, std::string("Mix_PlayMusic: ") + Mix_GetError());
         if (paused_) Mix_PauseMusic();
     }
@@ -70,18 +74,18 @@ public:
             it = chunks_.emplace(std::string(path), chunk).first;  // a miss is remembered, not retried every tap
         }
         if (it->second == nullptr) return;
-        Mix_VolumeChunk(it->second, ToMixVolume(effectsVolume_));
+        Mix_VolumeChunk(it->second, EffectsVolume(effectsVolume_));
         Mix_PlayChannel(-1, it->second, 0);  // when all channels are busy the effect is simply dropped
     }
 
     void SetMusicVolume(float v) override {
         musicVolume_ = std::clamp(v, 0.0f, 1.0f);
-        Mix_VolumeMusic(ToMixVolume(musicVolume_));
+        Mix_VolumeMusic(MusicVolume(musicVolume_));
     }
 
     void SetEffectsVolume(float v) override {
         effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
-        Mix_Volume(-1, ToMixVolume(effectsVolume_));
+        Mix_Volume(-1, EffectsVolume(effectsVolume_));
     }
 
     void PauseAll(bool paused) override {

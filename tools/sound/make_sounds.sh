@@ -23,10 +23,23 @@ tone() {
     sox -r $SYNTH_RATE -n -r $SYNTH_RATE -c 1 -e floating-point -b 32 "$WORK/$name.wav" synth "$dur" "$@"
 }
 
-# finish NAME FILE : normalises a piece and writes it as the final effect
+# Every effect is brought to the same loudness (RMS level, dBFS), the music a little below it; at these
+# levels their peaks stay well under full scale. The game mixes them with headroom (engine/audio/Audio.h).
+EFFECT_RMS=-16
+MUSIC_RMS=-20
+
+# rms_db FILE : the RMS level of a file in dBFS
+rms_db() { sox "$1" -n stats 2>&1 | awk '/^RMS lev dB/ {print $4}'; }
+
+# level_gain TARGET FILE : the gain in dB that brings FILE to the TARGET RMS level (sox warns should it clip)
+level_gain() { awk -v t="$1" -v r="$(rms_db "$2")" 'BEGIN {printf "%.2f", t - r}'; }
+
+# finish NAME FILE : brings a piece to the common loudness and writes it as the final effect
 finish() {
     local name=$1 src=$2
-    sox "$src" "${FMT[@]}" "$OUT/$name.wav" gain -n -1.5 fade t 0.003 0 0.02
+    # measured at the final rate: the resampling takes the bright pieces' highs away
+    sox "$src" -r $R -c 1 -e floating-point -b 32 "$WORK/$name.final.wav" fade t 0.003 0 0.02
+    sox "$WORK/$name.final.wav" "${FMT[@]}" "$OUT/$name.wav" gain "$(level_gain "$EFFECT_RMS" "$WORK/$name.final.wav")"
 }
 
 # ------------------------------------------------------------------------------------------- effects
@@ -136,7 +149,7 @@ sox "${tracks_pad[@]}" "$WORK/pad.wav"
 sox "${tracks_bass[@]}" "$WORK/bass.wav"
 sox "${tracks_mel[@]}" "$WORK/mel.wav"
 sox -m -v 0.3 "$WORK/pad.wav" -v 0.4 "$WORK/bass.wav" -v 0.6 "$WORK/mel.wav" "$WORK/music.wav"
-sox "$WORK/music.wav" "$WORK/music_n.wav" gain -n -3
+sox "$WORK/music.wav" "$WORK/music_n.wav" gain "$(level_gain "$MUSIC_RMS" "$WORK/music.wav")"
 sox "$WORK/music_n.wav" -r $R -c 1 -C 0 "$OUT/music.ogg"
 
 ls -l "$OUT"
