@@ -15,6 +15,7 @@
 #include "game/core/NumberUtils.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/core/StringFormat.h"
+#include "game/data/LanguageSData.h"
 #include "game/data/StaticDataManager.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
@@ -44,6 +45,16 @@ void LevelProgress::Awake() {
 }
 
 void LevelProgress::Start() { Init(); }
+
+void LevelProgress::Update(float /*dt*/) {
+    if (language_ != LanguageSData::Changes()) ShowLevel();
+}
+
+void LevelProgress::ShowLevel() {
+    language_ = LanguageSData::Changes();
+    if (eng::Text* t = levelText.Get())
+        t->SetText(StringFormat(StaticDataManager::TranslateTitle(levelString), currentLevel));
+}
 
 void LevelProgress::OnDestroy() {
     EventManager::Instance().RemoveEventListener(EventDefine::CityChange, this, &LevelProgress::OnCityChange);
@@ -81,7 +92,7 @@ void LevelProgress::Init() {
     }
     const City& city = CityManager::Instance().currentCity();
     currentLevel = city.level;
-    if (eng::Text* t = levelText.Get()) t->SetText(StringFormat(levelString, currentLevel));
+    ShowLevel();
     allXP = CalculateXpToNextLevel(currentLevel);
     currentXP = city.exp - getTotalExpByLevel(currentLevel);
     _ADLevel = -1;  // the entered city has its own
@@ -114,7 +125,7 @@ void LevelProgress::LevelUp() {
     city.timeOfLevelUp = 0;
     cityManager.MarkDirty();
 
-    if (eng::Text* text = levelText.Get()) text->SetText(StringFormat(levelString, currentLevel));
+    ShowLevel();
     allXP = CalculateXpToNextLevel(currentLevel);
 
     const HouseSpawnerLinks& links = HouseSpawnerLinks::Current();

@@ -48,6 +48,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update(float dt) override;
     void OnDestroy() override;
 
     void Init();
@@ -71,5 +72,8 @@ public:
 private:
     void OnCityChange(void* sender, EventArgs* args);
     void ShowBars();
+    // "Lv.{0}" in the player's language, again whenever the language changes.
+    void ShowLevel();
     bool positionRemembered_ = false;
+    unsigned language_ = 0;
 };

@@ -112,6 +112,7 @@ TEST_F(SceneFixture, TheLanguageRowTranslatesEveryOpenLabelAtOnce) {
     EXPECT_EQ(text("/DialogCanvas/SettingsUI/Panel/NotiRow/Label"), "Benachrichtigung");
     EXPECT_EQ(text("/DialogCanvas/SettingsUI/Panel/Version").rfind("Version:", 0), 0u);
     EXPECT_EQ(text("/Canvas/RightBar/Task/Label"), "Tägliche Aufgaben");
+    EXPECT_EQ(text("/Canvas/TopBar/LevelBar/Level"), "Stufe 1");
 
     // Back past the first language to the last, and a code the table has not is refused.
     Tap("/DialogCanvas/SettingsUI/Panel/LangRow/Prev");
