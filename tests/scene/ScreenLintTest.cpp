@@ -518,6 +518,15 @@ TEST_P(TextFitLintTest, EveryShownTextFitsItsBox) {
         screen->SetActive(false);
         Frames(1);
     }
+    // The screens that fill their lists when they are opened, opened as a player opens them.
+    for (const char* route : {"TaskUI", "AchievementUI", "QuestUI", "CollectionUI"}) {
+        SCOPED_TRACE(route);
+        ASSERT_TRUE(RouterManager::Open(route));
+        Seconds(1);
+        ExpectAllFit(std::string("/DialogCanvas/") + route);
+        Find(std::string("/DialogCanvas/") + route)->SetActive(false);
+        Frames(1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitLintTest,
