@@ -18,6 +18,7 @@
 #include "game/goals/AchievementUI.h"
 #include "game/goals/DailyCheckGuide.h"
 #include "game/goals/FeatureGuideManager.h"
+#include "game/shell/DynLocaliztion.h"
 #include "game/shell/RouterManager.h"
 #include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialStateDump.h"
@@ -133,6 +134,7 @@ void TutorialFeature::Attach(eng::Node* canvas) {
     eng::Text* moreLabel = Label(more, 22, eng::Color::Hex(0x8A6A4A));
     moreLabel->style.bold = false;
     moreLabel->SetText("Tap to continue");
+    more->AddComponent<DynLocaliztion>();  // in the player's language, and again when it changes
     bubble->AddComponent<eng::Button>()->pressScale = 0.97f;
 
     // The finger's tip is the node's position; the picture turns over for targets at the right edge.

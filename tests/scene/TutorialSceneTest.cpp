@@ -15,6 +15,7 @@
 #include "game/goals/TutorialPrefs.h"
 #include "game/services/Settings.h"
 #include "game/services/web/WebViewController.h"
+#include "game/shell/LanguageSelect.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/RouterManager.h"
 #include "tests/scene/SceneFixture.h"
@@ -76,6 +77,20 @@ TEST_F(TutorialSceneTest, FreshInstallShowsTheWelcomeTipAfterTheLaunchScreenWith
     Seconds(2);
     EXPECT_EQ(M()->index, 0);
     EXPECT_EQ(CityNow().openNormal, before);
+}
+
+// The bubble's own line is in the player's language like its tip, and follows a change of language.
+TEST_F(TutorialSceneTest, TheBubbleSpeaksThePlayersLanguage) {
+    ASSERT_TRUE(LanguageSelect::SetForcedLanguage("de"));
+    StartGame();
+    Seconds(0.5f);
+    auto more = [&] { return Find("/TutorialCanvas/Bubble/TapToContinue")->GetComponent<eng::Text>()->text(); };
+    ASSERT_TRUE(Find("/TutorialCanvas/Bubble")->activeSelf());
+    EXPECT_EQ(more(), "Tippen zum Fortfahren");
+    ASSERT_TRUE(LanguageSelect::Choose("fr"));
+    Seconds(0.1f);
+    EXPECT_EQ(more(), "Touche pour continuer");
+    LanguageSelect::SetForcedLanguage("");
 }
 
 TEST_F(TutorialSceneTest, StepsRunToTheMergeAndTheChestThenPauseAtTheDiscoveryTip) {
