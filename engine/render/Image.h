@@ -20,12 +20,21 @@ struct Image {
     // Whether every pixel is fully opaque. Worked out on the first ask and again once `version`, the size
     // or the buffer changed; renderers use it to skip what an opaque picture hides.
     bool Opaque() const;
+    // The smallest box of pixels holding every pixel that is not fully clear, as x0, y0, x1, y1 (half open;
+    // all zero when the picture is clear). Worked out with Opaque(); renderers use it to redraw only where a
+    // picture with clear margins draws.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    Box Ink() const;
 
 private:
-    mutable const uint8_t* opaqueFor_ = nullptr;
-    mutable size_t opaqueSize_ = 0;
-    mutable uint32_t opaqueVersion_ = 0;
+    void Scan() const;
+    mutable const uint8_t* scannedFor_ = nullptr;
+    mutable size_t scannedSize_ = 0;
+    mutable uint32_t scannedVersion_ = 0;
     mutable bool opaque_ = false;
+    mutable Box ink_;
 };
 
 uint64_t NextImageId();

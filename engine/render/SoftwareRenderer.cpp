@@ -475,7 +475,24 @@ void SoftwareRenderer::Clear(Image& target, Color c) {
 PixelRect SoftwareRenderer::Bounds(const DrawCmd& cmd, int width, int height) {
     Prepared p;
     if (!Prepare(cmd, width, height, p)) return {};
-    return p.box;
+    if (cmd.kind != DrawCmd::Kind::Image || p.rotated) return p.box;
+    // A picture with clear margins draws only around its ink. A pixel samples the two texels either side of
+    // its source coordinate s (clamped to the region), so it draws nothing while both lie outside the ink;
+    // the limits below keep one texel and one pixel more than that.
+    const Image::Box ink = p.img->Ink();
+    if (ink.x1 <= ink.x0) return {};
+    const Rect& r = cmd.rect;
+    PixelRect box = p.box;
+    // Screen x (or y) of source coordinate `s` (texel edges), and the pixels whose centre lies past it.
+    auto screenX = [&](float sx) { return r.x + r.w * (sx - p.sx0) / p.sw; };
+    auto screenY = [&](float sy) { return r.y + r.h * (sy - p.sy0) / p.sh; };
+    auto from = [](float edge) { return int(std::ceil(edge - 0.5f)) - 1; };
+    auto upTo = [](float edge) { return int(std::ceil(edge - 0.5f)) + 1; };
+    if (ink.x0 > p.rx0) box.x0 = std::max(box.x0, from(screenX(float(ink.x0) - 1.5f)));
+    if (ink.x1 - 1 < p.rx1) box.x1 = std::min(box.x1, upTo(screenX(float(ink.x1) + 1.5f)));
+    if (ink.y0 > p.ry0) box.y0 = std::max(box.y0, from(screenY(float(ink.y0) - 1.5f)));
+    if (ink.y1 - 1 < p.ry1) box.y1 = std::min(box.y1, upTo(screenY(float(ink.y1) + 1.5f)));
+    return box.Empty() ? PixelRect{} : box;
 }
 
 void SoftwareRenderer::Render(const DrawList& list, Image& target) {

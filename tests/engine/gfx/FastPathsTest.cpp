@@ -328,3 +328,43 @@ TEST(SoftwareRendererFastPaths, StartingAtTheLastOpaqueCoverChangesNoPixel) {
     solid.rgba[7] = 254, ++solid.version;
     EXPECT_FALSE(solid.Opaque());  // asked again once the pixels changed
 }
+
+// A picture with clear margins is redrawn only around its ink, wherever and at whatever scale it lands: the
+// boxes are smaller than its rectangle and redrawing only them still gives the full frame.
+TEST(SoftwareRendererFastPaths, APictureWithClearMarginsRedrawsOnlyAroundItsInk) {
+    Image fish = Target(40, 30, {0, 0, 0, 0});
+    fish.id = NextImageId();
+    const Image texture = Picture(40, 30, 9);
+    for (int y = 9; y < 21; ++y)
+        for (int x = 12; x < 30; ++x)
+            for (int c = 0; c < 4; ++c)
+                fish.rgba[(size_t(y) * 40 + size_t(x)) * 4 + size_t(c)] = c == 3 ? 255 : texture.rgba[(size_t(y) * 40 + size_t(x)) * 4 + size_t(c)];
+    const Image back = Picture(16, 16, 3);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> pos(-10, 110), scale(0.4f, 3.0f), nudge(-3, 3);
+    int smaller = 0;
+    for (int run = 0; run < 200; ++run) {
+        DrawList l;
+        l.width = 120, l.height = 100;
+        l.clearColor = Color::Hex(0x204060);
+        l.cmds.push_back(SpriteCmd(back, {0, 0, 120, 100}, {0, 0, 16, 16}));
+        const float k = scale(rng);
+        const bool region = run % 2 == 1;  // half the runs draw a part of the picture only
+        const Rect src = region ? Rect{10.5f, 7.25f, 22, 16} : Rect{0, 0, 40, 30};
+        l.cmds.push_back(SpriteCmd(fish, {pos(rng), pos(rng), src.w * k, src.h * k}, src));
+        Image screen;
+        SoftwareRenderer().Render(l, screen);
+        FrameDiff diff;
+        diff.Update(l, 120, 100);
+        DrawList moved = l;
+        moved.cmds[1].rect.x += nudge(rng), moved.cmds[1].rect.y += nudge(rng);
+        const PixelRect dirty = diff.Update(moved, 120, 100);
+        for (const PixelRect& box : diff.Boxes()) SoftwareRenderer::RenderRegion(moved, RenderTarget::Of(screen), box);
+        Image full;
+        SoftwareRenderer().Render(moved, full);
+        ASSERT_EQ(screen.rgba, full.rgba) << "run " << run;
+        const float rectArea = l.cmds[1].rect.w * l.cmds[1].rect.h * 2;
+        if (!region && float((dirty.x1 - dirty.x0) * (dirty.y1 - dirty.y0)) < rectArea * 0.5f) ++smaller;
+    }
+    EXPECT_GT(smaller, 50);  // most whole-picture moves redraw well under the two rectangles' area
+}
