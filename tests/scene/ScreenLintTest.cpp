@@ -17,6 +17,7 @@
 #include "game/core/StringFormat.h"
 #include "game/data/LanguageSData.h"
 #include "game/data/StaticDataManager.h"
+#include "game/goals/TutorialNewManager.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/economy/cashout/CashOutFeature.h"
 #include "game/services/share/ShareFeature.h"
@@ -526,6 +527,24 @@ TEST_P(TextFitLintTest, EveryShownTextFitsItsBox) {
         ExpectAllFit(std::string("/DialogCanvas/") + route);
         Find(std::string("/DialogCanvas/") + route)->SetActive(false);
         Frames(1);
+    }
+}
+
+// Every tutorial tip in its bubble and in the tip over a target, with the bubble's own line.
+TEST_P(TextFitLintTest, EveryTutorialTipFitsItsBubble) {
+    TutorialNewManager* m = TutorialNewManager::instance;
+    ASSERT_NE(m, nullptr);
+    Find("/TutorialCanvas/Bubble")->SetActive(true);
+    Find("/TutorialCanvas/TouchTip")->SetActive(true);
+    for (const TutorialData& step : m->tutorialDatas) {
+        if (step.tips.empty()) continue;
+        SCOPED_TRACE(step.tips);
+        const std::string text = StaticDataManager::TranslateTitle(step.tips);
+        m->bubbleTipsText->SetText(text);
+        m->TouchTipsText->SetText(text);
+        Frames(1);
+        ExpectAllFit("/TutorialCanvas/Bubble");
+        ExpectAllFit("/TutorialCanvas/TouchTip");
     }
 }
 
