@@ -32,6 +32,7 @@
 #include "game/board/ItemSlot.h"
 #include "game/board/MergeHouse.h"
 #include "game/board/MergeManager.h"
+#include "BenchMainScene.h"
 
 extern "C" void* __libc_malloc(std::size_t n);
 extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
@@ -63,39 +64,15 @@ void BenchResetAllocations() { g_mallocs = 0; }
 
 namespace {
 
-class FullBoardScene {
+// Level 20, every tank holding a fish that pays out.
+class FullBoardScene : public BenchMainScene {
 public:
-    FullBoardScene() {
-        eng::Log::SetStderrEnabled(false);
-        PersistenDataHelper::SetStore(&store_);
-        eng::WallClock::Set(1'800'000'000'000);
-        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
-        City city = CityManager::Instance().GetNewCity("Shanghai");
-        city.level = 20;
-        for (int i = 0; i < City::SLOT_COUNT; ++i)
-            city.buildings[static_cast<size_t>(i)] = std::make_shared<Building>(10001 + i % 12, true, ChestType::normal);
-        CityManager::Instance().Dispose();
-        CityManager::ResetForTests();
-        PersistenDataHelper::SetString(CityManager::CityDataKey("Shanghai"), CityRecord::ToJson(city));
-        eng::Time::Reset();
-        engine_ = std::make_unique<eng::Engine>();
-        eng::Random::InitState(11);
-        MainScene::Register(*engine_);
-        engine_->LoadScene(MainScene::kSceneName);
-        for (int i = 0; i < 60 * 8; ++i) engine_->Step(1.0f / 60);  // past the launch screen
-    }
-    ~FullBoardScene() {
-        engine_.reset();
-        CityManager::Instance().Dispose();
-        CityManager::ResetForTests();
-        EventManager::Instance().Dispose();
-        PersistenDataHelper::SetStore(nullptr);
-    }
-    eng::Engine& engine() { return *engine_; }
-
-private:
-    eng::MemoryPrefStore store_;
-    std::unique_ptr<eng::Engine> engine_;
+    FullBoardScene()
+        : BenchMainScene({11, [](City& city) {
+              city.level = 20;
+              for (int i = 0; i < City::SLOT_COUNT; ++i)
+                  city.buildings[static_cast<size_t>(i)] = std::make_shared<Building>(10001 + i % 12, true, ChestType::normal);
+          }}) {}
 };
 
 void BM_MainSceneFrameFullBoard(benchmark::State& state) {

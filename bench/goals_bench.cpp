@@ -26,50 +26,16 @@
 #include "game/goals/TaskUI.h"
 #include "game/main/MainScene.h"
 #include "AllocationCount.h"
+#include "BenchMainScene.h"
 
 namespace {
 
-class GoalsScene {
+class GoalsScene : public BenchMainScene {
 public:
-    GoalsScene() {
-        eng::Log::SetStderrEnabled(false);
-        PersistenDataHelper::SetStore(&store_);
-        eng::WallClock::Set(1'800'000'000'000);
-        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
-        eng::Time::Reset();
-        engine_ = std::make_unique<eng::Engine>();
-        MainScene::Register(*engine_);
-        engine_->LoadScene(MainScene::kSceneName);
-        for (int i = 0; i < 60 * 8; ++i) engine_->Step(1.0f / 60);  // past the launch screen
-    }
-    ~GoalsScene() {
-        engine_.reset();
-        if (TaskManager::HasInstance()) {
-            TaskManager::Instance().Dispose();
-            TaskManager::ResetForTests();
-        }
-        if (QuestManager::HasInstance()) {
-            QuestManager::Instance().Dispose();
-            QuestManager::ResetForTests();
-        }
-        if (CollectionManager::HasInstance()) {
-            CollectionManager::Instance().Dispose();
-            CollectionManager::ResetForTests();
-        }
-        CityManager::Instance().Dispose();
-        CityManager::ResetForTests();
-        EventManager::Instance().Dispose();
-        PersistenDataHelper::SetStore(nullptr);
-    }
     RedDotItem* Badge(const char* path) {
-        eng::Node* n = engine_->Find(path);
+        eng::Node* n = engine().Find(path);
         return n ? n->GetComponent<RedDotItem>() : nullptr;
     }
-    void Frame() { engine_->Step(1.0f / 60); }
-
-private:
-    eng::MemoryPrefStore store_;
-    std::unique_ptr<eng::Engine> engine_;
 };
 
 void BadgePoll(benchmark::State& state, const char* path) {

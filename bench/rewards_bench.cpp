@@ -26,45 +26,21 @@
 #include "game/rewards/GiftUI.h"
 #include "game/rewards/SpinWheelDialog.h"
 #include "game/rewards/TurntableManager.h"
+#include "BenchMainScene.h"
 
 extern bool g_countMallocs;
 extern long long g_mallocs;
 
 namespace {
 
-class RewardsScene {
+class RewardsScene : public BenchMainScene {
 public:
-    RewardsScene() {
-        eng::Log::SetStderrEnabled(false);
-        PersistenDataHelper::SetStore(&store_);
-        eng::WallClock::Set(1'800'000'000'000);
-        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
-        City city = CityManager::Instance().GetNewCity("Shanghai");
-        city.level = 6;
-        for (int i = 0; i < 8; ++i)
-            city.buildings[static_cast<size_t>(i)] = std::make_shared<Building>(10001 + i, true, ChestType::normal);
-        CityManager::Instance().Dispose();
-        CityManager::ResetForTests();
-        PersistenDataHelper::SetString(CityManager::CityDataKey("Shanghai"), CityRecord::ToJson(city));
-        eng::Time::Reset();
-        engine_ = std::make_unique<eng::Engine>();
-        eng::Random::InitState(11);
-        MainScene::Register(*engine_);
-        engine_->LoadScene(MainScene::kSceneName);
-        for (int i = 0; i < 60 * 8; ++i) engine_->Step(1.0f / 60);  // past the launch screen
-    }
-    ~RewardsScene() {
-        engine_.reset();
-        CityManager::Instance().Dispose();
-        CityManager::ResetForTests();
-        EventManager::Instance().Dispose();
-        PersistenDataHelper::SetStore(nullptr);
-    }
-    eng::Engine& engine() { return *engine_; }
-
-private:
-    eng::MemoryPrefStore store_;
-    std::unique_ptr<eng::Engine> engine_;
+    RewardsScene()
+        : BenchMainScene({11, [](City& city) {
+              city.level = 6;
+              for (int i = 0; i < 8; ++i)
+                  city.buildings[static_cast<size_t>(i)] = std::make_shared<Building>(10001 + i, true, ChestType::normal);
+          }}) {}
 };
 
 void BM_TurntableOpenGiftFloating(benchmark::State& state) {

@@ -28,32 +28,15 @@
 #include "game/goals/TutorialNewManager.h"
 #include "game/main/MainScene.h"
 #include "AllocationCount.h"
+#include "BenchMainScene.h"
 
 namespace {
 
-class FreshInstallScene {
+// A fresh install: past the launch screen the welcome tip shows.
+class FreshInstallScene : public BenchMainScene {
 public:
-    FreshInstallScene() {
-        eng::Log::SetStderrEnabled(false);
-        PersistenDataHelper::SetStore(&store_);
-        eng::WallClock::Set(1'800'000'000'000);
-        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
-        eng::Time::Reset();
-        engine_ = std::make_unique<eng::Engine>();
-        eng::Random::InitState(5);
-        MainScene::Register(*engine_);
-        engine_->LoadScene(MainScene::kSceneName);
-        for (int i = 0; i < 60 * 8; ++i) Frame();  // past the launch screen: the welcome tip shows
-    }
-    ~FreshInstallScene() {
-        engine_.reset();
-        CityManager::Instance().Dispose();
-        CityManager::ResetForTests();
-        EventManager::Instance().Dispose();
-        PersistenDataHelper::SetStore(nullptr);
-    }
-    void Frame() { engine_->Step(1.0f / 60); }
-    void SwitchOffBadges() { SwitchOffBadges(engine_->Find("/Canvas")); }
+    FreshInstallScene() : BenchMainScene({5, {}}) {}
+    void SwitchOffBadges() { SwitchOffBadges(engine().Find("/Canvas")); }
     // Ends the step before `step` and shows `step`, as the player's tap would.
     bool ShowStep(int32_t step) {
         TutorialNewManager* m = TutorialNewManager::instance;
@@ -70,9 +53,6 @@ private:
         if (auto* badge = n->GetComponent<RedDotItem>()) badge->SetEnabled(false);
         for (auto& c : n->children()) SwitchOffBadges(c.get());
     }
-
-    eng::MemoryPrefStore store_;
-    std::unique_ptr<eng::Engine> engine_;
 };
 
 void BM_TutorialStepSetUp(benchmark::State& state) {
