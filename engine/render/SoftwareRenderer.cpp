@@ -472,13 +472,13 @@ void SoftwareRenderer::Clear(Image& target, Color c) {
     Clear(RenderTarget::Of(target), c, {0, 0, target.width, target.height});
 }
 
-PixelRect SoftwareRenderer::Bounds(const DrawCmd& cmd, int width, int height) {
-    Prepared p;
-    if (!Prepare(cmd, width, height, p)) return {};
+namespace {
+
+// What a prepared command may touch: its box, trimmed to the ink of a picture with clear margins. A pixel
+// samples the two texels either side of its source coordinate s (clamped to the region), so it draws nothing
+// while both lie outside the ink; the limits below keep one texel and one pixel more than that.
+PixelRect InkBounds(const DrawCmd& cmd, const Prepared& p) {
     if (cmd.kind != DrawCmd::Kind::Image || p.rotated) return p.box;
-    // A picture with clear margins draws only around its ink. A pixel samples the two texels either side of
-    // its source coordinate s (clamped to the region), so it draws nothing while both lie outside the ink;
-    // the limits below keep one texel and one pixel more than that.
     const Image::Box ink = p.img->Ink();
     if (ink.x1 <= ink.x0) return {};
     const Rect& r = cmd.rect;
@@ -493,6 +493,22 @@ PixelRect SoftwareRenderer::Bounds(const DrawCmd& cmd, int width, int height) {
     if (ink.y0 > p.ry0) box.y0 = std::max(box.y0, from(screenY(float(ink.y0) - 1.5f)));
     if (ink.y1 - 1 < p.ry1) box.y1 = std::min(box.y1, upTo(screenY(float(ink.y1) + 1.5f)));
     return box.Empty() ? PixelRect{} : box;
+}
+
+// What a prepared command paints fully opaque. An opaque source pixel replaces the target's whatever it held
+// (see Over), so the box comes out the same as if everything before had been drawn.
+PixelRect OpaqueOf(const DrawCmd& cmd, const Prepared& p) {
+    if (!(cmd.color.a >= 1.0f) || p.rotated) return {};
+    if (cmd.fill != FillMethod::None && !(cmd.fillAmount >= 1.0f)) return {};
+    if (cmd.kind == DrawCmd::Kind::Image && !p.img->Opaque()) return {};
+    return p.box;
+}
+
+}  // namespace
+
+PixelRect SoftwareRenderer::Bounds(const DrawCmd& cmd, int width, int height) {
+    Prepared p;
+    return Prepare(cmd, width, height, p) ? InkBounds(cmd, p) : PixelRect{};
 }
 
 void SoftwareRenderer::Render(const DrawList& list, Image& target) {
@@ -536,14 +552,8 @@ void SoftwareRenderer::Draw(const DrawCmd& cmd, const RenderTarget& target, cons
 }
 
 PixelRect SoftwareRenderer::OpaqueBox(const DrawCmd& cmd, int width, int height) {
-    // An opaque source pixel replaces the target's whatever it held (see Over), so the box comes out the same
-    // as if everything before had been drawn.
-    if (!(cmd.color.a >= 1.0f)) return {};
-    if (cmd.fill != FillMethod::None && !(cmd.fillAmount >= 1.0f)) return {};
     Prepared p;
-    if (!Prepare(cmd, width, height, p) || p.rotated) return {};
-    if (cmd.kind == DrawCmd::Kind::Image && !p.img->Opaque()) return {};
-    return p.box;
+    return Prepare(cmd, width, height, p) ? OpaqueOf(cmd, p) : PixelRect{};
 }
 
 namespace {
@@ -630,8 +640,10 @@ PixelRect FrameDiff::Update(const DrawList& list, int width, int height) {
         e.cmd = cmds[i];
         e.imageId = cmds[i].image ? cmds[i].image->id : 0;
         e.imageVersion = cmds[i].image ? cmds[i].image->version : 0;
-        e.bounds = SoftwareRenderer::Bounds(cmds[i], width, height);
-        e.opaque = SoftwareRenderer::OpaqueBox(cmds[i], width, height);
+        Prepared p;
+        const bool drawn = Prepare(cmds[i], width, height, p);  // once for both boxes
+        e.bounds = drawn ? InkBounds(cmds[i], p) : PixelRect{};
+        e.opaque = drawn ? OpaqueOf(cmds[i], p) : PixelRect{};
     }
     const PixelRect all{0, 0, std::max(0, width), std::max(0, height)};
     const Color& c = list.clearColor;
