@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 dir="${1:-build}"
 shift || true
 cmake -S . -B "$dir" -G Ninja -DFINMERRY_WERROR=ON "$@" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${FINMERRY_JOBS:-$(nproc)}"
