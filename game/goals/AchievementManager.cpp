@@ -6,11 +6,11 @@
 #include "engine/base/Log.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/CityManager.h"
+#include "game/core/NumberUtils.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/core/StringFormat.h"
 #include "game/data/GameRecords.h"
 #include "game/data/StaticDataManager.h"
-#include "game/goals/AchievementUI.h"
 #include "game/goals/GoalStore.h"
 #include "game/services/UsageAnalytics.h"
 
@@ -146,10 +146,15 @@ bool AchievementManager::AchievementGet(Achievement& a) {
     if (a.data->rewardType == static_cast<int32_t>(AchievementRewardType::defaultSpawnLevel)) {
         CityManager::Instance().SetSpawnLevel(a.data->reward);
     } else if (a.data->rewardType == static_cast<int32_t>(AchievementRewardType::coin)) {
-        BoardLinks::AddCoins(static_cast<int64_t>(a.data->reward) * AchievementUI::increase * 2);
+        BoardLinks::AddCoins(CoinRewardOf(*a.data));
     }
     a.isGet = true;
     return true;
+}
+
+int64_t AchievementManager::CoinRewardOf(const AchievementSData& step) {
+    const int64_t income = CityManager::Instance().GetIncrease();
+    return SaturatingMul(SaturatingMul(step.reward, income), 2);
 }
 
 void AchievementManager::ResetAchi() {

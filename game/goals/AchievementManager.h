@@ -61,6 +61,8 @@ public:
     void SetAchiRecorded(int32_t id);
     // Pays the step (coins or a spawn level); false when it was claimed already.
     bool AchievementGet(Achievement& achievement);
+    // The coins a coin step pays now: twice its reward times the current city's income per second.
+    static int64_t CoinRewardOf(const AchievementSData& step);
     void ResetAchi();
     bool shouldDisplayRedDot() const;
     // Counts the complete, unclaimed entries and reports each step's completion once; true when the

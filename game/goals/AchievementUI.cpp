@@ -10,7 +10,6 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoardLinks.h"
-#include "game/board/CityManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/StringFormat.h"
 #include "game/data/GameRecords.h"
@@ -69,7 +68,7 @@ void AchievementItem::RefreshUI() {
         rewardADBtn->node()->SetActive(!coin);
         rewardADBtn->SetInteractable(can);
     }
-    if (coin && rewardText) rewardText->SetText(BoardLinks::GetSuffix(static_cast<int64_t>(row->reward) * AchievementUI::increase * 2));
+    if (coin && rewardText) rewardText->SetText(BoardLinks::GetSuffix(AchievementManager::CoinRewardOf(*row)));
     if (!coin && rewardADText)
         rewardADText->SetText(StringFormat(StaticDataManager::TranslateTitle("Spawn level {0} Fish"), row->reward));
 }
@@ -161,7 +160,6 @@ void AchievementUI::OnOpen() {
 void AchievementUI::ClearRows() { GoalUi::DestroyChildren(contentParent.Get()); }
 
 void AchievementUI::InitUI() {
-    increase = CityManager::Instance().GetIncrease();
     std::vector<Achievement> list = AchievementManager::Instance().GetCurrentAchiList();
     auto priority = [](const Achievement& a) {
         const AchievementType t = a.type();

@@ -44,8 +44,6 @@ public:
 class AchievementUI : public SingletonDialog<AchievementUI> {
 public:
     static constexpr const char* TypeName = "AchievementUI";
-    // Income per second when the screen was filled; coin steps pay reward x this x 2.
-    static inline int64_t increase = 0;
     // The tutorial's running state and the click it counts on a claim button (the tutorial installs them).
     static inline std::function<bool()> tutorialRunning;
     static inline std::function<void()> onTutorialClaim;

@@ -9,11 +9,11 @@
 #include "game/board/MergeHouse.h"
 #include "game/core/EventArgs.h"
 #include "game/core/EventManager.h"
+#include "game/core/NumberUtils.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/data/GameRecords.h"
 #include "game/data/StaticDataManager.h"
 #include "game/goals/GoalStore.h"
-#include "game/goals/QuestUI.h"
 
 namespace {
 constexpr std::string_view kNames[] = {"AD", "BuyBuilding", "MergeHouse", "OpenNormal", "OpenMystery"};
@@ -97,8 +97,8 @@ bool QuestManager::CheckQuestCanFinish(const QuestSData* data) const {
 }
 
 int64_t QuestManager::RewardOf(const QuestSData& data, int32_t multiples) const {
-    const int64_t income = QuestUI::increase > 0 ? QuestUI::increase : CityManager::Instance().GetIncrease();
-    return static_cast<int64_t>(data.reward) * income * std::max(1, multiples);
+    const int64_t income = CityManager::Instance().GetIncrease();
+    return SaturatingMul(SaturatingMul(data.reward, income), std::max(1, multiples));
 }
 
 bool QuestManager::FinishQuest(const QuestSData* data, int32_t multiples) {

@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoardLinks.h"
-#include "game/board/CityManager.h"
 #include "game/core/StringFormat.h"
 #include "game/data/GameRecords.h"
 #include "game/data/StaticDataManager.h"
@@ -47,7 +46,6 @@ void QuestUI::OnOpen() {
 }
 
 void QuestUI::InitUI() {
-    increase = CityManager::Instance().GetIncrease();
     UpdateUI();
 }
 

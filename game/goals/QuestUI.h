@@ -20,8 +20,6 @@ class CustomProgress;
 class QuestUI : public SingletonDialog<QuestUI> {
 public:
     static constexpr const char* TypeName = "QuestUI";
-    // Income per second when the screen was filled; 0 until then.
-    static inline int64_t increase = 0;
 
     eng::Handle<eng::Node> panel, normalBtnObj, threeBtnObj, questFinishObj, questCurObj;
     eng::Handle<eng::Node> borderObjs[2];

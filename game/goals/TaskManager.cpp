@@ -8,12 +8,12 @@
 #include "game/board/MergeHouse.h"
 #include "game/core/EventArgs.h"
 #include "game/core/EventManager.h"
+#include "game/core/NumberUtils.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/core/TimeUtils.h"
 #include "game/data/GameRecords.h"
 #include "game/data/StaticDataManager.h"
 #include "game/goals/GoalStore.h"
-#include "game/goals/TaskUI.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/UsageAnalytics.h"
 
@@ -176,10 +176,15 @@ bool TaskManager::GetReward(const TaskSData& task) {
     auto type = ParseTaskType(task.type);
     if (!type || GetProgressByType(*type) < task.target) return false;
     PersistenDataHelper::SetInt(ClaimedKey(task.id), 1);
-    BoardLinks::AddCoins(static_cast<int64_t>(task.reward) * TaskUI::increase);
+    BoardLinks::AddCoins(RewardOf(task));
     RefreshRewardState();
     Recount();
     return true;
+}
+
+int64_t TaskManager::RewardOf(const TaskSData& task) {
+    const int64_t income = CityManager::Instance().GetIncrease();
+    return SaturatingMul(task.reward, income);
 }
 
 void TaskManager::RefreshRewardState() {

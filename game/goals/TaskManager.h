@@ -55,6 +55,8 @@ public:
     int32_t GetProgressByType(TaskType type) const;
     bool IsTaskGotToday(const TaskSData& task) const;
     bool GetReward(const TaskSData& task);
+    // The coins a claim of the task pays now: its reward times the current city's income per second.
+    static int64_t RewardOf(const TaskSData& task);
     void RefreshRewardState();
     bool CouldTaskReward();
     bool ShouldShowRedDot();

@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoardLinks.h"
-#include "game/board/CityManager.h"
 #include "game/core/StringFormat.h"
 #include "game/data/GameRecords.h"
 #include "game/data/StaticDataManager.h"
@@ -43,7 +42,7 @@ void TaskItem::RefreshUI() {
         rewardBtn->SetInteractable(current >= taskData->target);
     }
     if (completeIcon) completeIcon->SetActive(got);
-    if (rewardText) rewardText->SetText(BoardLinks::GetSuffix(static_cast<int64_t>(taskData->reward) * TaskUI::increase));
+    if (rewardText) rewardText->SetText(BoardLinks::GetSuffix(TaskManager::RewardOf(*taskData)));
 }
 
 void TaskItem::OnClick() {
@@ -98,7 +97,6 @@ void TaskUI::ClearRows() { GoalUi::DestroyChildren(itemParent.Get()); }
 
 void TaskUI::InitUI() {
     if (panel) panel->sizeDelta = {panelSize.x, panelSize.y - 64};
-    increase = CityManager::Instance().GetIncrease();
     TaskManager& tm = TaskManager::Instance();
     tm.IsDateChange();
     tm.Init();

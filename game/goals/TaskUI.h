@@ -37,8 +37,6 @@ class TaskUI : public SingletonDialog<TaskUI> {
 public:
     static constexpr const char* TypeName = "TaskUI";
     static constexpr float kRowHeight = 104;
-    // Income per second when the screen was last filled; what a claim multiplies.
-    static inline int64_t increase = 0;
 
     eng::Handle<eng::Node> itemParent, panel;
     eng::Vec2 panelSize{};

@@ -74,7 +74,7 @@ TEST_F(GoalsSceneTest, TaskClaimPaysOnceFromTheScreen) {
     row->OnClick();
     EXPECT_GT(BoardLinks::Coins(), before);
     const int64_t paid = BoardLinks::Coins() - before;
-    EXPECT_LE(paid, static_cast<int64_t>(login->reward) * TaskUI::increase * 2);
+    EXPECT_EQ(paid, TaskManager::RewardOf(*login));
     EXPECT_TRUE(TaskManager::Instance().IsTaskGotToday(*login));
     EXPECT_FALSE(row->rewardBtn->node()->activeSelf());
 }

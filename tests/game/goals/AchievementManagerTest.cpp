@@ -23,10 +23,8 @@ protected:
                                  "30,Watch {0} videos,WatchADs,ach_video,1,60,1,1,0\n"
                                  "40,Fly {0} kites,Kites,ach_video,1,60,1,1,0\n";
         GoalsFixture::SetUp();
-        AchievementUI::increase = 10;
     }
     void TearDown() override {
-        AchievementUI::increase = 0;
         AchievementManager::openAdProvider = nullptr;
         GoalsFixture::TearDown();
     }
@@ -67,7 +65,7 @@ TEST_F(AchievementTest, ClaimsPayOnceInCoinsOrASpawnLevel) {
     Achievement merge = Entry(10);
     ASSERT_TRUE(Achi().AchievementGet(merge));
     EXPECT_FALSE(Achi().AchievementGet(merge)) << "second tap";
-    EXPECT_EQ(BoardLinks::Coins(), 30 * 10 * 2);
+    EXPECT_EQ(BoardLinks::Coins(), 30 * kIncome * 2);
     // The spawn step sets the level it names, even below the current one.
     Achievement discover = Entry(1);
     ASSERT_TRUE(Achi().AchievementGet(discover));

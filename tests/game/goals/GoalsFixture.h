@@ -8,6 +8,7 @@
 
 #include "engine/base/WallClock.h"
 #include "game/board/BoardLinks.h"
+#include "game/board/Building.h"
 #include "game/core/TimeUtils.h"
 #include "game/data/BuildingSData.h"
 #include "game/data/GameRecords.h"
@@ -51,6 +52,8 @@ public:
 
 class GoalsFixture : public ::testing::Test {
 protected:
+    static constexpr int64_t kIncome = 10;
+
     void SetUp() override {
         csv["CSV/building"] = citytest::BuildingCsv();
         if (!csv.count("CSV/task")) csv["CSV/task"] = kTaskCsv;
@@ -67,14 +70,15 @@ protected:
         sink = eng::Log::AddSink([this](eng::LogLevel, std::string_view, std::string_view m) { logs.emplace_back(m); });
         usage = NEXO::Instance().Usage().AddListener([this](const Nexo::UsageCall& c) { events.push_back(c); });
         BoardLinks::Reset();
-        TaskUI::increase = 100;
         CityManager::Instance().Init();
+        // Two level-2 fish and a level-1 fish: the city earns kIncome a second, what the claims multiply.
+        for (int slot : {0, 1}) CityManager::Instance().SetBuilding(slot, std::make_shared<Building>(10002, true, ChestType::normal));
+        CityManager::Instance().SetBuilding(2, std::make_shared<Building>(10001, true, ChestType::normal));
     }
 
     void TearDown() override {
         ResetGoalManagers();
         CollectionManager::addBuff = nullptr;
-        QuestUI::increase = 0;
         if (TaskManager::HasInstance()) {
             TaskManager::Instance().Dispose();
             TaskManager::ResetForTests();
@@ -91,7 +95,6 @@ protected:
         PersistenDataHelper::SetStore(nullptr);
         StaticDataManager::SetMain(nullptr);
         StaticDataManager::SetTextLoader(nullptr);
-        TaskUI::increase = 0;
         BoardLinks::Reset();
     }
 

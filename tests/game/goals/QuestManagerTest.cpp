@@ -13,7 +13,6 @@ protected:
                            "2,Buy {0} fish,BuyBuilding,quest_buy,5,1,0\n"
                            "5,Watch {0} video,AD,quest_ad,20,1,9\n";
         GoalsFixture::SetUp();
-        QuestUI::increase = 10;
     }
     QuestManager& Quests() {
         QuestManager& qm = QuestManager::Instance();
@@ -34,12 +33,12 @@ TEST_F(QuestTest, TheChainRunsFromTheFirstRowAndStartsOverAfterItsEnd) {
     Publish(EventDefine::MergeHouse);
     EXPECT_TRUE(Quests().ShouldShowRedDot());
     ASSERT_TRUE(Quests().FinishQuest(Quests().GetCurQuestData(), 1));
-    EXPECT_EQ(BoardLinks::Coins(), 3 * 10);
+    EXPECT_EQ(BoardLinks::Coins(), 3 * kIncome);
     EXPECT_EQ(ActiveId(), 2);
     EXPECT_EQ(Quests().GetCurrentQuestPercent(), 0);
     Publish(EventDefine::BuyHouse);
     ASSERT_TRUE(Quests().FinishQuest(Quests().GetCurQuestData(), 3));
-    EXPECT_EQ(BoardLinks::Coins(), 3 * 10 + 5 * 10 * 3);
+    EXPECT_EQ(BoardLinks::Coins(), 3 * kIncome + 5 * kIncome * 3);
     EXPECT_EQ(ActiveId(), 1) << "next 0: back to the first row";
 }
 

@@ -70,14 +70,14 @@ TEST_F(TaskManagerTest, AClaimPaysOnceAndOnlyWhenCompleteToday) {
     Publish(EventDefine::ADVideoComplete);
     EXPECT_TRUE(Tasks().GetReward(ad));
     EXPECT_FALSE(Tasks().GetReward(ad)) << "second tap";
-    EXPECT_EQ(Coins(), 10 * 100);
+    EXPECT_EQ(Coins(), 10 * kIncome);
 
     // Complete yesterday, tapped after midnight: the new day comes first and nothing is paid.
     Publish(EventDefine::MergeHouse);
     Publish(EventDefine::MergeHouse);
     SetClock("2024-05-02 00:00:30");
     EXPECT_FALSE(Tasks().GetReward(Task(TaskType::MergeHouse)));
-    EXPECT_EQ(Coins(), 10 * 100);
+    EXPECT_EQ(Coins(), 10 * kIncome);
     EXPECT_FALSE(Tasks().IsTaskGotToday(Task(TaskType::MergeHouse)));
 }
 
