@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/board/CityManager.h"
+#include "game/board/LevelProgress.h"
 #include "game/core/PersistenDataHelper.h"
 
 namespace {
@@ -38,14 +39,19 @@ void BoardLinks::Reset() { Store() = Handlers{}; }
 
 std::string BoardLinks::CoinsKey() { return CityManager::Instance().currentCityName() + "COINS"; }
 
-int64_t BoardLinks::Coins() {
-    if (Store().coins) return Store().coins();
+int64_t BoardLinks::Coins() { return Store().coins ? Store().coins() : DefaultCoins(); }
+
+int64_t BoardLinks::DefaultCoins() {
     return PersistenDataHelper::ReadInt64(CoinsKey(), 0, std::numeric_limits<int64_t>::max(), 0);
 }
 
 void BoardLinks::AddCoins(int64_t coins) {
     if (Store().addCoins) return Store().addCoins(coins);
-    int64_t balance = Coins();
+    DefaultAddCoins(coins);
+}
+
+void BoardLinks::DefaultAddCoins(int64_t coins) {
+    int64_t balance = DefaultCoins();
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     if (coins > 0 && balance > kMax - coins) balance = kMax;
     else balance += coins;
@@ -54,11 +60,18 @@ void BoardLinks::AddCoins(int64_t coins) {
 
 void BoardLinks::AddXP(int32_t exp) {
     if (Store().addXP) return Store().addXP(exp);
-    CityManager::Instance().AddExp(exp);
+    DefaultAddXP(exp);
 }
 
-int32_t BoardLinks::GetGridLevel() {
-    if (Store().gridLevel) return Store().gridLevel();
+void BoardLinks::DefaultAddXP(int32_t exp) {
+    if (LevelProgress* lp = LevelProgress::instance) lp->AddXP(exp);
+    else CityManager::Instance().AddExp(exp);
+}
+
+int32_t BoardLinks::GetGridLevel() { return Store().gridLevel ? Store().gridLevel() : DefaultGridLevel(); }
+
+int32_t BoardLinks::DefaultGridLevel() {
+    if (LevelProgress* lp = LevelProgress::instance) return lp->GetGridLevel();
     return CityManager::Instance().currentCity().level;
 }
 
@@ -66,9 +79,10 @@ bool BoardLinks::IsDoubleCoin() { return Store().isDoubleCoin ? Store().isDouble
 float BoardLinks::CritChance() { return Store().critChance ? Store().critChance() : 0.0f; }
 
 std::string BoardLinks::GetSuffix(int64_t num) {
-    if (Store().getSuffix) return Store().getSuffix(num);
-    return std::to_string(num);
+    return Store().getSuffix ? Store().getSuffix(num) : DefaultGetSuffix(num);
 }
+
+std::string BoardLinks::DefaultGetSuffix(int64_t num) { return std::to_string(num); }
 
 bool BoardLinks::ShouldTutorial() { return Store().shouldTutorial ? Store().shouldTutorial() : false; }
 int32_t BoardLinks::TutorialStep() { return Store().tutorialStep ? Store().tutorialStep() : -1; }
@@ -78,10 +92,18 @@ void BoardLinks::TutorialNext() {
 
 void BoardLinks::PlaySound(std::string_view name) {
     if (Store().playSound) return Store().playSound(name);
+    DefaultPlaySound(name);
+}
+
+void BoardLinks::DefaultPlaySound(std::string_view name) {
     eng::Audio().PlayEffect(std::string("Audio/") + std::string(name));
 }
 
 void BoardLinks::OpenEggDialog() {
     if (Store().openEggDialog) return Store().openEggDialog();
+    DefaultOpenEggDialog();
+}
+
+void BoardLinks::DefaultOpenEggDialog() {
     eng::Log::Info("BoardLinks", "golden egg dialog is not available in this build");
 }

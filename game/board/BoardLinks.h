@@ -9,14 +9,14 @@
 
 class BoardLinks {
 public:
-    // Credits raw coins (the coin manager applies its income multiplier). Default: the plain balance
-    // under city + "COINS", saturating.
+    // Credits raw coins (the coin manager applies its income multiplier). Every coin credit in the game
+    // goes through here. Default: the plain balance under city + "COINS", saturating.
     static void AddCoins(int64_t coins);
     // The balance as the default handler keeps it.
     static int64_t Coins();
-    // Experience for a merge or a chest. Default: the city record's experience.
+    // Experience for a merge or a chest. Default: the level bar's, or the city record's without one.
     static void AddXP(int32_t exp);
-    // Level that decides which tanks are usable. Default: the city's level.
+    // Level that decides which tanks are usable. Default: the level bar's, or the city's without one.
     static int32_t GetGridLevel();
     // Double income running.
     static bool IsDoubleCoin();
@@ -53,4 +53,13 @@ public:
     static Handlers& Current();
 
     static std::string CoinsKey();
+
+    // The built-in answers, callable from an installed handler that falls back to them.
+    static void DefaultAddCoins(int64_t coins);
+    static int64_t DefaultCoins();
+    static void DefaultAddXP(int32_t exp);
+    static int32_t DefaultGridLevel();
+    static std::string DefaultGetSuffix(int64_t num);
+    static void DefaultPlaySound(std::string_view name);
+    static void DefaultOpenEggDialog();
 };

@@ -12,7 +12,7 @@
 #include "game/board/BoardLinks.h"
 #include "game/board/CityManager.h"
 #include "game/board/HouseSpawnerLinks.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/core/NumberUtils.h"
 #include "game/data/GameRecords.h"
 #include "game/economy/AutoMerge.h"

@@ -11,7 +11,7 @@
 #include "game/core/GameRestart.h"
 #include "game/board/BoardScript.h"
 #include "game/board/CityManager.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/core/StringFormat.h"
 #include "game/data/StaticDataManager.h"
 #include "game/goals/AchievementManager.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/HouseSpawnerLinks.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/economy/EconomyLinks.h"
 #include "game/economy/MonoShopManager.h"
 #include "game/goals/AchievementUI.h"

@@ -16,7 +16,7 @@
 #include "game/board/CityManager.h"
 #include "game/board/DragHandler.h"
 #include "game/board/ItemSlot.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/board/MergeHouse.h"
 #include "game/board/MergeManager.h"
 #include "game/main/GameInit.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/board/BoardLinks.h"
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/EggAndHammer.h"

@@ -5,11 +5,13 @@
 #include "engine/scene/Node.h"
 #include "game/board/CityManager.h"
 #include "game/board/LevelProgress.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/core/GameRestart.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/services/ABTestScript.h"
 #include "game/services/DebugUI.h"
 #include "game/services/MessageHandler.h"
+#include "game/services/Nexo.h"
 #include "game/services/PlatformScript.h"
 #include "game/services/TestAdScript.h"
 #include "game/services/VelaAdHost.h"
@@ -59,4 +61,7 @@ void ServicesFeature::Register() {
     eng::ScriptExtensions::Add("test ad", &TestAdScript::Attach);
     eng::ScriptExtensions::Add("platform", &PlatformScript::Attach);
     ABTestScript::Register();
+    // Records made while the consent question waited for an answer live in memory only: a new start
+    // begins without them and asks again.
+    GameRestart::AddReset("usage held for consent", [] { NEXO::Instance().Usage().DropHeld(); });
 }

@@ -7,7 +7,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/services/ABTestDialog.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/DialogManager.h"

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/data/DataEnums.h"
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/RedPacketManager.h"

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
-#include "game/board/HouseSpawnerFeature.h"
 #include "game/board/LevelProgress.h"
+#include "game/main/BoardEntry.h"
+#include "game/main/FeatureLinks.h"
 #include "game/services/ServicesFeature.h"
 #include "game/services/Settings.h"
 #include "game/services/VelaAdManager.h"
@@ -24,7 +25,8 @@ class AdTankTestAdTest : public scenetest::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        RegisterHouseSpawnerFeature();
+        InstallHouseSpawnerLinks();
+        RegisterBoardFeature();
         ShellScreens::RegisterShell();
         RegisterServicesFeature();
         Settings::Set(SettingsKey::TestAdAvailable, "true");

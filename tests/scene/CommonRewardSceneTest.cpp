@@ -10,11 +10,12 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "game/board/HouseSpawner.h"
-#include "game/board/HouseSpawnerFeature.h"
 #include "game/board/HouseSpawnerLinks.h"
 #include "game/economy/BuffManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/DoubleIncome.h"
+#include "game/main/BoardEntry.h"
+#include "game/main/FeatureLinks.h"
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/RedPacketManager.h"
 #include "game/rewards/RewardBuffs.h"
@@ -29,7 +30,8 @@ class CommonRewardTest : public scenetest::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        RegisterHouseSpawnerFeature();
+        InstallHouseSpawnerLinks();
+        RegisterBoardFeature();
         ShellScreens::RegisterShell();
         RegisterServicesFeature();
         RegisterRewardsFeature();

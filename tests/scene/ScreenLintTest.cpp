@@ -208,7 +208,7 @@ void ScanLookups(const std::string& source, const std::string& file, std::vector
 // A file that looks nodes up by name must be listed here, so a new lookup cannot escape the check.
 const std::map<std::string, std::string> kLookupRoots = {
     {"game/main/MainScene.cpp", "/Canvas"},
-    {"game/board/HouseSpawnerFeature.cpp", "/Canvas"},
+    {"game/board/BoardFeature.cpp", "/Canvas"},
     {"game/services/ServicesFeature.cpp", "/Canvas"},
     {"game/economy/EconomyFeature.cpp", "/Canvas"},
     {"game/services/backend/BackendFeature.cpp", "/Canvas"},

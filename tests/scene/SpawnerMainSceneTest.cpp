@@ -5,10 +5,14 @@
 #include "engine/ui/Text.h"
 #include "game/board/ChestButton.h"
 #include "game/board/HouseSpawner.h"
+#include "game/board/BoardFeature.h"
 #include "game/board/HouseSpawnerBoard.h"
-#include "game/board/HouseSpawnerFeature.h"
+#include "game/board/HouseSpawnerLinks.h"
 #include "game/board/LevelProgress.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/main/BoardEntry.h"
+#include "game/main/FeatureLinks.h"
+#include "game/main/MainSceneHooks.h"
 #include "tests/scene/SceneFixture.h"
 
 namespace {
@@ -17,11 +21,13 @@ class SpawnerMainSceneTest : public scenetest::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        RegisterHouseSpawnerFeature();
+        InstallHouseSpawnerLinks();
+        RegisterBoardFeature();
     }
     void TearDown() override {
         SceneFixture::TearDown();
-        UnregisterHouseSpawnerFeature();
+        MainSceneHooks::Add(BoardFeature::kHookName, [](eng::Node*) {});
+        HouseSpawnerLinks::Reset();
     }
 };
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/economy/cashout/CashOutScreens.h"
 #include "game/economy/cashout/CoinDataManager.h"
 #include "game/services/web/BridgeHelper.h"

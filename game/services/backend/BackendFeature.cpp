@@ -4,7 +4,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/services/backend/HttpManager.h"
 #include "game/services/backend/RemoteConfigManager.h"
 #include "game/services/backend/Request.h"

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/services/notifications/AndroidNotification.h"
 #include "game/services/notifications/Notification.h"
 #include "game/services/notifications/NotificationCenter.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Templates.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/services/share/EvaluateUI.h"
 #include "game/services/share/Rate.h"
 #include "game/services/share/Share.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 #include "game/services/web/BridgeHelper.h"
 #include "game/services/web/NewWebView.h"
 #include "game/services/web/PhoneEntrance.h"

@@ -1,4 +1,4 @@
-#include "game/board/HouseSpawnerFeature.h"
+#include "game/board/BoardFeature.h"
 
 #include <memory>
 
@@ -7,28 +7,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/AdGridDialog.h"
-#include "game/board/BoardLinks.h"
 #include "game/board/BoardScript.h"
 #include "game/board/ChestButton.h"
 #include "game/board/CityManager.h"
 #include "game/board/HouseSpawner.h"
-#include "game/board/HouseSpawnerLinks.h"
 #include "game/board/HouseSpawnerMergeBoard.h"
 #include "game/board/LevelProgress.h"
-#include "game/board/MainSceneHooks.h"
+#include "game/core/GameRestart.h"
 #include "game/economy/CoinParticle.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/CurrencyText.h"
-#include "game/economy/EconomyHooks.h"
 #include "game/economy/IncreaseText.h"
-#include "game/shell/HapticManager.h"
-#include "game/shell/NoticeUI.h"
-#include "game/shell/RouterManager.h"
-#include "game/shell/SoundManager.h"
 
 namespace {
-
-constexpr const char* kHookName = "spawner, levels and coins";
 
 eng::Node* Child(eng::Node* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
     eng::Node* n = parent->CreateChild(name);
@@ -82,7 +73,9 @@ void BuildLevelBar(eng::Node* bar, const std::shared_ptr<HouseSpawnerBoard>& boa
     lp->board = board;
 }
 
-void Attach(eng::Node* canvas) {
+}  // namespace
+
+void BoardFeature::Attach(eng::Node* canvas) {
     auto board = std::make_shared<HouseSpawnerMergeBoard>();
     if (eng::Node* n = canvas->Find("TopBar/Coins")) BuildCoins(n);
     if (eng::Node* n = canvas->Find("TopBar/Income")) BuildIncome(n);
@@ -99,44 +92,12 @@ void Attach(eng::Node* canvas) {
     }
 }
 
-void InstallLinks() {
-    BoardLinks::Handlers h;
-    h.addXP = [](int32_t exp) {
-        if (LevelProgress::instance) LevelProgress::instance->AddXP(exp);
-        else CityManager::Instance().AddExp(exp);
-    };
-    h.gridLevel = [] {
-        return LevelProgress::instance ? LevelProgress::instance->GetGridLevel() : CityManager::Instance().currentCity().level;
-    };
-    BoardLinks::Install(h);
-
-    HouseSpawnerLinks& links = HouseSpawnerLinks::Current();
-    links.tutorialPending = [] { return BoardLinks::ShouldTutorial(); };
-    links.playSound = &SoundManager::PlayBoardEffect;
-    links.showNoSlotTip = [] {
-        if (RouterManager::instance) RouterManager::instance->ShowNoSlotTip();
-    };
-    links.showNotice = [](std::string_view content, std::string_view title) {
-        NoticeUI* notice = NoticeUI::instance;
-        if (!notice) return;
-        if (content.empty()) notice->OpenNoContentNotice(title);
-        else notice->OpenShortNotice(content, title);
-    };
-    EconomyHooks::SetLightHapticAction([] {
-        if (HapticManager::instance) HapticManager::instance->Generate(UIFeedbackType::ImpactLight);
-    });
-}
-
-}  // namespace
-
-void RegisterHouseSpawnerFeature() {
-    InstallLinks();
-    MainSceneHooks::Add(kHookName, &Attach);
+void BoardFeature::Setup() {
     BoardScript::Register();
-}
-
-void UnregisterHouseSpawnerFeature() {
-    MainSceneHooks::Add(kHookName, [](eng::Node*) {});
-    HouseSpawnerLinks::Reset();
-    EconomyHooks::SetLightHapticAction(nullptr);
+    // A restart in the same process reads the city back from the store, as a new process would.
+    GameRestart::AddReset("cities", [] {
+        if (!CityManager::HasInstance()) return;
+        CityManager::Instance().Dispose();
+        CityManager::Release();
+    });
 }

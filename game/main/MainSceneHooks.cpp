@@ -1,4 +1,4 @@
-#include "game/board/MainSceneHooks.h"
+#include "game/main/MainSceneHooks.h"
 
 #include <utility>
 #include <vector>

@@ -1,0 +1,8 @@
+#include "game/main/FeatureLinks.h"
+
+void InstallFeatureLinks() {
+    InstallBoardLinks();
+    InstallHouseSpawnerLinks();
+    InstallShellLinks();
+    InstallEconomyHooks();
+}

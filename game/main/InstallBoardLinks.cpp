@@ -1,0 +1,23 @@
+#include "game/board/BoardLinks.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyHooks.h"
+#include "game/main/FeatureLinks.h"
+#include "game/shell/SoundManager.h"
+
+// The board's calls into the coins, the boosts and the sound settings.
+void InstallBoardLinks() {
+    BoardLinks::Handlers h;
+    h.addCoins = [](int64_t n) {
+        if (CurrencyManager* cm = CurrencyManager::instance) cm->AddCoins(n);
+        // No coin manager in this scene: credit the stored balance with the same multiplier.
+        else BoardLinks::DefaultAddCoins(CurrencyManager::ApplyIncomeFactor(n));
+    };
+    h.coins = []() -> int64_t {
+        if (CurrencyManager* cm = CurrencyManager::instance) return cm->coins;
+        return BoardLinks::DefaultCoins();
+    };
+    h.getSuffix = [](int64_t n) { return CurrencyManager::GetSuffix(n); };
+    h.isDoubleCoin = [] { return EconomyHooks::IsDoubleCoin(); };
+    h.playSound = &SoundManager::PlayBoardEffect;
+    BoardLinks::Install(h);
+}
