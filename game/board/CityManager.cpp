@@ -127,7 +127,6 @@ City& CityManager::GetCity(const std::string& cityName) {
     if (auto it = cityDict_.find(cityName); it != cityDict_.end()) return *it->second;
 
     const std::string key = CityDataKey(cityName);
-    const std::string backup = CityDataBackupKey(cityName);
     const std::optional<eng::PrefValue> stored = PersistenDataHelper::Store().Get(key);
     auto city = std::make_shared<City>();
     // A record that cannot be used is kept under the backup key before the new city replaces it.
@@ -154,9 +153,7 @@ City& CityManager::GetCity(const std::string& cityName) {
             if (!read.notes.empty()) {
                 std::string joined;
                 for (const std::string& n : read.notes) joined += (joined.empty() ? "" : ", ") + n;
-                PersistenDataHelper::SetString(backup, *text);
-                eng::Log::Warn(kTag, "the stored record of " + cityName + " was repaired (" + joined +
-                                         "); the stored text is kept under " + backup);
+                PersistenDataHelper::KeepAside(key, "was repaired (" + joined + ")");
             }
             *city = std::move(read.city);
         }

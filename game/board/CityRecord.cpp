@@ -229,7 +229,9 @@ CityRecordResult FromJson(const std::string& text, City fallback, const CityLimi
     const int32_t lastPlayer = std::max(1, limits.lastPlayerLevel);
     r.Int64(o, "exp", c.exp, 0);
     r.Int32(o, "discover", c.discover, 1, lastHouse);
-    r.Int32(o, "discoverRebuild", c.discoverRebuild, 1, lastHouse);
+    // 0 while nothing on the board is open yet (a new game's two closed guide chests): the load recomputes
+    // it from the board, and the save writes what the load made of it.
+    r.Int32(o, "discoverRebuild", c.discoverRebuild, 0, lastHouse);
     r.Minutes(o, "timeOfDiscoverUp", c.timeOfDiscoverUp);
     r.Int32(o, "level", c.level, 1, lastPlayer);
     r.Int32(o, "maxLevel", c.maxLevel, 1, lastPlayer);

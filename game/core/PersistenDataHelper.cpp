@@ -43,6 +43,17 @@ std::string Describe(const eng::PrefValue& v) {
 
 std::optional<eng::PrefValue> Raw(std::string_view key) { return PersistenDataHelper::Store().Get(key); }
 
+void Put(std::string_view key, const eng::PrefValue& v) {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::string>) PersistenDataHelper::Store().SetString(key, x);
+            else if constexpr (std::is_same_v<T, float>) PersistenDataHelper::Store().SetFloat(key, x);
+            else PersistenDataHelper::Store().SetInt(key, x);
+        },
+        v);
+}
+
 std::optional<int64_t> ParseWhole(std::string_view text) {
     int64_t v = 0;
     const char* end = text.data() + text.size();
@@ -92,18 +103,27 @@ float PersistenDataHelper::GetFloat(std::string_view key, float defaultValue) {
 
 std::string PersistenDataHelper::UnreadableKey(std::string_view key) { return std::string(key) + "_UNREADABLE"; }
 
+std::string PersistenDataHelper::KeptCopyKey(std::string_view key, int copy) {
+    return copy <= 1 ? UnreadableKey(key) : UnreadableKey(key) + "_" + std::to_string(copy);
+}
+
 void PersistenDataHelper::KeepAside(std::string_view key, std::string_view why) {
     const std::optional<eng::PrefValue> v = Raw(key);
     if (!v) return;
     const std::string aside = UnreadableKey(key);
-    std::visit(
-        [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::string>) Store().SetString(aside, x);
-            else if constexpr (std::is_same_v<T, float>) Store().SetFloat(aside, x);
-            else Store().SetInt(aside, x);
-        },
-        *v);
+    // The same damage seen again (a repaired record not yet written back) is kept once.
+    for (int copy = 1; copy <= kKeptCopies; ++copy) {
+        if (Raw(KeptCopyKey(key, copy)) == v) {
+            eng::Log::Warn(kTag, "stored \"" + std::string(key) + "\" (" + Describe(*v) + ") " + std::string(why) +
+                                     "; already kept under " + KeptCopyKey(key, copy));
+            return;
+        }
+    }
+    // Newest first: the older copies move one place down and the oldest beyond the bound is dropped.
+    for (int copy = kKeptCopies; copy > 1; --copy) {
+        if (std::optional<eng::PrefValue> older = Raw(KeptCopyKey(key, copy - 1))) Put(KeptCopyKey(key, copy), *older);
+    }
+    Put(aside, *v);
     eng::Log::Warn(kTag, "stored \"" + std::string(key) + "\" (" + Describe(*v) + ") " + std::string(why) +
                              "; kept under " + aside);
 }

@@ -57,8 +57,13 @@ public:
     static void SetInt64(std::string_view key, int64_t value);
     // A record as compact JSON; invalid UTF-8 in its strings is replaced, never thrown on.
     static void SetJson(std::string_view key, const nlohmann::ordered_json& value);
-    // Copies the key's current value (any type) under UnreadableKey(key) and logs `why` once.
+    // Copies the key's current value (any type) under UnreadableKey(key) and logs `why` in one line.
+    // A kept copy is never overwritten: the earlier ones move to KeptCopyKey(key, 2), (key, 3), ... up to
+    // kKeptCopies, the oldest beyond that is dropped, and a value equal to a kept copy is not kept twice.
     static void KeepAside(std::string_view key, std::string_view why);
+    static constexpr int kKeptCopies = 3;
+    // Copy 1 (the newest) is UnreadableKey(key); copy n > 1 is UnreadableKey(key) + "_n".
+    static std::string KeptCopyKey(std::string_view key, int copy);
 
     // Present: stores old + number (saturating) and returns true. Absent: stores defaultValue, unless it
     // is kNoDefault, and returns false; number is not added to the default.

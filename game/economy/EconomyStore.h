@@ -20,7 +20,7 @@ public:
     static std::optional<int64_t> TicksToMs(int64_t ticks);
     // A text record (JSON). Missing: none. Not a text: kept aside, none.
     static std::optional<std::string> ReadText(std::string_view key);
-    // Keeps what is stored under key aside under key + "_UNREADABLE" (the first bad value wins) and logs.
+    // Keeps what is stored under key aside (PersistenDataHelper::KeepAside: earlier copies are kept too) and logs.
     static void KeepAside(std::string_view key, std::string_view why);
     static std::string UnreadableKey(std::string_view key) { return std::string(key) + "_UNREADABLE"; }
 };

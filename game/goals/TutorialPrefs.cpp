@@ -28,12 +28,8 @@ std::optional<int32_t> ReadInt(std::string_view key) {
     eng::IPrefStore& store = PersistenDataHelper::Store();
     if (!store.HasKey(key)) return std::nullopt;
     if (std::optional<int32_t> v = store.GetInt(key)) return v;
-    std::string kept;
-    if (std::optional<std::string> s = store.GetString(key)) kept = *s;
-    else if (std::optional<float> f = store.GetFloat(key)) kept = std::to_string(*f);
-    store.SetString(std::string(key) + "_UNREADABLE", kept);
+    PersistenDataHelper::KeepAside(key, "is not a number, read as its default");
     store.DeleteKey(key);
-    LogOnce(key, "not a number (\"" + kept + "\"), kept aside under " + std::string(key) + "_UNREADABLE");
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The tutorial's stored values, read with their type and range checked. A value of the wrong type is
-// kept aside under key + "_UNREADABLE" and reads as its default; each key logs its first bad value once.
+// kept aside (PersistenDataHelper::KeepAside, one log line) and reads as its default; a number out of
+// range logs once per key.
 #include <cstdint>
 #include <string>
 #include <string_view>

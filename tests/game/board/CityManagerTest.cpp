@@ -126,6 +126,22 @@ TEST_F(CityFixture, StoredCityIsLoadedBackAfterARestart) {
     EXPECT_EQ(m.currentCity().buildings[1]->id, 10001);
 }
 
+// The first-run board has nothing open, so its record says it has discovered nothing yet; it must read
+// back as it was written, without a repair that would push a kept copy of a damaged record aside.
+TEST_F(CityFixture, ANewGamesFirstSaveReadsBackCleanAndLeavesKeptCopiesAlone) {
+    const std::string kept = CityManager::CityDataBackupKey("Shanghai");
+    store.SetString(kept, "KEPT");
+    Manager().Save(true);
+    ASSERT_TRUE(store.HasKey(kShanghaiKey));
+    Manager().Dispose();
+    CityManager::ResetForTests();
+    logs.clear();
+    EXPECT_EQ(Manager().currentCity().discoverRebuild, 0);
+    EXPECT_EQ(CountLogs("repaired"), 0);
+    EXPECT_EQ(store.GetString(kept), "KEPT");
+    EXPECT_FALSE(store.HasKey(PersistenDataHelper::KeptCopyKey(kShanghaiKey, 2)));
+}
+
 TEST_F(CityFixture, UnreadableRecordIsKeptAsideAndANewCityStarts) {
     const std::string bad = "{\"exp\":12,\"buildings\":[{\"id\":10003";  // cut off mid-write
     store.SetString(kShanghaiKey, bad);

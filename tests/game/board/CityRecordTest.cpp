@@ -144,7 +144,7 @@ TEST(CityRecord, BadValuesAreRepairedOneByOne) {
     ASSERT_TRUE(r.parsed);
     EXPECT_EQ(r.city.exp, std::numeric_limits<int64_t>::max());
     EXPECT_EQ(r.city.discover, City::BUILDING_GOT_SIZE);  // the last house level without a table
-    EXPECT_EQ(r.city.discoverRebuild, 1);
+    EXPECT_EQ(r.city.discoverRebuild, 0);  // nothing open yet is a value the game writes
     EXPECT_EQ(r.city.level, 1);
     EXPECT_EQ(r.city.maxLevel, 4);
     EXPECT_EQ(r.city.timeOfDiscoverUp, 0.f);

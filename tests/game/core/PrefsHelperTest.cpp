@@ -218,6 +218,22 @@ TEST_F(CheckedReadTest, JsonRecordsThatDoNotParseOrAreRefusedAreKeptAside) {
     EXPECT_EQ((*read)["n"], "caf\xEF\xBF\xBD");
 }
 
+// A copy kept aside is never written over: each incident keeps its own, newest first, up to the bound;
+// the same damage seen again is not kept twice.
+TEST_F(CheckedReadTest, KeptCopiesAreNeverOverwrittenAndTheOldestGoesFirst) {
+    store.SetString("k_UNREADABLE", "KEPT");
+    for (const char* bad : {"a", "b", "b", "c"}) {
+        store.SetString("k", bad);
+        EXPECT_EQ(PersistenDataHelper::ReadInt("k", 0, 9, 1), 1) << bad;
+    }
+    EXPECT_EQ(store.GetString(PersistenDataHelper::KeptCopyKey("k", 1)), "c");
+    EXPECT_EQ(store.GetString(PersistenDataHelper::KeptCopyKey("k", 2)), "b");
+    EXPECT_EQ(store.GetString(PersistenDataHelper::KeptCopyKey("k", 3)), "a");
+    EXPECT_EQ(PersistenDataHelper::KeptCopyKey("k", 2), "k_UNREADABLE_2");
+    EXPECT_FALSE(store.HasKey(PersistenDataHelper::KeptCopyKey("k", PersistenDataHelper::kKeptCopies + 1)));
+    EXPECT_EQ(logs.size(), 4u);  // the repeat says where it is already kept
+}
+
 TEST_F(PrefsHelperTest, FlushWritersPutTheirStateInBeforeEachFlush) {
     int state = 1;
     int owner = 0;
