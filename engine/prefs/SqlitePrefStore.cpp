@@ -1,6 +1,7 @@
 #include "engine/prefs/SqlitePrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -115,6 +116,7 @@ SqlitePrefStore::SqlitePrefStore(std::string path, Access access) : path_(std::m
 
     OpenResult r = OpenForWriting();
     if (r == OpenResult::Ok) return;
+    if (r == OpenResult::Refused && StartOverWith(std::move(values_))) return;
     Close();
     values_.clear();
     if (r == OpenResult::Damaged) {
@@ -177,7 +179,51 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenForWriting() {
             return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unwritable;
         }
     }
-    return LoadAll();
+    const OpenResult loaded = LoadAll();
+    return loaded == OpenResult::Ok ? ProbeWrite() : loaded;
+}
+
+SqlitePrefStore::OpenResult SqlitePrefStore::ProbeWrite() {
+    // Some damage only shows when something is written (a header that asks for a newer writer makes the
+    // file read-only once it is read): write a row and take it back, so a store that opens can save.
+    int rc = Exec(db_, "SAVEPOINT probe", true);
+    if (rc == SQLITE_OK) {
+        rc = Exec(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('', 0, 0)", true);
+        Exec(db_, "ROLLBACK TO probe", true);
+        Exec(db_, "RELEASE probe", true);
+    }
+    // Another writer holding the file for now says nothing about the file: the flushes will retry.
+    if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return OpenResult::Ok;
+    unwritable_ = sqlite3_errstr(rc);  // the connection's message is gone with the rollback
+    if (IsDamage(rc)) return OpenResult::Damaged;
+    // The folder or the file refusing writes is the player's setting; refused writes to a file that
+    // may be written are the file's own fault.
+    const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+    const bool mayWrite = access(path_.c_str(), W_OK) == 0 && access(parent.empty() ? "." : parent.c_str(), W_OK) == 0;
+    return mayWrite && (rc & 0xff) == SQLITE_READONLY ? OpenResult::Refused : OpenResult::Unwritable;
+}
+
+bool SqlitePrefStore::StartOverWith(std::map<std::string, PrefValue, std::less<>> recovered) {
+    Close();
+    MoveAside(("refuses writes although it may be written (" + unwritable_ + ")").c_str());
+    if (!movedAside_) return false;
+    values_.clear();
+    const bool fresh = OpenForWriting() == OpenResult::Ok;
+    values_ = std::move(recovered);
+    if (!fresh) {
+        // The file is aside already: what was read stays in memory, and every flush says it cannot save.
+        Close();
+        Log::Error(kTag, "cannot start a fresh " + path_ + " (" + unwritable_ + "): preferences are kept in memory only");
+        return true;
+    }
+    unwritable_.clear();
+    deleteAllPending_ = true;
+    pending_.clear();
+    for (const auto& [k, v] : values_) pending_.emplace(k, v);
+    const bool saved = Flush();
+    Log::Warn(kTag, "the " + std::to_string(values_.size()) + " values read from " + *movedAside_ + " carry on in " +
+                        path_ + (saved ? "" : " (not saved yet)"));
+    return true;
 }
 
 bool SqlitePrefStore::OpenForReading() {

@@ -9,6 +9,8 @@
 //     renamed aside with a time stamp (never deleted), logged, and a fresh file is used;
 //   - a file that can be read but not written (a read-only file or folder) is read, and every flush
 //     fails with the reason (WriteError), logged once; the values are never replaced by fresh ones;
+//   - a file that is read but refuses writes although it and its folder may be written (a damaged
+//     header) is moved aside like a damaged one, and what was read from it goes into the fresh file;
 //   - a flush that finds the file damaged moves it aside and writes every value into a fresh file;
 //   - a flush that finds the disk full asks the room maker (SetRoomMaker) to free space, then tries again;
 //   - nothing usable at all: the store works in memory only and its flushes fail.
@@ -75,8 +77,13 @@ public:
     void SetRoomMaker(std::function<bool()> makeRoom) { makeRoom_ = std::move(makeRoom); }
 
 private:
-    enum class OpenResult { Ok, Damaged, Unwritable };
+    // Refused: read, but writes fail although the file and its folder may be written (damage that only
+    // a write finds).
+    enum class OpenResult { Ok, Damaged, Unwritable, Refused };
     OpenResult OpenForWriting();
+    OpenResult ProbeWrite();
+    // Moves the file aside and carries what was read from it into a fresh file; false when it cannot.
+    bool StartOverWith(std::map<std::string, PrefValue, std::less<>> recovered);
     bool OpenForReading();
     OpenResult LoadAll();
     void Close();

@@ -201,6 +201,34 @@ TEST_F(SqlitePrefStoreTest, UnusableFilesAreMovedAsideAndAFreshStoreUsed) {
     }
 }
 
+// A header byte that asks for a newer writer: the file reads, but every write would be refused. The
+// store finds that at open, keeps the damaged file aside and carries on with what it read.
+TEST_F(SqlitePrefStoreTest, AFileThatRefusesWritesIsSetAsideAndItsValuesCarryOn) {
+    {
+        SqlitePrefStore store(path);
+        store.SetString("record", "{\"level\":7}");
+        store.SetInt("coins", 42);
+    }
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(18);
+        f.put('\x03');  // the write version
+    }
+    {
+        SqlitePrefStore store(path);
+        ASSERT_TRUE(store.MovedAsidePath().has_value()) << log;
+        EXPECT_EQ(store.GetString("record"), "{\"level\":7}");
+        store.SetInt("coins", 43);
+        EXPECT_TRUE(store.Flush()) << store.WriteError();
+        EXPECT_NE(log.find("carry on in " + path), std::string::npos) << log;
+        EXPECT_TRUE(fs::exists(*store.MovedAsidePath()));
+    }
+    SqlitePrefStore reopened(path);
+    EXPECT_FALSE(reopened.MovedAsidePath().has_value());
+    EXPECT_EQ(reopened.GetString("record"), "{\"level\":7}");
+    EXPECT_EQ(reopened.GetInt("coins"), 43);
+}
+
 TEST_F(SqlitePrefStoreTest, AMissingWriteAheadLogAfterACrashIsSaidAndTheFileCopied) {
     RunAndCrash([&] {
         auto* store = new SqlitePrefStore(path);
