@@ -18,6 +18,22 @@ bool AllowedScheme(const std::string& url) {
     return starts("https://") || starts("http://");
 }
 
+// Why a transfer failed, in words that name no host, port or address.
+std::string PlainFailure(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return "host not found";
+        case CURLE_COULDNT_CONNECT: return "connection refused";
+        case CURLE_OPERATION_TIMEDOUT: return "timed out";
+        case CURLE_PEER_FAILED_VERIFICATION: return "the server's certificate was not accepted";
+        case CURLE_SSL_CONNECT_ERROR: return "secure connection failed";
+        case CURLE_GOT_NOTHING: return "empty reply";
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR: return "connection lost";
+        default: return curl_easy_strerror(code);  // curl's fixed text for the code, never the address
+    }
+}
+
 struct Sink {
     std::string body;
     size_t limit = 0;
@@ -95,7 +111,6 @@ public:
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &tr.sink);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, tr.errorBuffer);
         if (tr.headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, tr.headers);
         curl_multi_add_handle(multi_, easy);
         return id;
@@ -147,8 +162,9 @@ public:
                     if (it->second.sink.overflow || msg->data.result == CURLE_FILESIZE_EXCEEDED)
                         r.error = "reply body over " + std::to_string(it->second.sink.limit) + " bytes";
                     else
-                        r.error = it->second.errorBuffer[0] != '\0' ? it->second.errorBuffer : curl_easy_strerror(msg->data.result);
-                    // The address may carry deployment values or query data, so it is not logged.
+                        r.error = PlainFailure(msg->data.result);
+                    // The address may carry deployment values or query data, so neither it nor curl's own
+                    // message (which names the host) is passed on.
                     Log::Warn(kTag, "request #" + std::to_string(it->second.id) + " failed: " + r.error);
                 }
                 ready.emplace_back(std::move(it->second.done), std::move(r));
@@ -193,10 +209,9 @@ private:
         Sink sink;
         std::string failure;
         curl_slist* headers = nullptr;
-        char errorBuffer[CURL_ERROR_SIZE] = {};
     };
     CURLM* multi_ = nullptr;
-    std::map<CURL*, Transfer> transfers_;  // node-based: the body and error buffer addresses stay put
+    std::map<CURL*, Transfer> transfers_;  // node-based: the body addresses stay put
     std::deque<Transfer> failed_;
     std::map<std::string, X509_STORE*> stores_;
     int nextId_ = 1;

@@ -2,11 +2,28 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Http.h"
 #include "game/core/EventManager.h"
 #include "game/services/Settings.h"
 
 std::string HttpManager::BaseUrl() { return Settings::Get(SettingsKey::BackendUrl); }
+
+bool HttpManager::BackendSet() {
+    if (!BaseUrl().empty()) {
+        saidNoBackend_ = false;
+        return true;
+    }
+    if (!saidNoBackend_) eng::Log::Info("HttpManager", "no backend address is set (backend_url): nothing is sent to the backend");
+    saidNoBackend_ = true;
+    return false;
+}
+
+bool HttpManager::RefuseWithoutBackend(const std::string& urlPath, const std::string& extraData) {
+    if (BackendSet()) return false;
+    deferred_.push_back([this, urlPath, extraData] { OnRequestFail(urlPath, "no backend address is set", extraData); });
+    return true;
+}
 
 HttpRequest* HttpManager::Take() {
     HttpRequest* w = nullptr;
@@ -32,6 +49,7 @@ void HttpManager::DequeueRequest(HttpRequest* worker) {
 }
 
 void HttpManager::DoGetRequest(const std::string& urlPath, HttpParams& dict, const std::string& extraData) {
+    if (RefuseWithoutBackend(urlPath, extraData)) return;
     HttpRequest* w = Take();
     w->Request(
         BaseUrl(), urlPath, dict, extraData,
@@ -41,6 +59,7 @@ void HttpManager::DoGetRequest(const std::string& urlPath, HttpParams& dict, con
 }
 
 void HttpManager::DoGetRequestAES(const std::string& urlPath, HttpParams& dict, const std::string& extraData) {
+    if (RefuseWithoutBackend(urlPath, extraData)) return;
     HttpRequest* w = Take();
     w->RequestAES(
         BaseUrl(), urlPath, dict, extraData,

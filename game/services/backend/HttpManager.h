@@ -1,6 +1,7 @@
 #pragma once
 // Runs backend requests on pooled workers and publishes every outcome on the event bus under the request
-// path: an HttpResponseArg for a reply that holds a backend envelope, an HttpResponseFail otherwise. The
+// path: an HttpResponseArg for a reply that holds a backend envelope, an HttpResponseFail otherwise (also,
+// from the next poll, for a request made while no backend address is set: nothing is sent then). The
 // manager lives for the whole run; its transfers advance when HttpPump (a component kept across scene
 // loads) polls, so a request never blocks a frame.
 //
@@ -34,6 +35,8 @@ public:
 
     // The backend address from the settings ("https://host:port", no trailing "/").
     static std::string BaseUrl();
+    // False when no backend address is set: nothing is sent then, and the first time says so at info level.
+    bool BackendSet();
 
     size_t IdleCount() const { return m_ReqGameObjPool.size(); }
     size_t BusyCount() const { return m_Requesting.size(); }
@@ -46,12 +49,15 @@ public:
 private:
     HttpManager() = default;
     HttpRequest* Take();
+    // Without a backend address: the failure is published from the next poll and true is answered.
+    bool RefuseWithoutBackend(const std::string& urlPath, const std::string& extraData);
     void DequeueRequest(HttpRequest* worker);
 
     std::vector<std::unique_ptr<HttpRequest>> workers_;
     std::deque<HttpRequest*> m_ReqGameObjPool;
     std::vector<HttpRequest*> m_Requesting;
     std::vector<std::function<void()>> deferred_, running_;
+    bool saidNoBackend_ = false;
 };
 
 // Polls HttpManager every frame; lives on the persistent "HttpManager" node.

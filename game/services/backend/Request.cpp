@@ -38,16 +38,19 @@ void Request::Update(float) {
 }
 
 void Request::GetConfig() {
-    NeedRequestConfig = false;
     lastRequestConfig = Now();
+    // Without a backend address there is nobody to ask: no try, no failure to log; asked again later.
+    if (!HttpManager::Instance().BackendSet()) return;
+    NeedRequestConfig = false;
     ++configTries;
     HttpParams none;
     HttpManager::Instance().DoGetRequest(ReqCode::Req_Config, none, "");
 }
 
 void Request::SendMainPage() {
-    NeedRequestMainPage = false;
     lastRequestTimeStamp = Now();
+    if (!HttpManager::Instance().BackendSet()) return;
+    NeedRequestMainPage = false;
     ++mainPageTries;
     HttpParams p{{"machineID", eng::Device().DeviceId()}};
     HttpManager::Instance().DoGetRequest(ReqCode::Req_MainPage, p, "");

@@ -2,7 +2,8 @@
 // Start-up requests of the main scene: "/config" (the remote switches) and "/mainpage" (the player's
 // backend identity). Each is sent until a reply with a backend envelope arrives; a failed try is repeated
 // after a pause that starts at 3 seconds and doubles up to 60. A reply with a non-zero "ret" ends the
-// repetition without storing anything.
+// repetition without storing anything. While no backend address is set nothing is sent (HttpManager says
+// so once).
 #include <cstdint>
 
 #include "engine/scene/Component.h"

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Http.h"
 
 using namespace eng;
@@ -43,6 +45,8 @@ TEST(FakeHttp, CannedRepliesArriveOnPoll) {
 }
 
 TEST(CurlHttp, RefusedSchemesAndDeadHostsFailThroughTheCallback) {
+    std::string log;
+    const int sink = Log::AddSink([&](LogLevel, std::string_view, std::string_view m) { log += std::string(m) + "\n"; });
     auto http = CreateCurlHttpClient();
     std::vector<HttpResponse> got;
     http->Get({"file:///etc/passwd"}, [&](const HttpResponse& r) { got.push_back(r); });
@@ -62,4 +66,8 @@ TEST(CurlHttp, RefusedSchemesAndDeadHostsFailThroughTheCallback) {
         EXPECT_EQ(r.status, 0);
         EXPECT_FALSE(r.error.empty());
     }
+    // The reason in plain words; the address (a deployment setting) appears in neither it nor the log.
+    EXPECT_EQ(got[1].error, "connection refused");
+    EXPECT_EQ(log.find("127.0.0.1"), std::string::npos) << log;
+    Log::RemoveSink(sink);
 }

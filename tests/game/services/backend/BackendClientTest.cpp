@@ -477,6 +477,22 @@ TEST_F(StartRequestsTest, NoBackendMeansSpacedTriesThenIdentityOnceItAnswers) {
     EXPECT_EQ(log.All().find(kToken), std::string::npos);
 }
 
+TEST_F(StartRequestsTest, WithoutABackendAddressNothingIsSentAndThatIsSaidOnce) {
+    Settings::Set(SettingsKey::BackendUrl, "https://backend.example");
+    ASSERT_TRUE(HttpManager::Instance().BackendSet());  // an address seen: the next absence is said again
+    Settings::ResetToDefaults();
+    LogCapture log;
+    PathListener userInfo(ReqCode::Req_UserInfo);
+    Seconds(100);
+    EXPECT_EQ(request->configTries, 0);
+    EXPECT_EQ(request->mainPageTries, 0);
+    HttpParams none;
+    HttpManager::Instance().DoGetRequestAES(ReqCode::Req_UserInfo, none, "");
+    ASSERT_TRUE(PumpUntil([&] { return userInfo.Count() == 1; }));
+    EXPECT_EQ(userInfo.errors, (std::vector<std::string>{"no backend address is set"}));
+    EXPECT_EQ(log.All(), "HttpManager: no backend address is set (backend_url): nothing is sent to the backend\n");
+}
+
 TEST_F(BackendClientTest, FeedbackAddressReachesTheSettingsScreen) {
     Settings::Set(SettingsKey::FeedbackAddress, "help@finmerry.example");
     Settings::Set(SettingsKey::ShowEvaluateDialog, "true");
