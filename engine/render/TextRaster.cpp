@@ -1,5 +1,5 @@
-// Text layout: UTF-8 is decoded, each code point gets a face that has its glyph, lines break greedily at
-// spaces (and between any two characters of scripts written without spaces), then every same-face run is
+// Text layout: UTF-8 is decoded, each code point gets a face that has its glyph, lines break greedily where
+// the script allows (LineBreak.h: spaces, CJK and Thai rules), then every same-face run is
 // drawn into one white picture. A run whose glyphs are all plain (see FontLibrary's glyph cache) and whose
 // neighbouring pairs have been checked against SDL_ttf is composed from the cached glyph coverage: no font
 // call and no allocation once the glyphs are known. Any other run is shaped and rendered by SDL_ttf.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/FontLibrary.h"
+#include "engine/render/LineBreak.h"
 
 namespace eng {
 namespace {
@@ -78,32 +79,8 @@ void Encode(uint32_t cp, std::string& out) {
     }
 }
 
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == 0x3000 || cp == 0xA0; }
-
-bool IsCombining(uint32_t cp) {
-    return (cp >= 0x0300 && cp <= 0x036F) || cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) ||
-           (cp >= 0x0E47 && cp <= 0x0E4E) || (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
-           (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0x200D;
-}
-
-// Punctuation that must not start a line, and that must not end one.
-bool NoBreakBefore(uint32_t cp) {
-    static const char32_t kClosing[] = U",.!?:;)]}%\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\uFF09"
-                                       U"\u300D\u300F\u3011\u3009\u300B\u3015\u2026\uFF05\u30FC\u30FB";
-    for (char32_t c : kClosing)
-        if (c != 0 && c == cp) return true;
-    return IsCombining(cp);
-}
-bool NoBreakAfter(uint32_t cp) {
-    static const char32_t kOpening[] = U"([{\uFF08\u300C\u300E\u3010\u3008\u300A\u3014";
-    for (char32_t c : kOpening)
-        if (c != 0 && c == cp) return true;
-    return cp >= 0x0E40 && cp <= 0x0E44;  // Thai vowels written before their consonant
-}
-
-// Chinese, Japanese and Thai are written without spaces between words and may break between any two
-// characters; Korean puts spaces between words and breaks only there, as the Latin scripts do.
-bool BreaksAnywhere(uint32_t cp) { return IsHan(cp) || IsKana(cp) || IsThai(cp); }
+bool IsSpace(uint32_t cp) { return IsSpaceChar(cp); }
+bool IsCombining(uint32_t cp) { return IsCombiningMark(cp); }
 
 // Code points whose placement depends on their neighbours (marks, joining and reordering scripts, conjoining
 // jamo, emoji sequences): their runs are always shaped by SDL_ttf.
@@ -117,6 +94,7 @@ bool MayShape(uint32_t cp) {
 
 struct Layout {
     std::vector<uint32_t> cps;
+    std::vector<uint8_t> breaks;                   // per code point: a line may start here (LineBreak.h)
     std::vector<FontFace> faces;
     std::vector<const CachedGlyph*> glyphs;        // per code point; null when the face is missing
     std::vector<std::pair<size_t, size_t>> lines;  // [begin, end) without trailing spaces
@@ -128,6 +106,7 @@ struct Layout {
 
     void Clear() {
         cps.clear();
+        breaks.clear();
         faces.clear();
         glyphs.clear();
         lines.clear();
@@ -288,12 +267,7 @@ private:
     int size_;
 };
 
-bool CanBreakBefore(const Layout& L, size_t i) {
-    uint32_t prev = L.cps[i - 1], cur = L.cps[i];
-    if (IsSpace(cur) || NoBreakBefore(cur) || NoBreakAfter(prev)) return false;
-    if (IsSpace(prev)) return true;
-    return BreaksAnywhere(cur) || BreaksAnywhere(prev);
-}
+bool CanBreakBefore(const Layout& L, size_t i) { return L.breaks[i] != 0; }
 
 size_t TrimEnd(const Layout& L, size_t a, size_t b) {
     while (b > a && IsSpace(L.cps[b - 1])) --b;
@@ -304,6 +278,7 @@ bool DoLayout(std::string_view utf8, const TextStyle& style, float maxWidth, Lay
     L.Clear();
     Decode(utf8, L.cps);
     if (L.cps.empty()) return false;
+    FindLineBreaks(L.cps, L.breaks);
     FontLibrary& lib = FontLibrary::Get();
     if (!lib.AnyFont()) return false;
 
