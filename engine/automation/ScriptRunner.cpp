@@ -13,6 +13,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Text.h"
 
 namespace eng {
 namespace {
@@ -205,7 +206,7 @@ ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::vector<Co
             } else if (i != a.size()) {
                 return fail("too many arguments for drag");
             }
-        } else if (v == "pause" || v == "resume" || v == "quit" || v == "tree" || v == "restart" || v == "kill") {
+        } else if (v == "pause" || v == "resume" || v == "quit" || v == "tree" || v == "texts" || v == "restart" || v == "kill") {
             if (!a.empty()) return fail(v + " takes no arguments");
         } else if (v == "focus") {
             if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return fail("focus needs on or off");
@@ -313,6 +314,27 @@ void ScriptRunner::PrintTree(std::ostream& os) {
     scene(engine_.persistentScene());
 }
 
+// Every label drawn in the frame as it stands, in painter's order: its node path and its laid-out text,
+// lines joined by '|'. A label outside the screen or wholly clipped away is not drawn, so not listed.
+void ScriptRunner::PrintTexts(std::ostream& os) {
+    engine_.BuildDrawList();
+    const DrawList& list = engine_.drawList();
+    const Rect screen{0, 0, static_cast<float>(list.width), static_cast<float>(list.height)};
+    os << "texts\n";
+    for (const DrawCmd& cmd : list.cmds) {
+        if (cmd.node == nullptr || cmd.image == nullptr) continue;
+        const Text* text = cmd.node->GetComponent<Text>();
+        if (text == nullptr || text->image().image.get() != cmd.image) continue;
+        Rect seen = Intersect(screen, cmd.rect);
+        if (cmd.clip) seen = Intersect(seen, cmd.clipRect);
+        if (seen.w <= 0 || seen.h <= 0) continue;
+        std::string shown = text->image().drawn.empty() ? text->text() : text->image().drawn;
+        for (char& ch : shown)
+            if (ch == '\n') ch = '|';
+        os << cmd.node->Path() << ' ' << shown << '\n';
+    }
+}
+
 ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
     Result r;
     auto fail = [&](const std::string& what) {
@@ -408,6 +430,8 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
         }
     } else if (v == "tree") {
         PrintTree(*out_);
+    } else if (v == "texts") {
+        PrintTexts(*out_);
     } else if (const CustomCommand* cc = FindCustom(&custom_, v)) {
         std::string error;
         if (cc->run && !cc->run(a, error)) return fail(error.empty() ? v + " failed" : error);

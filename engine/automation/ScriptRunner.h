@@ -17,6 +17,8 @@
 //   timescale 0.5
 //   screenshot out/board.png            (through the host's handler)
 //   dump state | dump prefs | tree
+//   texts                               ("texts", then one line per label drawn now: path, space, text as
+//                                        laid out with '|' between lines; topmost last)
 //   <verb> ...                          (a command the game registered with AddCommand, e.g. "ad fail_load on")
 //
 // Every line is checked before anything runs; an unknown command or a bad argument names its line and
@@ -99,6 +101,7 @@ private:
     void Pointer(int type, float sx, float sy);
     std::string StateJson();
     void PrintTree(std::ostream& os);
+    void PrintTexts(std::ostream& os);
 
     Engine& engine_;
     std::vector<StateProvider> providers_;

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class Node;
+
 enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
 
 struct DrawCmd {
@@ -26,6 +28,7 @@ struct DrawCmd {
     bool grey = false;         // draw desaturated (the disabled look)
     bool clip = false;         // when true, only pixels inside clipRect are drawn
     Rect clipRect;
+    const Node* node = nullptr;  // the node whose component pushed it (for inspection; never drawn)
 };
 
 struct DrawList {

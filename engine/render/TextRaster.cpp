@@ -441,6 +441,13 @@ void Draw(bool laidOut, Layout& L, const TextStyle& style, Shaper& shaper, TextI
     out.width = laidOut ? L.width : 0;
     out.height = laidOut ? L.height : 0;
     out.lines = laidOut ? int(L.lines.size()) : 0;
+    out.drawn.clear();
+    if (laidOut) {
+        for (size_t li = 0; li < L.lines.size(); ++li) {
+            if (li > 0) out.drawn += '\n';
+            for (size_t k = L.lines[li].first; k < L.lines[li].second; ++k) Encode(L.cps[k], out.drawn);
+        }
+    }
     out.size = float(shaper.Size());
     const int w = int(std::ceil(out.width)), h = int(std::ceil(out.height));
     if (!laidOut || w <= 0 || h <= 0) {

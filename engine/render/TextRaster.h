@@ -3,6 +3,7 @@
 // Latin, Cyrillic, Vietnamese, Thai, Chinese, Japanese and Korean all draw. The result is a white
 // picture whose alpha is the coverage; the draw command's colour tints it.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/base/Math.h"
@@ -29,6 +30,9 @@ struct TextImage {
     int lines = 0;
     float size = 0;                // the em it was drawn at (below the style's when shrunk to fit)
     bool fits = true;              // inside the box it was fitted to (always true without a box)
+    // The text as laid out: its lines joined by '\n' (spaces at a break left out). Kept in the same
+    // buffer from one layout to the next.
+    std::string drawn;
 };
 
 // Lays out and rasterises. maxWidth <= 0 means no wrapping limit.

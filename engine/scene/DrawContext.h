@@ -26,6 +26,7 @@ struct DrawContext {
         c.rotationDeg = toScreen.b == 0 && toScreen.a >= 0 ? 0.0f : toScreen.RotationDeg();
         c.clip = clip;
         c.clipRect = clipRect;
+        c.node = node;
         return c;
     }
 };

@@ -7,7 +7,9 @@
 #include "engine/base/WallClock.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/SingletonDialog.h"
 
 using namespace eng;
@@ -179,6 +181,49 @@ TEST(Script, RunsTapsDumpsAndStopsAtAMissingNode) {
     EXPECT_TRUE(quit.quit);
     EXPECT_TRUE(e.quitRequested());
     WallClock::UseSystemClock();
+}
+
+// `texts` lists what a player can read now, in the order it is drawn: the top canvas last, a wrapped
+// label with its line breaks, and nothing hidden, clipped away or off the screen.
+TEST(Script, TextsListsTheLabelsDrawnNowTopmostLast) {
+    Engine e;
+    auto label = [](Node* parent, const char* name, Rect r, const char* text, bool wrap = false) {
+        Node* n = MakeBox(parent, name, r);
+        auto* t = n->AddComponent<Text>();
+        t->style.size = 30;
+        t->style.wrap = wrap;
+        t->SetText(text);
+        return n;
+    };
+    Node* top = MakeCanvas(e, "Top");
+    top->GetComponent<Canvas>()->sortOrder = 10;
+    label(top, "Toast", {0, 600, 720, 80}, "Saved");
+    Node* canvas = MakeCanvas(e);
+    label(canvas, "Title", {0, 0, 720, 80}, "Hello");
+    label(canvas, "Wrapped", {0, 100, 200, 200}, "one two three four", true);
+    label(canvas, "Off", {0, 300, 720, 80}, "hidden")->SetActive(false);
+    label(canvas, "Away", {2000, 300, 720, 80}, "off screen");
+    Node* clip = MakeBox(canvas, "Clip", {0, 400, 100, 100});
+    clip->clipChildren = true;
+    label(clip, "Inside", {0, 0, 100, 50}, "in");
+    label(clip, "Outside", {0, 200, 100, 50}, "out");
+
+    std::ostringstream out;
+    ScriptRunner runner(e);
+    runner.SetOutput(&out);
+    auto r = runner.Run("frames 1\ntexts\n");
+    ASSERT_EQ(r.code, 0) << r.error;
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 5u) << out.str();
+    EXPECT_EQ(lines[0], "texts");
+    EXPECT_EQ(lines[1], "/Canvas/Title Hello");
+    EXPECT_EQ(lines[2].rfind("/Canvas/Wrapped one", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find('|'), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "/Canvas/Clip/Inside in");
+    EXPECT_EQ(lines[4], "/Top/Toast Saved");
+    EXPECT_EQ(runner.Run("texts now\n").code, 2);
 }
 
 TEST(Script, TypeSendsTheRestOfTheLineToTheFocusedField) {
