@@ -21,6 +21,7 @@
 #include "game/shell/ShellWidgets.h"
 #include "game/shell/SoundManager.h"
 #include "game/shell/SushiRound.h"
+#include "game/shell/ToastView.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void ShellScreens::AttachToMainScene(eng::Node* canvas) {
         if (!HapticManager::instance) managers->AddComponent<HapticManager>();
         if (!SaveWarning::instance) managers->AddComponent<SaveWarning>();
     }
+    ToastView::Install(engine);
 
     eng::Node* dialogs = engine.Find("/DialogCanvas");
     if (!dialogs) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SceneFixture.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "game/board/HouseSpawner.h"
@@ -124,4 +125,20 @@ TEST_F(SceneFixture, TheLanguageRowTranslatesEveryOpenLabelAtOnce) {
     Tap("/DialogCanvas/SettingsUI/Panel/LangRow/Next");
     EXPECT_EQ(text("/Canvas/RightBar/Task/Label"), "Daily Tasks");
     LanguageSelect::SetForcedLanguage("");
+}
+
+// A toast is drawn over everything for about two seconds and never takes the touch under it.
+TEST_F(SceneFixture, TheLockedCityAnswersWithAToastThatLeavesTheBoardFree) {
+    StartGame();
+    Tap("/Canvas/RightBar/CitySelector/GuangzhouBtn");
+    eng::Node* toast = Find("/ToastCanvas/Toast");
+    ASSERT_NE(toast, nullptr);
+    ASSERT_TRUE(toast->activeInHierarchy());
+    EXPECT_EQ(Find("/ToastCanvas/Toast/Text")->GetComponent<eng::Text>()->text(), "Guangzhou opens at level 10");
+    eng::Node* hit = engine->input().Raycast(Centre("/ToastCanvas/Toast"));
+    EXPECT_TRUE(hit == nullptr || hit->Path().rfind("/ToastCanvas", 0) != 0) << hit->Path();
+    Seconds(1.5f);
+    EXPECT_TRUE(toast->activeInHierarchy());
+    Seconds(0.8f);
+    EXPECT_FALSE(toast->activeInHierarchy());
 }
