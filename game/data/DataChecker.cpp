@@ -19,6 +19,19 @@ struct CityInfo {
 };
 constexpr CityInfo kCities[] = {{"Shanghai", 10000}, {"Guangzhou", 20000}};
 
+// Whether UTF-8 text holds a Chinese character or Japanese kana.
+bool HasHanOrKana(std::string_view s) {
+    for (size_t i = 0; i + 2 < s.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        if ((b0 & 0xF0) != 0xE0) continue;
+        const uint32_t cp = (uint32_t(b0 & 0x0F) << 12) | (uint32_t(static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
+                            (uint32_t(static_cast<unsigned char>(s[i + 2]) & 0x3F));
+        if ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF))
+            return true;
+    }
+    return false;
+}
+
 bool IsInteger(std::string_view s) {
     int64_t v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -281,6 +294,18 @@ private:
             if (known.count(text) != 0) continue;
             if (missingLanguageTable) Warn("Launguage: no row for \"" + text + "\"");
             else Error("Launguage: no row for \"" + text + "\"");
+        }
+        // The English column is what an English game shows, so it must not be Chinese or Japanese; a
+        // language's own name (the same in every column) is the one exception.
+        if (lang != nullptr) {
+            for (const LanguageSData* row : *lang) {
+                if (!HasHanOrKana(row->en)) continue;
+                bool same = true;
+                for (const std::string* cell : {&row->de, &row->es, &row->fr, &row->id, &row->jp, &row->kr, &row->pt,
+                                                &row->ru, &row->th, &row->vi})
+                    same = same && *cell == row->en;
+                if (!same) Error("Launguage: the English text \"" + row->en + "\" is not in English");
+            }
         }
         for (const CodeReference& ref : opt.code.texts) {
             if (known.count(ref.text) != 0) continue;

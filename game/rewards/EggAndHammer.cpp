@@ -44,8 +44,9 @@ int64_t CoinPrize() { return SaturatingMul(CityManager::Instance().GetIncrease()
 }  // namespace
 
 const std::array<const char*, 5> EggAndHammer::RESULT_TEXT = {
-    "恭喜您，砸中华为P30碎片*{0}!", "恭喜你，砸中疯狂模式特效，\n加速您抽中华为P30手机!",
-    "很遗憾，没有砸中华为手机碎片，\n点击下方按钮，立即抽取华为P30手机!", "恭喜你，砸中神秘礼盒！", "恭喜你，砸中{0}！"};
+    "Congratulations! You found {0} phone pieces!", "Congratulations! You won the crazy mode!",
+    "No phone piece this time. Tap below to try again!", "Congratulations! You won a mystery box!",
+    "Congratulations! You won {0}!"};
 const std::array<const char*, 5> EggAndHammer::RESULT_IMG = {
     "Sprites/Reward/result_mobile", "Sprites/Reward/result_crazy", "Sprites/Reward/result_nothing",
     "Sprites/Reward/result_secret_gift", "Sprites/Reward/result_coin"};
@@ -248,7 +249,7 @@ void EggAndHammer::ShowResult() {
     const bool useNow = resultIndex != NOTHING_INDEX;
     if (eng::Button* b = ConfirmBtn1.Get()) b->node()->SetActive(useNow);
     if (eng::Button* b = ConfirmBtn2.Get()) b->node()->SetActive(!useNow);
-    if (eng::Text* t = confirmText.Get()) t->SetText(StaticDataManager::TranslateTitle(resultIndex == COIN_INDEX ? "我知道了" : "立即使用"));
+    if (eng::Text* t = confirmText.Get()) t->SetText(StaticDataManager::TranslateTitle(resultIndex == COIN_INDEX ? "Got it" : "Use now"));
     if (eng::Node* p = Page2.Get()) p->SetActive(true);
     for (eng::Node* n : {TopBar.Get(), EggShell.Get(), Ribbon.Get(), Result.Get()})
         if (n) n->SetActive(true);
@@ -315,7 +316,7 @@ void EggAndHammer::BuildTemplate(eng::Node& root) {
     eng::Text* desc2 = ShellUi::Label(page2, "DescText2", "", {580, 110}, {0, 230}, 30);
     desc2->style.bold = true;
     desc2->color = kInk;
-    eng::Button* c1 = ShellUi::Button(page2, "ConfirmBtn1", "Sprites/UI/button_green", {300, 100}, {0, 320}, "立即使用", 36);
+    eng::Button* c1 = ShellUi::Button(page2, "ConfirmBtn1", "Sprites/UI/button_green", {300, 100}, {0, 320}, "Use now", 36);
     (void)c1;
     ShellUi::Button(page2, "ConfirmBtn2", "Sprites/UI/button_yellow", {300, 100}, {0, 320}, "OK", 36);
 

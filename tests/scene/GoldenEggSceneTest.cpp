@@ -87,7 +87,7 @@ TEST_F(GoldenEggTest, SmashingRemovesTheEggAtOnceAndPaysThePrizeOnce) {
             break;
         default:
             EXPECT_GE(CurrencyManager::instance->coins, coins + income * 120);
-            EXPECT_EQ(text, "恭喜你，砸中" + CurrencyManager::GetSuffix(income * 120) + "！");
+            EXPECT_EQ(text, "Congratulations! You won " + CurrencyManager::GetSuffix(income * 120) + "!");
     }
     // The result page stays paid: showing it again pays nothing more.
     egg.ShowResult();

@@ -147,6 +147,10 @@ TEST_F(KelpTest, CheckerCatchesBrokenRules) {
          "name,div,key,do_exp_in_andoid,do_exp_in_ios,default_andriod_exp_group,default_ios_exp_group,default_editor_exp_group,group_count,group1,group2,group3,group4,group5\n"
          "string,string,string,int,int,int,int,int,int,string,string,string,string,string\n-\nA,DIV_A,K,0,0,0,0,0,2,0-off,on,,,\n",
          "abtest DIV_A: group2 \"on\" is not <value>-<label>"},
+        {"CSV/Launguage",
+         "en,de,es,fr,id,jp,kr,pt,ru,th,twhk,vi\nstring,string,string,string,string,string,string,string,string,string,string,string\n-\n"
+         "我知道了,Verstanden,Entendido,Compris,Mengerti,わかった,알겠어요,Entendi,Понятно,เข้าใจแล้ว,我知道了,Đã hiểu\n",
+         "Launguage: the English text \"我知道了\" is not in English"},
     };
     for (const Case& c : cases) {
         overrides.clear();
