@@ -20,7 +20,9 @@
 
 void CustomProgress::SetCurrent(int32_t current) {
     if (current < 0) return;
-    if (progressText) progressText->SetText(std::to_string(current) + "/" + std::to_string(max));
+    // Past the target the counter stops at it: "20/20", never "25/20".
+    const int32_t shown = max > 0 ? std::min(current, max) : current;
+    if (progressText) progressText->SetText(std::to_string(shown) + "/" + std::to_string(max));
     const float ratio = max > 0 ? std::min(1.0f, static_cast<float>(current) / static_cast<float>(max)) : 1.0f;
     SetWidth(maxLength * ratio);
 }

@@ -75,7 +75,8 @@ void GuardGameOverDialog::Show(bool isWin, int32_t kills, int32_t escapeSushi) {
     if (img_reward) img_reward->sprite = GameStaticResource::Instance().GetItemSprite(rewardType);
     if (text_reward) text_reward->SetText(RewardText(rewardType, rewardCount));
     if (text_progress)
-        text_progress->SetText(GuardSushiTexts::Format(GuardSushiTexts::kCaughtProgress, killSushi, KillCountToSpinWheel));
+        text_progress->SetText(GuardSushiTexts::Format(GuardSushiTexts::kCaughtProgress,
+                                                        std::min(killSushi, KillCountToSpinWheel), KillCountToSpinWheel));
     if (progressFill) {
         const float f = std::clamp(static_cast<float>(killSushi) / static_cast<float>(KillCountToSpinWheel), 0.0f, 1.0f);
         progressFill->localScale = {f, 1};

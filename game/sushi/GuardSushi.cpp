@@ -517,7 +517,8 @@ void GuardSushi::RefreshLabels() {
     }
     if (data->killCount() != shownKills_ && killText) {
         shownKills_ = data->killCount();
-        killText->SetText(GuardSushiTexts::Format(GuardSushiTexts::kCaughtProgress, shownKills_,
+        killText->SetText(GuardSushiTexts::Format(GuardSushiTexts::kCaughtProgress,
+                                                  std::min(shownKills_, GuardSushiData::KILL_COUNT_MILESTONE),
                                                   GuardSushiData::KILL_COUNT_MILESTONE));
     }
     if (data->slipCount() != shownSlips_ && slipText) {

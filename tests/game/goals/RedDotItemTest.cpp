@@ -1,8 +1,10 @@
 // Red dots: a task badge lit within a second of a complete task and dark within a second of its claim,
 // the shop reminder's 3-second blink every 30 seconds that never hides a waiting gift, the double-income
-// reminder, and a badge's poll ending with it.
+// reminder, a badge's poll ending with it, and the goal counters that stop at their targets.
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
+#include "game/goals/GoalWidgets.h"
 #include "game/goals/RedDotItem.h"
 #include "tests/game/goals/GoalsFixture.h"
 
@@ -91,6 +93,19 @@ TEST_F(RedDotTest, ABadgeMadeAgainPollsOnce) {
     RedDotItem* second = Badge(RedDotType::task);
     Seconds(3.05f);
     EXPECT_EQ(second->polls(), 4) << "one at start, then one a second";
+}
+
+// A goal's counter stops at its target: "20/20" with the bar full, never "25/20".
+TEST_F(RedDotTest, AProgressCounterNeverRunsPastItsTarget) {
+    eng::Node* root = engine->CreateNode("Row");
+    CustomProgress* bar = GoalUi::ProgressBar(root, "Progress", {300, 30}, {});
+    bar->SetMax(20);
+    const std::pair<int32_t, const char*> cases[] = {{0, "0/20"}, {3, "3/20"}, {20, "20/20"}, {25, "20/20"}};
+    for (const auto& [current, shown] : cases) {
+        bar->SetCurrent(current);
+        EXPECT_EQ(bar->progressText->text(), shown) << current;
+    }
+    EXPECT_FLOAT_EQ(bar->fillWidth(), bar->maxLength);
 }
 
 }  // namespace
