@@ -130,13 +130,15 @@ void MonoShopItem::SetView() {
         show(btnVideoBuy.Get(), false);
         show(btnVideoUnlockBuy.Get(), !item->adUnlock);
         show(btnBuy.Get(), item->adUnlock);
-        named = item->adUnlock || item->unlocked;
+        named = item->adUnlock || item->unlocked || level <= d;
     } else {
         if (eng::Node* n = imgLock.Get()) n->SetActive(true);
         show(btnVideoUnlockBuy.Get(), false);
         show(btnBuy.Get(), false);
         show(btnVideoBuy.Get(), false);
-        named = item->unlocked;
+        // A fish the player has already had on the board keeps its name and picture while it is still
+        // locked for buying; only the ones never seen stay a question mark.
+        named = item->unlocked || level <= d;
     }
     if (eng::Text* t = shopNameText.Get()) t->SetText(named ? title : "????");
     if (eng::UiImage* img = houseImage.Get()) img->node()->SetActive(named);

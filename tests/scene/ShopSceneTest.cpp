@@ -145,6 +145,8 @@ TEST_F(ShopSceneTest, EntriesFollowTheBestDiscoveryAndTheGiftBoxCountsDown) {
         if (e->level <= 6) EXPECT_TRUE(kind == "coins" || kind == "video") << e->level;
         else if (e->level == 7) EXPECT_EQ(kind, "unlock");
         else EXPECT_EQ(kind, "locked") << e->level;
+        // Fish already discovered (up to level 10) keep their names while locked for buying; the rest do not.
+        EXPECT_EQ(e->shopNameText->text() == "????", e->level > 10) << e->level;
         if (kind == "video") {
             ++videos;
             EXPECT_GE(e->level, 4);
