@@ -119,7 +119,7 @@ void CollectionGetUI::OnVideoBtnClick() {
 void CollectionGetUI::OnShareClick() {
     UsageAnalytics::Record("Marivane_PostCardpage_Share_Click");
     const std::string format = Share::SHARE_URL.empty() ? std::string(kDefaultShareLink) : Share::SHARE_URL;
-    Share::NativeShare(StringFormat(format, cardId, "shanghai"));
+    Share::NativeShare(StringFormat(format, cardId, Share::CityCode(CityManager::Instance().currentCityName())));
 }
 
 void CollectionGetUI::Close() { Hide(); }

@@ -129,9 +129,8 @@ void DiscoverUI::AdCloseCallback() {
 void DiscoverUI::CheckAndUnlockGuardDialog() { RevealGuard(false); }
 
 std::string DiscoverUI::ShareText() const {
-    const bool shanghai = CityManager::Instance().currentCityName() == "Shanghai";
     const std::string& format = Share::SHARE_URL.empty() ? std::string(kDefaultShareLink) : Share::SHARE_URL;
-    return StringFormat(format, buildingId, shanghai ? "dongjing" : "daban");
+    return StringFormat(format, buildingId, Share::CityCode(CityManager::Instance().currentCityName()));
 }
 
 void DiscoverUI::OnClickShare() {

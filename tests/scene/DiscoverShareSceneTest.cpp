@@ -63,9 +63,10 @@ TEST_F(DiscoverShareSceneTest, WithoutTheNewShareTheLinkIsShared) {
     Discover();
     Tap(kShare);
     ASSERT_EQ(shared->shared.size(), 1u);
-    EXPECT_TRUE(shared->shared[0].bytes.empty());
-    EXPECT_NE(shared->shared[0].text.find("house=" + std::to_string(kFish + 2)), std::string::npos)
-        << shared->shared[0].text;
+    const std::string& link = shared->shared[0].text;
+    EXPECT_NE(link.find("house=" + std::to_string(kFish + 2)), std::string::npos) << link;
+    EXPECT_NE(link.find("city=shanghai"), std::string::npos) << link;  // the city played, by its own name
+    EXPECT_EQ(std::string(shared->shared[0].bytes.begin(), shared->shared[0].bytes.end()), link);  // the file holds it
     EXPECT_TRUE(urls->folders.empty());
 }
 

@@ -13,7 +13,17 @@ namespace {
 constexpr const char* kTag = "Share";
 }
 
-void Share::NativeShare(const std::string& text) { eng::ShareSheet().Share({}, "share.txt", text); }
+void Share::NativeShare(const std::string& text) {
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    eng::ShareSheet().Share(bytes, "share.txt", text);
+}
+
+std::string Share::CityCode(std::string_view cityName) {
+    std::string code(cityName);
+    for (char& c : code)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return code;
+}
 
 std::string Share::NativeShareImg(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -107,6 +107,16 @@ TEST_F(ShareRateTest, SharingHandsTheCardToTheSheetAndOpensItsFolder) {
     EXPECT_EQ(Share::NativeShareImg("/no/such/card.jpg"), "");
 }
 
+TEST_F(ShareRateTest, ASharedLinkIsTheShareFilesTextAndNamesTheCityPlayed) {
+    const std::string link = "https://finmerry.example/share?house=10003&city=" + Share::CityCode("Guangzhou");
+    Share::NativeShare(link);
+    ASSERT_EQ(shared->shared.size(), 1u);
+    EXPECT_EQ(shared->shared[0].fileName, "share.txt");
+    EXPECT_EQ(std::string(shared->shared[0].bytes.begin(), shared->shared[0].bytes.end()), link);
+    EXPECT_EQ(Share::CityCode("Shanghai"), "shanghai");
+    EXPECT_EQ(link.substr(link.rfind('=') + 1), "guangzhou");
+}
+
 TEST_F(ShareRateTest, CommentDialogStarsDecideBetweenClosingAndTheCommentArea) {
     Settings::Set(SettingsKey::FeedbackAddress, "help@finmerry.example");
     for (int stars = 1; stars <= 5; ++stars) {
