@@ -142,6 +142,7 @@ void AttachOffline(eng::Node* host, eng::Node* layer) {
     DialogParts* parts = popup ? popup->GetComponent<DialogParts>() : nullptr;
     if (!parts) return;
     o->offlineIncomeText = parts->Get<eng::Text>("Amount");
+    o->capNoteText = parts->Get<eng::Text>("CapNote");
     if (eng::Button* b = parts->Get<eng::Button>("DoubleBtn")) OnClick(b, o, &OfflineEarning::OnVideoDoubleIncome);
     if (eng::Button* b = parts->Get<eng::Button>("CollectBtn")) OnClick(b, o, &OfflineEarning::Hide);
     if (eng::Button* b = parts->Get<eng::Button>("CloseBtn")) OnClick(b, o, &OfflineEarning::HideWithoutAddCoin);

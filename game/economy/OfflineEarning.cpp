@@ -15,6 +15,8 @@
 #include "game/core/EventManager.h"
 #include "game/core/NumberUtils.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/core/StringFormat.h"
+#include "game/data/StaticDataManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/DialogParts.h"
 #include "game/economy/EconomyLinks.h"
@@ -126,6 +128,10 @@ eng::Routine OfflineEarning::GetOfflineEarning(bool isChangeCity) {
     offerOpen_ = true;
     if (eng::Text* t = offlineIncomeText.Get()) t->SetText(CurrencyManager::GetSuffix(coinsToAdd));
     if (eng::Node* w = window.Get()) {
+        // Say that time away pays for a while only, so a long absence does not look short-changed.
+        if (eng::Text* t = capNoteText.Get())
+            t->SetText(StringFormat(StaticDataManager::TranslateTitle("You earn for up to {0} minutes away."),
+                                    kMaxPaidSeconds / 60));
         w->SetActive(true);
         w->SetAsLastSibling();
     }
@@ -189,17 +195,24 @@ void OfflineEarning::BuildPopup(eng::Node& root) {
     ShellUi::Mask(&root, 0.6f);
     eng::Node* p = ShellUi::Image(&root, "Panel", "Sprites/UI/panel", {580, 640}, {0, 0})->node();
     p->raycastTarget = true;
+    auto* parts = root.AddComponent<DialogParts>();
     p->AddComponent<BaseDialog>();
     ShellUi::Image(p, "Header", "Sprites/UI/panel_header", {420, 90}, {0, -280});
     ShellUi::Label(p, "Title", "Welcome back!", {400, 70}, {0, -280}, 38)->style.bold = true;
-    eng::Text* c = ShellUi::Label(p, "Content", "Your fish earned coins while you were away.", {500, 90}, {0, -170}, 28,
+    eng::Text* c = ShellUi::Label(p, "Content", "Your fish earned coins while you were away.", {500, 80}, {0, -195}, 28,
                                   eng::TextAlign::Center, kInk);
     c->style.wrap = true;
-    ShellUi::Image(p, "Coin", "Sprites/UI/coin", {120, 120}, {0, -40});
+    eng::Node* cap = ShellUi::Child(p, "CapNote", {500, 40}, {0, -134});
+    auto* capText = cap->AddComponent<eng::Text>();
+    capText->style.size = 24;
+    capText->style.align = eng::TextAlign::Center;
+    capText->color = kInk;
+    capText->color.a = 0.75f;
+    parts->Add("CapNote", cap);
+    ShellUi::Image(p, "Coin", "Sprites/UI/coin", {110, 110}, {0, -40});
     ShellUi::Image(p, "AmountBg", "Sprites/UI/tip_bg", {320, 76}, {0, 70});
     eng::Text* amount = ShellUi::Label(p, "Amount", "", {300, 70}, {0, 70}, 44);
     amount->style.bold = true;
-    auto* parts = root.AddComponent<DialogParts>();
     parts->Add("Amount", amount->node());
     eng::Button* dbl = ShellUi::Button(p, "DoubleBtn", "Sprites/UI/button_green", {300, 96}, {0, 180});
     ShellUi::Image(dbl->node(), "Icon", "Sprites/UI/video", {56, 56}, {-100, 0})->node()->raycastTarget = false;

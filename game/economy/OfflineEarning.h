@@ -31,6 +31,7 @@ public:
     int64_t coinsToAdd = 0;
     int64_t allTimeSinceFirstTime = 0;  // ms
     eng::Handle<eng::Text> offlineIncomeText;
+    eng::Handle<eng::Text> capNoteText;  // how long time away pays for
     eng::Handle<eng::Node> window;
 
     void Awake() override;

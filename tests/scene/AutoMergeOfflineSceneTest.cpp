@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Controls.h"
+#include "engine/ui/Text.h"
 #include "game/core/CountDownTimer.h"
 #include "game/core/EventArgs.h"
 #include "game/core/EventManager.h"
@@ -110,6 +111,9 @@ TEST_F(OfflineSceneTest, AnHourAwayPaysTwentyMinutesOnceAndMovesTheStopTime) {
     const int64_t offer = o.coinsToAdd;
     EXPECT_GT(offer, 0);
     EXPECT_EQ(offer % 1200, 0);
+    // The player is told why an hour pays a third of it.
+    ASSERT_NE(o.capNoteText.Get(), nullptr);
+    EXPECT_EQ(o.capNoteText->text(), "You earn for up to 20 minutes away.");
     EXPECT_EQ(spy.seconds, std::vector<int32_t>{3600});
     const int64_t coins = CurrencyManager::instance->coins;
     Tap("/DialogCanvas/OfflineEarning/Panel/CollectBtn");
