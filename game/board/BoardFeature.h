@@ -1,7 +1,7 @@
 #pragma once
-// The board's part of the main scene: the coins, the income label, the level bar, the chest button and the
-// AD tank offer. game/main's board entry adds Attach as a scene hook and runs Setup once per process; the
-// calls the board makes into other features are installed from game/main too (BoardLinks, HouseSpawnerLinks).
+// The board's part of the main scene: the level bar, the chest button and the AD tank offer. game/main's
+// board entry adds Attach as a scene hook and runs Setup once per process; the calls the board makes into
+// other features are installed from game/main too (BoardLinks, HouseSpawnerLinks).
 namespace eng {
 class Node;
 }

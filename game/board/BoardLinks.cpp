@@ -31,6 +31,7 @@ void BoardLinks::Install(const Handlers& in) {
     if (in.shouldTutorial) h.shouldTutorial = in.shouldTutorial;
     if (in.tutorialStep) h.tutorialStep = in.tutorialStep;
     if (in.tutorialNext) h.tutorialNext = in.tutorialNext;
+    if (in.markTutorialTarget) h.markTutorialTarget = in.markTutorialTarget;
     if (in.playSound) h.playSound = in.playSound;
     if (in.openEggDialog) h.openEggDialog = in.openEggDialog;
 }
@@ -88,6 +89,10 @@ bool BoardLinks::ShouldTutorial() { return Store().shouldTutorial ? Store().shou
 int32_t BoardLinks::TutorialStep() { return Store().tutorialStep ? Store().tutorialStep() : -1; }
 void BoardLinks::TutorialNext() {
     if (Store().tutorialNext) Store().tutorialNext();
+}
+
+void BoardLinks::MarkTutorialTarget(eng::Node* node, std::string_view id) {
+    if (node && Store().markTutorialTarget) Store().markTutorialTarget(node, id);
 }
 
 void BoardLinks::PlaySound(std::string_view name) {

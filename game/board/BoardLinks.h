@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace eng {
+class Node;
+}
+
 class BoardLinks {
 public:
     // Credits raw coins (the coin manager applies its income multiplier). Every coin credit in the game
@@ -28,6 +32,8 @@ public:
     static bool ShouldTutorial();
     static int32_t TutorialStep();
     static void TutorialNext();
+    // Puts a guide house under the id a tutorial step finds it by ("Guide_0", "Guide_1"). Default: nothing.
+    static void MarkTutorialTarget(eng::Node* node, std::string_view id);
     // One-shot effects: "coin", "prize", "box", "merge", "click".
     static void PlaySound(std::string_view name);
     static void OpenEggDialog();
@@ -43,6 +49,7 @@ public:
         std::function<bool()> shouldTutorial;
         std::function<int32_t()> tutorialStep;
         std::function<void()> tutorialNext;
+        std::function<void(eng::Node*, std::string_view)> markTutorialTarget;
         std::function<void(std::string_view)> playSound;
         std::function<void()> openEggDialog;
     };

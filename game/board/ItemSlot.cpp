@@ -12,7 +12,6 @@
 #include "game/core/EventArgs.h"
 #include "game/core/EventManager.h"
 #include "game/data/BuildingSData.h"
-#include "game/goals/TutorialObj.h"
 #include "game/services/UsageAnalytics.h"
 
 namespace {
@@ -68,7 +67,7 @@ void ItemSlot::Init() {
     if (!h) return;
     if (b->isUnpacked) h->OpenBoxAtInit(false);
     if (BoardLinks::ShouldTutorial()) {
-        if (index == 1 || index == 2) h->node()->AddComponent<TutorialObj>()->SetId(index == 1 ? "Guide_0" : "Guide_1");
+        if (index == 1 || index == 2) BoardLinks::MarkTutorialTarget(h->node(), index == 1 ? "Guide_0" : "Guide_1");
     }
 }
 

@@ -53,8 +53,7 @@ void CurrencyShop::BuyCoin(int id) {
         return;
     }
     const int64_t coins = PackCoins(baseValue, id);
-    if (CurrencyManager* cm = CurrencyManager::instance) cm->AddCoins(coins);
-    else BoardLinks::AddCoins(coins);
+    BoardLinks::AddCoins(coins);
     if (MessageHandler* m = MessageHandler::_instance) m->ShowMessage("Coins Collected", 1.0f, eng::Color::Hex(0x2FA84F), false);
 }
 

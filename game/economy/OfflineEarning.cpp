@@ -33,8 +33,7 @@ const eng::Color kInk = eng::Color::Hex(0x1F3B57);
 
 void Credit(int64_t coins) {
     if (coins <= 0) return;
-    if (CurrencyManager* cm = CurrencyManager::instance) cm->AddCoins(coins);
-    else BoardLinks::AddCoins(coins);
+    BoardLinks::AddCoins(coins);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "game/board/BoardFeature.h"
 #include "game/board/CityManager.h"
+#include "game/economy/CoinsBar.h"
 #include "game/main/BoardStateDump.h"
 #include "game/main/MainSceneHooks.h"
 #include "game/services/DebugHelper.h"
@@ -14,5 +15,9 @@ void RegisterBoardFeature() {
         CityManager::Instance().SetMysteryLimitProviders([] { return DebugHelper::Instance().getLimitLevel12(); },
                                                          [] { return DebugHelper::Instance().getLessThan3(); });
     });
-    MainSceneHooks::Add(BoardFeature::kHookName, &BoardFeature::Attach);
+    // The top bar's coins and income first, then the board's own widgets.
+    MainSceneHooks::Add(BoardFeature::kHookName, [](eng::Node* canvas) {
+        CoinsBar::Build(canvas);
+        BoardFeature::Attach(canvas);
+    });
 }

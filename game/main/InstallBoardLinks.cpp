@@ -1,10 +1,12 @@
+#include "engine/scene/Node.h"
 #include "game/board/BoardLinks.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/goals/TutorialObj.h"
 #include "game/main/FeatureLinks.h"
 #include "game/shell/SoundManager.h"
 
-// The board's calls into the coins, the boosts and the sound settings.
+// The board's calls into the coins, the boosts, the tutorial and the sound settings.
 void InstallBoardLinks() {
     BoardLinks::Handlers h;
     h.addCoins = [](int64_t n) {
@@ -19,5 +21,6 @@ void InstallBoardLinks() {
     h.getSuffix = [](int64_t n) { return CurrencyManager::GetSuffix(n); };
     h.isDoubleCoin = [] { return EconomyHooks::IsDoubleCoin(); };
     h.playSound = &SoundManager::PlayBoardEffect;
+    h.markTutorialTarget = [](eng::Node* node, std::string_view id) { node->AddComponent<TutorialObj>()->SetId(id); };
     BoardLinks::Install(h);
 }

@@ -209,6 +209,7 @@ void ScanLookups(const std::string& source, const std::string& file, std::vector
 const std::map<std::string, std::string> kLookupRoots = {
     {"game/main/MainScene.cpp", "/Canvas"},
     {"game/board/BoardFeature.cpp", "/Canvas"},
+    {"game/economy/CoinsBar.cpp", "/Canvas"},
     {"game/services/ServicesFeature.cpp", "/Canvas"},
     {"game/economy/EconomyFeature.cpp", "/Canvas"},
     {"game/services/backend/BackendFeature.cpp", "/Canvas"},

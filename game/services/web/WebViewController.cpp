@@ -18,7 +18,6 @@
 #include "game/board/CityManager.h"
 #include "game/board/HouseSpawner.h"
 #include "game/core/PersistenDataHelper.h"
-#include "game/economy/CurrencyManager.h"
 #include "game/rewards/RewardBuffs.h"
 #include "game/services/Nexo.h"
 #include "game/services/Settings.h"
@@ -299,8 +298,7 @@ void WebViewController::HandleMessage(OpenView& v, const eng::WebMessage& m) {
         if (!value) return (void)Drop(m, "prize value is not a whole number from 0");
         const std::string& type = p->at("type");
         if (type == "money") {
-            if (CurrencyManager* cm = CurrencyManager::instance) cm->AddCoins(*value);
-            else BoardLinks::AddCoins(*value);
+            BoardLinks::AddCoins(*value);
             eng::Log::Info(kTag, "得到了金钱" + std::to_string(*value));
         } else if (type == "crazy") {
             RewardBuffs::AddFasterBoxTime(*value);

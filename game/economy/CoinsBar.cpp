@@ -1,0 +1,37 @@
+#include "game/economy/CoinsBar.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+#include "game/board/TopBar.h"
+#include "game/economy/CoinParticle.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/CurrencyText.h"
+#include "game/economy/IncreaseText.h"
+
+namespace {
+
+void BuildCoins(eng::Node* coins) {
+    coins->AddComponent<CurrencyManager>();
+    eng::Node* icon = TopBar::Child(coins, "Icon", {0, 0.5f}, {35, 0}, {64, 64});
+    icon->AddComponent<eng::UiImage>()->SetSpritePath("Sprites/UI/coin");
+    eng::Node* value = TopBar::Child(coins, "Value", {0, 0.5f}, {210, 0}, {280, 60});
+    TopBar::Label(value, 44, eng::TextAlign::Left);
+    auto* label = value->AddComponent<CurrencyText>();
+    label->currencyType = CurrencyType::Long;
+    eng::Node* fly = TopBar::Child(coins, "CoinFly", {0.5f, 0.5f}, {0, 500}, {10, 10});
+    auto* particle = fly->AddComponent<CoinParticle>();
+    particle->coinIcon = icon;
+}
+
+void BuildIncome(eng::Node* income) {
+    eng::Node* value = TopBar::Child(income, "Value", {0.5f, 0.5f}, {0, 0}, {360, 44});  // ends where the level starts
+    TopBar::Label(value, 30, eng::TextAlign::Center);
+    value->AddComponent<IncreaseText>();
+}
+
+}  // namespace
+
+void CoinsBar::Build(eng::Node* canvas) {
+    if (eng::Node* n = canvas->Find("TopBar/Coins")) BuildCoins(n);
+    if (eng::Node* n = canvas->Find("TopBar/Income")) BuildIncome(n);
+}
