@@ -20,16 +20,11 @@
 #include "game/economy/CurrencyShop.h"
 #include "game/economy/DoubleIncome.h"
 #include "game/economy/EconomyHooks.h"
-#include "game/economy/EconomyLinks.h"
 #include "game/economy/EconomyScreens.h"
 #include "game/economy/MonoShopManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/economy/EconomyStore.h"
 #include "game/economy/NewBuffManager.h"
-#include "game/goals/CollectionManager.h"
-#include "game/goals/RedDotItem.h"
-#include "game/rewards/RewardBuffs.h"
-#include "game/services/backend/NetworkData.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
 
@@ -117,60 +112,7 @@ void Attach(eng::Node* canvas) {
     if (eng::Node* launch = canvas->Find("LaunchPage")) launch->SetAsLastSibling();
 }
 
-// Adds boost time through the scene's boost manager; without one (a scene that has no boost strip) the
-// stored end of the current city moves, so the time is waiting when the main screen comes back.
-void AddBoostTime(BuffManager::Buff b, int32_t seconds) {
-    if (BuffManager* bm = BuffManager::Instance) {
-        if (b == BuffManager::Buff::AutoMerge) bm->AddAutoMergeTime(static_cast<float>(seconds));
-        else bm->AddTime(b, seconds);
-        return;
-    }
-    if (seconds <= 0) return;
-    const std::string key = BuffManager::Key(b, CityManager::Instance().currentCityName());
-    const int64_t now = eng::WallClock::NowMs();
-    const int64_t end = std::max(EconomyStore::ReadDateTime(key, now), now);
-    EconomyStore::WriteDateTime(key, SaturatingAdd(end, static_cast<int64_t>(seconds) * 1000));
-}
-
-// What the rewards (wheels, gifts, cards, the TV, the egg) pay in boosts.
-void InstallRewardBoosts() {
-    RewardBuffs::Handlers h;
-    h.addFasterBoxTime = [](int32_t s) { AddBoostTime(BuffManager::Buff::FasterBox, s); };
-    h.addAutoMergeTime = [](int32_t s) { AddBoostTime(BuffManager::Buff::AutoMerge, s); };
-    h.addDoubleIncomeTime = [](int32_t s) { AddBoostTime(BuffManager::Buff::DoubleIncome, s); };
-    h.addBetterBoxTime = [](int32_t s) { AddBoostTime(BuffManager::Buff::BetterBox, s); };
-    // A gift's boost is announced without its countdown.
-    h.showCrazyModeDialog = [] {
-        if (FasterBox::instance) FasterBox::instance->Show(false, true);
-    };
-    h.showBetterBoxDialog = [] {
-        if (BetterBox::instance) BetterBox::instance->Show(false);
-    };
-    h.autoMergeVideoSeconds = [] { return static_cast<int32_t>(AutoMerge::mergeRewardVideo); };
-    h.anyBoxBoostRunning = [] {
-        BuffManager* bm = BuffManager::Instance;
-        return bm && (bm->HasBetterBoxBuff() || bm->HasFasterBoxBuff() || bm->HasAutoMergeBuff());
-    };
-    RewardBuffs::Install(h);
-}
-
-// What the goals ask of the economy: a complete postcard group's buff joins the permanent buffs (the
-// table row lives as long as the tables do); the badges of the shop, auto merge and double income.
-void InstallGoalAnswers() {
-    CollectionManager::addBuff = [](const BuffSData& buff) { NewBuffManager::Instance().AddBuff(&buff); };
-    RedDotItem::hasAutoMergeBuff = [] { return BuffManager::Instance && BuffManager::Instance->HasAutoMergeBuff(); };
-    RedDotItem::doubleIncomeRunning = [] {
-        if (BuffManager* bm = BuffManager::Instance) return bm->HasDoubleIncomeBuff();
-        return DoubleIncome::IsDoubleCoin;
-    };
-    RedDotItem::shopShouldDisplayRedDot = [] { return ShopManager::Instance().shouldDisplayRedDot(); };
-}
-
 void InstallLinks() {
-    // Videos follow the backend's ad switch.
-    EconomyLinks::Current().openAd = [] { return NetworkData::Instance().GetOpenAd(); };
-    InstallRewardBoosts();
-    InstallGoalAnswers();
     EconomyHooks::SetIncomeBuffProvider([] { return NewBuffManager::Instance().GetBuffbyType(BuffType::Increace); });
     EconomyHooks::SetDoubleCoinProvider([] { return DoubleIncome::IsDoubleCoin; });
 
@@ -218,30 +160,33 @@ void InstallLinks() {
 
 }  // namespace
 
+void EconomyFeature::AddBoostTime(BuffManager::Buff b, int32_t seconds) {
+    if (BuffManager* bm = BuffManager::Instance) {
+        if (b == BuffManager::Buff::AutoMerge) bm->AddAutoMergeTime(static_cast<float>(seconds));
+        else bm->AddTime(b, seconds);
+        return;
+    }
+    // No boost manager in this scene (it has no boost strip): the stored end of the current city moves,
+    // so the time is waiting when the main screen comes back.
+    if (seconds <= 0) return;
+    const std::string key = BuffManager::Key(b, CityManager::Instance().currentCityName());
+    const int64_t now = eng::WallClock::NowMs();
+    const int64_t end = std::max(EconomyStore::ReadDateTime(key, now), now);
+    EconomyStore::WriteDateTime(key, SaturatingAdd(end, static_cast<int64_t>(seconds) * 1000));
+}
+
+EconomyFeature::HomeButtons EconomyFeature::FindHomeButtons(eng::Node* canvas) {
+    HomeButtons b;
+    if (!canvas) return b;
+    b.shop = canvas->Find("BottomBar/ShopBtn");
+    b.shopDot = b.shop ? b.shop->Find("RedDot") : nullptr;
+    b.autoMerge = canvas->Find("BuffBar/AutoMergeBtn");
+    b.doubleIncome = canvas->Find("BuffBar/DoubleIncomeBtn");
+    return b;
+}
+
 void RegisterEconomyFeature() {
     NewBuffManager::Instance().Subscribe();
     InstallLinks();
     MainSceneHooks::Add(kHookName, &Attach);
-}
-
-void UnregisterEconomyFeature() {
-    MainSceneHooks::Add(kHookName, [](eng::Node*) {});
-    EconomyHooks::SetIncomeBuffProvider(nullptr);
-    EconomyHooks::SetDoubleCoinProvider(nullptr);
-    RewardBuffs::Reset();
-    EconomyLinks::Current().openAd = nullptr;
-    CollectionManager::addBuff = nullptr;
-    RedDotItem::hasAutoMergeBuff = nullptr;
-    RedDotItem::doubleIncomeRunning = nullptr;
-    RedDotItem::shopShouldDisplayRedDot = nullptr;
-    HouseSpawnerLinks& links = HouseSpawnerLinks::Current();
-    links.hasFasterBoxBuff = nullptr;
-    links.hasBetterBoxBuff = nullptr;
-    links.mysteryBuff = nullptr;
-    RouterManager::UnregisterRoute(Route::DoubleIncome);
-    RouterManager::UnregisterRoute(Route::AutoMerge);
-    RouterManager::UnregisterRoute(Route::AutoMergeNew);
-    RouterManager::UnregisterRoute(kShopRoute);
-    RouterManager::UnregisterRoute(kCoinPacksRoute);
-    RouterManager::UnregisterRoute(Route::CrazyModeTip);
 }

@@ -12,6 +12,7 @@
 #include "game/data/GameRecords.h"
 #include "game/data/StaticDataManager.h"
 #include "game/goals/GoalStore.h"
+#include "game/goals/GoalsLinks.h"
 #include "game/services/UsageAnalytics.h"
 
 namespace {
@@ -96,7 +97,7 @@ void AchievementManager::FillCurrentAchiList(std::vector<Achievement>& list) con
     const StaticDataManager* tables = StaticDataManager::Main();
     const DataDict<AchievementSData>* dict = tables ? tables->getDict<AchievementSData>() : nullptr;
     if (!dict) return;
-    const bool ads = GetOpenAd();
+    const bool ads = GoalsLinks::Current().OpenAd();
     // Rows of no type before the first entry are skipped.
     static const std::string kNone = "None";
     const std::string* lastType = &kNone;

@@ -48,9 +48,6 @@ public:
     static constexpr const char* kNoGetRewardCountKey = "AchiNoGetRewardCount";
 
     int32_t LastCount = 0;
-    // Whether ads are on (the backend's switch); on until the backend answers otherwise.
-    static inline std::function<bool()> openAdProvider;
-    static bool GetOpenAd() { return openAdProvider ? openAdProvider() : true; }
 
     void Init() {}
     std::vector<Achievement> GetCurrentAchiList() const;

@@ -15,6 +15,8 @@
 #include "game/data/GameRecords.h"
 #include "game/data/StaticDataManager.h"
 #include "game/goals/GoalWidgets.h"
+#include "game/goals/GoalsLinks.h"
+#include "game/goals/TutorialNewManager.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/shell/ShellUi.h"
 
@@ -148,7 +150,7 @@ void AchievementUI::OnOpenBtnClick() {
 
 void AchievementUI::OnOpen() {
     eng::Log::Info("Achievement", "成就打开");
-    isFromTutorial = tutorialRunning && tutorialRunning();
+    isFromTutorial = TutorialNewManager::IsInTutorial();
     UsageAnalytics::Record("Marivane_Achievementpage_Show");
     InitUI();
     node()->SetAsLastSibling();
@@ -177,14 +179,14 @@ void AchievementUI::InitUI() {
         if (item && item->SetItem(a)) row->SetSiblingIndex(0);
         if (isFromTutorial && item && item->rewardBtn) {
             item->rewardBtn->onClick.AddListener([this] {
-                if (onTutorialClaim) onTutorialClaim();
+                TutorialNewManager::ClaimTapped();
                 OnClose();
             });
         }
     }
     if (isFromTutorial && scrollRect)
         if (auto* sv = scrollRect->GetComponent<eng::ScrollView>()) sv->SetOffset(0);
-    HideVideo(!AchievementManager::GetOpenAd());
+    HideVideo(!GoalsLinks::Current().OpenAd());
 }
 
 void AchievementUI::HideVideo(bool hide) {

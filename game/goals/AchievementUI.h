@@ -45,8 +45,6 @@ class AchievementUI : public SingletonDialog<AchievementUI> {
 public:
     static constexpr const char* TypeName = "AchievementUI";
     // The tutorial's running state and the click it counts on a claim button (the tutorial installs them).
-    static inline std::function<bool()> tutorialRunning;
-    static inline std::function<void()> onTutorialClaim;
 
     eng::Handle<eng::Node> contentParent, scrollRect, tutor;
     bool isFromTutorial = false;

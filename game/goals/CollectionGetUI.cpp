@@ -15,7 +15,7 @@
 #include "game/data/StaticDataManager.h"
 #include "game/goals/CollectionManager.h"
 #include "game/goals/GoalWidgets.h"
-#include "game/rewards/RewardVideo.h"
+#include "game/goals/GoalsLinks.h"
 #include "game/services/backend/NetworkData.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/share/Share.h"
@@ -109,11 +109,9 @@ void CollectionGetUI::OnVideoBtnClick() {
     }
     eng::Node* again = againBtn.Get();
     eng::Handle<CollectionGetUI> self(this);
-    RewardVideo::Callbacks cb;
-    cb.onReward = [self] {
+    GoalsLinks::Current().RequestRewardVideo(again ? again->GetComponent<eng::Button>() : nullptr, [self] {
         if (CollectionGetUI* ui = self.Get()) ui->OnReward();
-    };
-    RewardVideo::Request(again ? again->GetComponent<eng::Button>() : nullptr, std::move(cb));
+    });
 }
 
 void CollectionGetUI::OnShareClick() {

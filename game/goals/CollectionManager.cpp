@@ -11,6 +11,7 @@
 #include "game/data/GameRecords.h"
 #include "game/data/StaticDataManager.h"
 #include "game/goals/GoalStore.h"
+#include "game/goals/GoalsLinks.h"
 #include "game/services/UsageAnalytics.h"
 
 namespace {
@@ -103,7 +104,7 @@ void CollectionManager::CheckBuff() {
                 eng::Log::Error(kTag, "group " + std::to_string(groupId) + " has no group or buff row; nothing granted");
             } else {
                 granted[buff->id] = buff;
-                if (addBuff) addBuff(*buff);
+                GoalsLinks::Current().AddBuff(*buff);
             }
         }
         buffEnable[groupId] = full;

@@ -24,8 +24,6 @@ public:
     std::map<int32_t, bool> buffEnable;
     bool hasNew = false;
 
-    // Grants a group's buff (the buff manager installs it; until then the grant is only remembered).
-    static inline std::function<void(const BuffSData&)> addBuff;
     // Buffs granted in this run, by buff id (what the state dump and the income buff show).
     std::map<int32_t, const BuffSData*> granted;
 

@@ -8,6 +8,7 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/core/TimeUtils.h"
 #include "game/goals/GoalWidgets.h"
+#include "game/goals/GoalsLinks.h"
 #include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialPrefs.h"
 #include "game/services/UsageAnalytics.h"
@@ -54,7 +55,7 @@ void DailyCheckGuide::Show(const std::string& dateStr) {
 void DailyCheckGuide::OnClose() { Hide(); }
 
 void DailyCheckGuide::OnGoCheck() {
-    if (!openPage || !openPage(kPage)) eng::Log::Info(kTag, "the check-in page could not open; the reminder closes");
+    if (!GoalsLinks::Current().OpenPage(kPage)) eng::Log::Info(kTag, "the check-in page could not open; the reminder closes");
     Hide();
     UsageAnalytics::Record("Marivane_SignIn_Remind_Click");
 }

@@ -15,9 +15,6 @@ public:
     static constexpr const char* TypeName = "DailyCheckGuide";
     static constexpr const char* kDateKey = "DAILY_CHECK_DATE";
     static constexpr const char* kPage = "check";
-    // Opens a phone web page by name; false when it cannot. The tutorial feature installs the web
-    // pages' opener; without one the reminder says so in the log and closes.
-    static inline std::function<bool(std::string_view page)> openPage;
 
     static void BuildTemplate(eng::Node& root);
     // Shows the panel for the day (yyyy-MM-dd) and remembers the day.

@@ -17,11 +17,11 @@
 #include "game/data/StaticDataManager.h"
 #include "game/goals/GoalStore.h"
 #include "game/goals/GoalWidgets.h"
+#include "game/goals/GoalsLinks.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/share/Share.h"
 #include "game/services/share/ShareFeature.h"
-#include "game/shell/DialogManager.h"
 #include "game/shell/ShellUi.h"
 #include "game/shell/ShellWidgets.h"
 
@@ -96,21 +96,8 @@ void DiscoverUI::LevelUpUsage() {
 void DiscoverUI::RevealGuard(bool onlyEarlyLevels) {
     const int32_t level = CityManager::Instance().currentCity().discoverRebuild;
     if (onlyEarlyLevels && level > 9) return;
-    if (!canTriggerShowBtn || !canTriggerShowBtn(level)) return;
-    if (triggerShowBtn) triggerShowBtn();
-    if (eng::Component* host = &RoutineHost::Get()) host->StartRoutine(DelayedUnlockDialog());
-}
-
-eng::Routine DiscoverUI::DelayedUnlockDialog() {
-    co_await eng::WaitSeconds(0.2f);
-    auto noDialog = [] {
-        eng::Engine* e = eng::Engine::Current();
-        eng::Node* layer = e ? e->Find("/DialogCanvas") : nullptr;
-        DialogManager* dm = layer ? layer->GetComponent<DialogManager>() : nullptr;
-        return !dm || !dm->isDialogPresentLast;
-    };
-    co_await eng::WaitUntil(noDialog);
-    if (showUnlockGuardDialog) showUnlockGuardDialog();
+    const GoalsLinks& links = GoalsLinks::Current();
+    if (links.CanRevealSushiEntry(level)) links.RevealSushiEntry();
 }
 
 void DiscoverUI::Close() {
@@ -122,7 +109,7 @@ void DiscoverUI::Close() {
 }
 
 void DiscoverUI::AdCloseCallback() {
-    if (ABTestAutoHelper::Instance().GetDIV_LEVEL_SPIN_WHEEL() != 0 && openLevelSpinWheel) openLevelSpinWheel();
+    if (ABTestAutoHelper::Instance().GetDIV_LEVEL_SPIN_WHEEL() != 0) GoalsLinks::Current().OpenLevelWheel();
     CheckAndUnlockGuardDialog();
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/scene/Handle.h"
-#include "engine/scene/Routine.h"
 #include "game/core/SingletonDialog.h"
 
 namespace eng {
@@ -23,12 +22,6 @@ class DiscoverUI : public SingletonDialog<DiscoverUI> {
 public:
     static constexpr const char* TypeName = "DiscoverUI";
 
-    // The sushi entry's answers (installed by the sushi entry; until then it is never revealed).
-    static inline std::function<bool(int32_t level)> canTriggerShowBtn;
-    static inline std::function<void()> triggerShowBtn;
-    static inline std::function<void()> showUnlockGuardDialog;
-    // The level spin wheel (the rewards feature installs it).
-    static inline std::function<void()> openLevelSpinWheel;
     // The share-link format when the settings name none; {0} is the house id, {1} the city's share name.
     static constexpr const char* kDefaultShareLink = "https://finmerry.example/share?house={0}&city={1}";
 
@@ -56,6 +49,5 @@ protected:
 
 private:
     void RevealGuard(bool onlyEarlyLevels);
-    eng::Routine DelayedUnlockDialog();
     bool subscribed_ = false;
 };

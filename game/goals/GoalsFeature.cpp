@@ -21,6 +21,7 @@
 #include "game/goals/CollectionUI.h"
 #include "game/goals/DiscoverUI.h"
 #include "game/goals/GoalWidgets.h"
+#include "game/goals/GoalsLinks.h"
 #include "game/goals/GoalsStateDump.h"
 #include "game/goals/QuestManager.h"
 #include "game/goals/QuestUI.h"
@@ -29,11 +30,6 @@
 #include "game/goals/RebuildDialog.h"
 #include "game/goals/TaskManager.h"
 #include "game/goals/TaskUI.h"
-#include "game/board/MergeManager.h"
-#include "game/main/GameLifeCycle.h"
-#include "game/rewards/SpinWheelDialog.h"
-#include "game/services/backend/NetworkData.h"
-#include "game/sushi/EnterGuardUnlockManager.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
 
@@ -100,13 +96,7 @@ void BuildRebuild(eng::Node* bar, eng::Node* canvas, int index) {
     pt->style.bold = true;
     pt->color = eng::Color{1, 0.85f, 0.3f, 1};
     bonus->SetActive(false);
-    eng::Node* board = canvas->Find("Board");
-    if (MergeManager* mm = board ? board->GetComponent<MergeManager>() : nullptr) {
-        mm->btnRebuild = btn;
-        mm->badge = badge;
-        mm->increaceUI = bonus;
-        mm->increaceUpText = pt;
-    }
+    GoalsLinks::Current().RebuildUiBuilt(canvas, {btn, badge, bonus, pt});
     btn->SetActive(false);
 }
 
@@ -190,15 +180,16 @@ void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
 // (a free gift waits, and a reminder), auto merge (the board is full and no auto merge runs) and double
 // income (a reminder while it is off). Returns the shop's dot.
 eng::Node* AttachEconomyBadges(eng::Node* canvas) {
+    const GoalsLinks::EconomyButtons buttons = GoalsLinks::Current().EconomyButtonsOf(canvas);
     eng::Node* shopDot = nullptr;
-    if (eng::Node* shop = canvas->Find("BottomBar/ShopBtn"); shop && !shop->GetComponent<RedDotItem>()) {
-        shopDot = canvas->Find("BottomBar/ShopBtn/RedDot");
+    if (eng::Node* shop = buttons.shop; shop && !shop->GetComponent<RedDotItem>()) {
+        shopDot = buttons.shopDot;
         if (!shopDot) shopDot = GoalUi::RedDot(shop, 28);
         RedDotItem::Attach(shop, shopDot, RedDotType::shop);
     }
-    if (eng::Node* am = canvas->Find("BuffBar/AutoMergeBtn"); am && !am->GetComponent<RedDotItem>())
+    if (eng::Node* am = buttons.autoMerge; am && !am->GetComponent<RedDotItem>())
         RedDotItem::Attach(am, GoalUi::RedDot(am, 20), RedDotType::auto_merge);
-    if (eng::Node* dbl = canvas->Find("BuffBar/DoubleIncomeBtn"); dbl && !dbl->GetComponent<RedDotItem>()) {
+    if (eng::Node* dbl = buttons.doubleIncome; dbl && !dbl->GetComponent<RedDotItem>()) {
         // Top left: the "x2" tip holds the other corner.
         eng::Node* dot = GoalUi::RedDot(dbl, 20);
         dot->anchorMin = dot->anchorMax = {0, 0};
@@ -222,19 +213,6 @@ void RegisterTemplates(eng::Engine& engine) {
     t.Register(CollectionGetUI::TypeName, &CollectionGetUI::BuildTemplate);
     t.Register(CollectionUI::TypeName, &CollectionUI::BuildTemplate);
     t.Register(CollectionGroup::kTemplate, &CollectionGroup::BuildTemplate);
-}
-
-static void LinkOthers() {
-    AchievementManager::openAdProvider = [] { return NetworkData::Instance().GetOpenAd(); };
-    DiscoverUI::canTriggerShowBtn = [](int32_t level) {
-        EnterGuardUnlockManager* m = EnterGuardUnlockManager::Instance;
-        return m && m->CanTriggerShowBtn(level);
-    };
-    // The sushi entry plays its own unlock animation once no dialog is open.
-    DiscoverUI::triggerShowBtn = [] {
-        if (EnterGuardUnlockManager* m = EnterGuardUnlockManager::Instance) m->TriggerShowBtn();
-    };
-    DiscoverUI::openLevelSpinWheel = [] { SpinWheelDialog::OpenLevelWheel(); };
 }
 
 void StartManagers() {
@@ -305,14 +283,7 @@ void AttachToMainScene(eng::Node* canvas) {
         if (!bg->GetComponent<GameBackground>()) bg->AddComponent<GameBackground>();
 
     eng::Node* shopDot = AttachEconomyBadges(canvas);
-
-    if (eng::Node* gm = engine.Find("/GameManager"))
-        if (auto* life = gm->GetComponent<GameLifeCycle>()) {
-            life->rightBar = bar;
-            life->taskRedDot = taskDot;
-            life->achievementRedDot = achiDot;
-            if (shopDot) life->shopRedDot = shopDot;
-        }
+    GoalsLinks::Current().HomeBarBuilt({bar, taskDot, achiDot, shopDot});
 
     // The goal screens are built hidden on the dialog layer now, so the first opening is quick.
     if (engine.Find("/DialogCanvas")) {
@@ -324,7 +295,6 @@ void AttachToMainScene(eng::Node* canvas) {
         CollectionGetUI::Instance();
         CollectionUI::Instance();
     }
-    LinkOthers();
 
     RouterManager::RegisterRoute(Route::TaskUI, [](bool) { OpenDialog<TaskUI>(); });
     RouterManager::RegisterRoute(Route::AchievementUI, [](bool) {

@@ -1,3 +1,4 @@
+#include "game/goals/GoalsLinks.h"
 #include "game/goals/RedDotItem.h"
 
 #include "engine/scene/Node.h"
@@ -9,7 +10,6 @@
 #include "game/goals/CollectionManager.h"
 #include "game/goals/TaskManager.h"
 #include "game/services/ABTestHelper.h"
-#include "game/sushi/EnterGuardUnlockManager.h"
 
 RedDotItem* RedDotItem::Attach(eng::Node* button, eng::Node* dot, RedDotType type) {
     if (!button) return nullptr;
@@ -73,7 +73,7 @@ void RedDotItem::Poll() {
             break;
         }
         case RedDotType::auto_merge: {
-            const bool buff = hasAutoMergeBuff && hasAutoMergeBuff();
+            const bool buff = GoalsLinks::Current().HasAutoMergeBuff();
             MergeManager* mm = MergeManager::instance;
             SetDot(!buff && mm && mm->GetFreeItemSlotCount() <= 0);
             break;
@@ -82,12 +82,11 @@ void RedDotItem::Poll() {
         case RedDotType::city_shanghai: SetDot(CityManager::Instance().shouldShowRedDot("Shanghai")); break;
         case RedDotType::city_guangzhou: SetDot(CityManager::Instance().shouldShowRedDot("Guangzhou")); break;
         case RedDotType::shop:
-            if (shopShouldDisplayRedDot && shopShouldDisplayRedDot()) SetDot(true);
+            if (GoalsLinks::Current().ShopGiftDue()) SetDot(true);
             else if (!isShowIn3Second) SetDot(false);
             break;
         case RedDotType::enter_guard: {
-            EnterGuardUnlockManager* g = EnterGuardUnlockManager::Instance;
-            if (!g || !g->isUnlocked() || !g->isCoolDownFinish()) {
+            if (!GoalsLinks::Current().SushiEntryReady()) {
                 SetDot(false);
             } else if (!UnlockGuardCoolDown) {
                 UnlockGuardCoolDown = true;
@@ -115,7 +114,7 @@ void RedDotItem::Update(float dt) {
     if (!CityManager::HasInstance()) return;
     const int32_t level = CityManager::Instance().currentCity().discoverRebuild;
     if (redDotType == RedDotType::double_income && level > 4) {
-        const bool running = doubleIncomeRunning ? doubleIncomeRunning() : BoardLinks::IsDoubleCoin();
+        const bool running = GoalsLinks::Current().DoubleIncomeRunning();
         if (running) {
             if (!isShowIn3Second) SetDot(false);
         } else {

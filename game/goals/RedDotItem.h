@@ -34,12 +34,6 @@ public:
     static constexpr float kReminderShows = 3;
     static constexpr float kGuardCoolDown = 120;
 
-    // What the economy answers (until it installs them: no auto-merge buff, the board's double income,
-    // no shop gift due).
-    static inline std::function<bool()> hasAutoMergeBuff;
-    static inline std::function<bool()> doubleIncomeRunning;
-    static inline std::function<bool()> shopShouldDisplayRedDot;
-
     eng::Handle<eng::Node> redDot;
     eng::Handle<eng::Node> phoneSmallRedDot, phoneSelf;
     RedDotType redDotType = RedDotType::task;

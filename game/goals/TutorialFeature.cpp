@@ -13,17 +13,14 @@
 #include "game/board/BoardLinks.h"
 #include "game/board/HouseSpawnerLinks.h"
 #include "game/main/MainSceneHooks.h"
-#include "game/economy/EconomyLinks.h"
-#include "game/economy/MonoShopManager.h"
 #include "game/goals/AchievementUI.h"
 #include "game/goals/DailyCheckGuide.h"
 #include "game/goals/FeatureGuideManager.h"
+#include "game/goals/GoalsLinks.h"
 #include "game/shell/DynLocaliztion.h"
 #include "game/shell/RouterManager.h"
 #include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialStateDump.h"
-#include "game/services/VelaAdManager.h"
-#include "game/services/web/WebFeature.h"
 
 namespace {
 
@@ -183,18 +180,6 @@ void RegisterTutorialFeature() {
     };
     BoardLinks::Install(h);
     HouseSpawnerLinks::Current().tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
-    // Auto merge, the offline earnings and the shop's tutorial buy ask the same question.
-    EconomyLinks::Current().tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
-    DailyCheckGuide::openPage = [](std::string_view page) { return WebFeature::OpenPhonePage(std::string(page)); };
-    TutorialNewManager::launchAdShowing = [] {
-        return VelaAdManager::Instance != nullptr && VelaAdManager::Instance->launchInterstitialShowing;
-    };
-    // The achievements screen: no scrolling and its claims advance the claim step while the tutorial runs.
-    AchievementUI::tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
-    AchievementUI::onTutorialClaim = [] {
-        TutorialNewManager* m = TutorialNewManager::instance;
-        if (m && m->isInTutorial && m->index == TutorialSteps::kClaimIndex) m->Next();
-    };
     TutorialNewManager::targetProviders["claim"] = []() -> eng::Node* {
         AchievementUI* ui = AchievementUI::instance;
         if (!ui || !ui->node()->activeInHierarchy()) return nullptr;
@@ -205,14 +190,6 @@ void RegisterTutorialFeature() {
         return nullptr;
     };
     // The shop step buys the level-1 house: its entry's buy button while the shop is open.
-    TutorialNewManager::targetProviders["shopbuy"] = []() -> eng::Node* {
-        MonoShopManager* shop = MonoShopManager::instance;
-        if (!shop || !shop->IsShowing()) return nullptr;
-        for (auto& h : shop->monoShopItems) {
-            MonoShopItem* item = h.Get();
-            if (item && item->level == 1) return item->btnBuy.Get() ? item->btnBuy->node() : nullptr;
-        }
-        return nullptr;
-    };
+    TutorialNewManager::targetProviders["shopbuy"] = [] { return GoalsLinks::Current().ShopBuyTarget(); };
     MainSceneHooks::Add(kHookName, &TutorialFeature::Attach);
 }

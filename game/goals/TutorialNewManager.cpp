@@ -1,3 +1,4 @@
+#include "game/goals/GoalsLinks.h"
 #include "game/goals/TutorialNewManager.h"
 
 #include <algorithm>
@@ -111,7 +112,7 @@ eng::Routine TutorialNewManager::Begin() {
     co_await eng::WaitUntil([this] {
         eng::Node* panel = engine().Find("/Canvas/LaunchPage/Panel");
         const bool launchOver = launchDone_ || !panel || !panel->activeInHierarchy();
-        return launchOver && !(launchAdShowing && launchAdShowing());
+        return launchOver && !GoalsLinks::Current().LaunchAdShowing();
     });
     co_await eng::WaitSeconds(kStartDelay);
     if (!isInTutorial || finished_ || showing_) co_return;
@@ -514,4 +515,9 @@ void TutorialNewManager::BuildTweens() {
                       .SetTarget(f);
     fingerDrag_.Pause();
     (void)self;
+}
+
+void TutorialNewManager::ClaimTapped() {
+    TutorialNewManager* m = instance;
+    if (m && m->isInTutorial && m->index == TutorialSteps::kClaimIndex) m->Next();
 }

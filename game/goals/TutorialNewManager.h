@@ -50,8 +50,6 @@ public:
     static constexpr float kShopReverseShift = 181;
 
     static inline TutorialNewManager* instance = nullptr;
-    // True while the launch ad covers the screen (installed by the start-up list).
-    static inline std::function<bool()> launchAdShowing;
     // Where another feature's step targets are now ("@claim": the first claim that can be taken).
     static inline std::map<std::string, std::function<eng::Node*()>, std::less<>> targetProviders;
 
@@ -71,6 +69,8 @@ public:
     static int32_t StoredIndex();
     // The running tutorial's flag (false when there is no tutorial in the scene).
     static bool IsInTutorial() { return instance && instance->isInTutorial; }
+    // A claim on the achievements screen: the claim step moves on.
+    static void ClaimTapped();
 
     int32_t GetTutorialIndex() const { return index; }
     void Next();

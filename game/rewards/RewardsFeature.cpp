@@ -14,7 +14,6 @@
 #include "game/rewards/EggAndHammer.h"
 #include "game/rewards/FlopUI.h"
 #include "game/rewards/GiftUI.h"
-#include "game/economy/EconomyLinks.h"
 #include "game/rewards/MysteryUI.h"
 #include "game/rewards/RedPacketManager.h"
 #include "game/rewards/RewardUI.h"
@@ -237,8 +236,6 @@ void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
 
 void RewardsFeature::Register() {
     MainSceneHooks::Add(kHookName, &RewardsFeature::AttachToMainScene);
-    // Auto merge waits while the mystery dialog decides what its chest becomes.
-    EconomyLinks::Current().mysteryShown = [] { return MysteryUI::IsShowingNow(); };
     eng::ScriptExtensions::Add("rewards state", [](eng::ScriptRunner& runner, eng::Engine&) {
         RewardsStateDump::AttachTo(runner);  // the rewards section of the dump and the rewards verb
     });

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/data/ItemManager.h"
+#include "game/sushi/SushiLinks.h"
 
 namespace {
 constexpr const char* kTag = "GuardSushi";
@@ -9,7 +10,8 @@ constexpr const char* kTag = "GuardSushi";
 
 bool GuardSushiRewards::CanBePaid(int32_t type) {
     if (type < 1 || type > GameStaticResource::kItemCount) return false;
-    return canPay ? canPay(type) : true;
+    const SushiLinks& links = SushiLinks::Current();
+    return links.canPay ? links.canPay(type) : true;
 }
 
 void GuardSushiRewards::PayNow(int32_t type, int64_t count) {
@@ -17,17 +19,19 @@ void GuardSushiRewards::PayNow(int32_t type, int64_t count) {
         eng::Log::Warn(kTag, "nothing to pay for item " + std::to_string(type) + " x" + std::to_string(count));
         return;
     }
-    if (!pay) {
+    const SushiLinks& links = SushiLinks::Current();
+    if (!links.pay) {
         eng::Log::Error(kTag, "no reward payer; item " + std::to_string(type) + " not paid");
         return;
     }
-    pay(type, count);
+    links.pay(type, count);
 }
 
 void GuardSushiRewards::ShowPrize(int32_t type, int64_t count, const std::string& text,
                                   std::function<void()> onConfirm) {
-    if (show && CanBePaid(type) && count > 0) {
-        show(type, count, text, std::move(onConfirm));
+    const SushiLinks& links = SushiLinks::Current();
+    if (links.show && CanBePaid(type) && count > 0) {
+        links.show(type, count, text, std::move(onConfirm));
         return;
     }
     eng::Log::Error(kTag, "no reward dialog for item " + std::to_string(type) + "; leaving without it");

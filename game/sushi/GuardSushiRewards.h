@@ -1,7 +1,6 @@
 #pragma once
 // How the sushi game pays: the result and the bonus wheel hand their prize to the common reward dialog
-// through these two calls, which the sushi feature connects when the game starts. Only the result and
-// the wheel of a round that ran call them.
+// through SushiLinks. Only the result and the wheel of a round that ran call them.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,17 +8,7 @@
 #include <string_view>
 
 struct GuardSushiRewards {
-    // Pays `count` of item `type` at once (the result).
-    using Pay = std::function<void(int32_t type, int64_t count)>;
-    // Shows the prize with its text; `onConfirm` runs when the player takes it (the wheel).
-    using Show = std::function<void(int32_t type, int64_t count, const std::string& text, std::function<void()> onConfirm)>;
     // Whether an item can be paid at all; wheel rows that cannot are left off.
-    using CanPay = std::function<bool(int32_t type)>;
-
-    static inline Pay pay;
-    static inline Show show;
-    static inline CanPay canPay;
-
     static bool CanBePaid(int32_t type);
     static void PayNow(int32_t type, int64_t count);
     static void ShowPrize(int32_t type, int64_t count, const std::string& text, std::function<void()> onConfirm);

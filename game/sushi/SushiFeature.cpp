@@ -6,10 +6,6 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "game/main/MainSceneHooks.h"
-#include "game/data/DataEnums.h"
-#include "game/rewards/CommonRewardDialog.h"
-#include "game/rewards/RedPacketManager.h"
-#include "game/rewards/RewardBuffs.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellScreens.h"
 #include "game/sushi/EnterGuardSushiBtn.h"
@@ -44,40 +40,12 @@ void SushiFeature::AttachToMainScene(eng::Node* canvas) {
     if (!manager->GetComponent<EnterGuardUnlockManager>()) manager->AddComponent<EnterGuardUnlockManager>();
     EnterGuardSushiBtn::Build(canvas);
 
-    LinkRewards();
     RouterManager::onResetCoolDown = [] {
         if (EnterGuardUnlockManager* m = EnterGuardUnlockManager::Instance) m->ResetCoolDownTimer();
     };
     RouterManager::RegisterRoute(EnterGuardSushiDialog::TypeName, [](bool) {
         if (EnterGuardSushiDialog* d = EnterGuardSushiDialog::Instance()) d->Show();
     });
-}
-
-void SushiFeature::LinkRewards() {
-    GuardSushiRewards::pay = [](int32_t type, int64_t count) {
-        CommonRewardDialog::Reward(type, static_cast<float>(count));
-    };
-    GuardSushiRewards::show = [](int32_t type, int64_t count, const std::string& text, std::function<void()> onConfirm) {
-        if (CommonRewardDialog* dialog = CommonRewardDialog::Instance()) {
-            dialog->Show(type, static_cast<float>(count), text, std::move(onConfirm));
-        } else if (onConfirm) {
-            onConfirm();
-        }
-    };
-    // A prize is only offered when something in the game pays it.
-    GuardSushiRewards::canPay = [](int32_t type) {
-        const RewardBuffs::Handlers& buffs = RewardBuffs::Current();
-        switch (static_cast<ItemID>(type)) {
-            case ItemID::coin:
-            case ItemID::mysteryBox:
-            case ItemID::produceReward: return true;
-            case ItemID::crazyMode: return static_cast<bool>(buffs.addFasterBoxTime);
-            case ItemID::autoMerge: return static_cast<bool>(buffs.addAutoMergeTime);
-            case ItemID::doubleReward: return static_cast<bool>(buffs.addDoubleIncomeTime);
-            case ItemID::lottery: return RedPacketManager::Instance != nullptr;
-        }
-        return false;
-    };
 }
 
 void SushiFeature::Register() {

@@ -17,8 +17,6 @@ public:
     static void AttachToMainScene(eng::Node* canvas);
     // Templates and the scene, for an engine without the main scene (tests).
     static void RegisterTemplates(eng::Engine& engine);
-    // Connects the result and the wheel to the common reward dialog.
-    static void LinkRewards();
 };
 
 void RegisterSushiFeature();

@@ -1,0 +1,6 @@
+#include "game/sushi/SushiLinks.h"
+
+SushiLinks& SushiLinks::Current() {
+    static SushiLinks links;
+    return links;
+}
