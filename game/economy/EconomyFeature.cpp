@@ -179,7 +179,7 @@ EconomyFeature::HomeButtons EconomyFeature::FindHomeButtons(eng::Node* canvas) {
     HomeButtons b;
     if (!canvas) return b;
     b.shop = canvas->Find("BottomBar/ShopBtn");
-    b.shopDot = b.shop ? b.shop->Find("RedDot") : nullptr;
+    b.shopDot = canvas->Find("BottomBar/ShopBtn/RedDot");
     b.autoMerge = canvas->Find("BuffBar/AutoMergeBtn");
     b.doubleIncome = canvas->Find("BuffBar/DoubleIncomeBtn");
     return b;

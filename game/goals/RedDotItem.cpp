@@ -50,7 +50,7 @@ void RedDotItem::DismissRedDot() {
     isShowIn3Second = false;
     dismissTimer_ = -1;
     // A reminder never hides a dot whose shop gift is really waiting.
-    if (redDotType == RedDotType::shop && shopShouldDisplayRedDot && shopShouldDisplayRedDot()) return;
+    if (redDotType == RedDotType::shop && GoalsLinks::Current().ShopGiftDue()) return;
     SetDot(false);
 }
 

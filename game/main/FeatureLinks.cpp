@@ -5,4 +5,8 @@ void InstallFeatureLinks() {
     InstallHouseSpawnerLinks();
     InstallShellLinks();
     InstallEconomyHooks();
+    InstallEconomyLinks();
+    InstallRewardBuffs();
+    InstallGoalsLinks();
+    InstallSushiLinks();
 }

@@ -11,3 +11,7 @@ void InstallBoardLinks();
 void InstallHouseSpawnerLinks();
 void InstallShellLinks();
 void InstallEconomyHooks();
+void InstallEconomyLinks();
+void InstallRewardBuffs();
+void InstallGoalsLinks();
+void InstallSushiLinks();

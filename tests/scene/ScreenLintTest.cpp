@@ -217,6 +217,7 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/services/notifications/NotificationCenter.cpp", "/DialogCanvas/NotificationBanner"},
     {"game/shell/ShellScreens.cpp", "/Canvas"},
     {"game/main/BoardStateDump.cpp", "/"},
+    {"game/main/InstallGoalsLinks.cpp", "/Canvas"},
     {"game/core/SingletonDialog.h", "/"},
     {"game/shell/NoticeUI.cpp", "/DialogCanvas/NoticeUI"},
     {"game/shell/SettingsUI.cpp", "/DialogCanvas/SettingsUI"},

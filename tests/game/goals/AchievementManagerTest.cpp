@@ -25,7 +25,6 @@ protected:
         GoalsFixture::SetUp();
     }
     void TearDown() override {
-        AchievementManager::openAdProvider = nullptr;
         GoalsFixture::TearDown();
     }
     AchievementManager& Achi() { return AchievementManager::Instance(); }
@@ -53,7 +52,7 @@ TEST_F(AchievementTest, EachChainShowsItsFirstUnclaimedStepOrItsClaimedLastStep)
     PersistenDataHelper::SetInt("Shanghai_achi_11", 1);
     EXPECT_EQ(Ids(), (std::vector<int>{-3, -11, 20, 30}));
     // Ads off: no video achievements.
-    AchievementManager::openAdProvider = [] { return false; };
+    GoalsLinks::Current().openAd = [] { return false; };
     EXPECT_EQ(Ids(), (std::vector<int>{-3, -11, 20}));
 }
 

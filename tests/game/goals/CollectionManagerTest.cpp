@@ -19,7 +19,7 @@ protected:
         csv["CSV/buff"] = std::string("id,title,buffType,effect\nint,string,string,float\nx,x,x,x\n") +
                           "1,Income +{0}%,Increace,0.05\n4,Income +{0}%,Increace,0.1\n";
         GoalsFixture::SetUp();
-        CollectionManager::addBuff = [this](const BuffSData& b) { grants.push_back(b.id); };
+        GoalsLinks::Current().addBuff = [this](const BuffSData& b) { grants.push_back(b.id); };
         Cards();
     }
     CollectionManager& Cards() {

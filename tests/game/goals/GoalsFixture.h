@@ -14,6 +14,7 @@
 #include "game/data/GameRecords.h"
 #include "game/goals/AchievementManager.h"
 #include "game/goals/CollectionManager.h"
+#include "game/goals/GoalsLinks.h"
 #include "game/goals/QuestManager.h"
 #include "game/goals/QuestUI.h"
 #include "game/goals/TaskManager.h"
@@ -70,6 +71,7 @@ protected:
         sink = eng::Log::AddSink([this](eng::LogLevel, std::string_view, std::string_view m) { logs.emplace_back(m); });
         usage = NEXO::Instance().Usage().AddListener([this](const Nexo::UsageCall& c) { events.push_back(c); });
         BoardLinks::Reset();
+        GoalsLinks::Reset();
         CityManager::Instance().Init();
         // Two level-2 fish and a level-1 fish: the city earns kIncome a second, what the claims multiply.
         for (int slot : {0, 1}) CityManager::Instance().SetBuilding(slot, std::make_shared<Building>(10002, true, ChestType::normal));
@@ -78,7 +80,7 @@ protected:
 
     void TearDown() override {
         ResetGoalManagers();
-        CollectionManager::addBuff = nullptr;
+        GoalsLinks::Reset();
         if (TaskManager::HasInstance()) {
             TaskManager::Instance().Dispose();
             TaskManager::ResetForTests();

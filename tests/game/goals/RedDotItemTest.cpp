@@ -19,8 +19,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        RedDotItem::shopShouldDisplayRedDot = nullptr;
-        RedDotItem::doubleIncomeRunning = nullptr;
         GoalsFixture::TearDown();
     }
     RedDotItem* Badge(RedDotType type) {
@@ -52,7 +50,7 @@ TEST_F(RedDotTest, TheTaskBadgeFollowsTheClaimWithinASecond) {
 TEST_F(RedDotTest, TheShopReminderBlinksButNeverHidesAWaitingGift) {
     CityManager::Instance().currentCity().discoverRebuild = 6;
     bool gift = false;
-    RedDotItem::shopShouldDisplayRedDot = [&gift] { return gift; };
+    GoalsLinks::Current().shopGiftDue = [&gift] { return gift; };
     RedDotItem* badge = Badge(RedDotType::shop);
     Seconds(29.5f);
     EXPECT_FALSE(badge->dotShown());
@@ -70,7 +68,7 @@ TEST_F(RedDotTest, TheShopReminderBlinksButNeverHidesAWaitingGift) {
 
 TEST_F(RedDotTest, TheDoubleIncomeReminderWaitsForTheBuffToEnd) {
     bool running = true;
-    RedDotItem::doubleIncomeRunning = [&running] { return running; };
+    GoalsLinks::Current().doubleIncomeRunning = [&running] { return running; };
     CityManager::Instance().currentCity().discoverRebuild = 4;
     RedDotItem* badge = Badge(RedDotType::double_income);
     running = false;
