@@ -94,7 +94,7 @@ std::string CityManager::LastStopTimeKey(const std::string& cityName) { return "
 void CityManager::Init() {
     if (inited_) return;
     defaultCityName_ = "Shanghai";
-    currentCityName_ = PersistenDataHelper::GetString(PrefsDefine::CURRENT_CITY, defaultCityName_);
+    currentCityName_ = PersistenDataHelper::ReadString(PrefsDefine::CURRENT_CITY, defaultCityName_);
     if (currentCityName_.empty()) {
         eng::Log::Warn(kTag, "CURRENT_CITY is empty, using " + defaultCityName_);
         currentCityName_ = defaultCityName_;
@@ -270,7 +270,7 @@ void CityManager::ChangeCity(const std::string& cityName) {
 int64_t CityManager::SecondsSinceLastStop(const std::string& cityName) const {
     const std::string key = LastStopTimeKey(cityName);
     if (!PersistenDataHelper::HasKey(key)) return 0;
-    const std::string text = PersistenDataHelper::GetString(key);
+    const std::string text = PersistenDataHelper::ReadString(key, "");
     const std::optional<int64_t> stoppedMs = TimeUtils::ParseStoredText(text);
     if (!stoppedMs) {
         eng::Log::Warn(kTag, "unreadable time under " + key + ": " + text);
@@ -492,19 +492,19 @@ void CityManager::Rebuild() {
 
 bool CityManager::isCityPurchased(const std::string& cityName) const {
     const std::string key = PurchasedKey(cityName);
-    return PersistenDataHelper::HasKey(key) && PersistenDataHelper::GetInt(key) == 1;
+    return PersistenDataHelper::HasKey(key) && PersistenDataHelper::ReadBool(key, false);
 }
 
 int32_t CityManager::getFreeSlotCountBeforeCityChange(const std::string& cityName) const {
     const std::string key = FreeSlotKey(cityName);
-    return PersistenDataHelper::HasKey(key) ? PersistenDataHelper::GetInt(key) : -1;
+    return PersistenDataHelper::HasKey(key) ? PersistenDataHelper::ReadInt(key, 0, City::SLOT_COUNT, 0) : -1;
 }
 
 bool CityManager::shouldShowRedDot(const std::string& cityName) const {
     if (cityName == currentCityName_) return false;
     const std::string key = FreeSlotKey(cityName);
     if (!PersistenDataHelper::HasKey(key)) return false;
-    const int32_t freeSlots = PersistenDataHelper::GetInt(key);
+    const int32_t freeSlots = PersistenDataHelper::ReadInt(key, 0, City::SLOT_COUNT, 0);
     const double chests = std::trunc(static_cast<double>(SecondsSinceLastStop(cityName)) / ChestInterval());
     return chests >= static_cast<double>(freeSlots);
 }

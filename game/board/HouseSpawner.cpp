@@ -205,7 +205,7 @@ void HouseSpawner::CheckNextNewHouse() {
 
 int32_t HouseSpawner::GetMysterySpawnLevel() {
     const int32_t d = CityManager::Instance().currentCity().discoverRebuild;
-    if (PersistenDataHelper::GetInt(kFirstMysteryKey, 1) == 1) {
+    if (PersistenDataHelper::ReadBool(kFirstMysteryKey, true)) {
         PersistenDataHelper::SetInt(kFirstMysteryKey, 0);
         return d - 1;
     }

@@ -150,7 +150,7 @@ int32_t LevelProgress::GetADLevel() {
     if (_ADLevel >= 0) return _ADLevel;
     const std::string key = ADGridKey(CityManager::Instance().currentCityName());
     if (PersistenDataHelper::HasKey(kOldADGridKey)) {
-        PersistenDataHelper::SetInt(key, PersistenDataHelper::GetInt(kOldADGridKey));
+        PersistenDataHelper::SetInt(key, PersistenDataHelper::ReadInt(kOldADGridKey, 0, City::kMaxPlayerLevel, 0));
         PersistenDataHelper::DeleteKey(kOldADGridKey);
     }
     _ADLevel = PersistenDataHelper::ReadInt(key, 0, City::kMaxPlayerLevel, 0);

@@ -49,7 +49,7 @@ CountDownTimer& CountDownTimerManager::GetCountDownTimer(std::string_view label,
     auto it = timerDic.find(label);
     if (it != timerDic.end()) return *it->second;
 
-    std::string stored = PersistenDataHelper::GetString(label, "");
+    std::string stored = PersistenDataHelper::ReadString(label, "");
     std::optional<int64_t> end = TimeUtils::ParseStoredText(stored);
     if (!end) {
         eng::Log::Warn(kTag, "timer " + std::string(label) + ": stored end time \"" + stored +

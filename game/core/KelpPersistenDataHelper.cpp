@@ -31,7 +31,7 @@ bool ParseUsage(const std::string& text, KelpPersistenDataHelper::UsageMap& out)
 
 void KelpPersistenDataHelper::Init() {
     if (!PersistenDataHelper::HasKey(Key_VideoUsage)) PersistenDataHelper::SetString(Key_VideoUsage, "{}");
-    std::string text = PersistenDataHelper::GetString(Key_VideoUsage, "{}");
+    std::string text = PersistenDataHelper::ReadString(Key_VideoUsage, "{}");
     UsageMap loaded;
     if (ParseUsage(text, loaded)) {
         videoUsage = std::move(loaded);

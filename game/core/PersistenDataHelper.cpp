@@ -77,28 +77,6 @@ void PersistenDataHelper::SetStore(eng::IPrefStore* store) {
 
 eng::IPrefStore& PersistenDataHelper::Store() { return g_store ? *g_store : DefaultStore(); }
 
-bool PersistenDataHelper::GetBool(std::string_view key, bool defaultValue) {
-    if (!Store().HasKey(key)) Store().SetInt(key, defaultValue ? 1 : 0);
-    return Store().GetInt(key).value_or(defaultValue ? 1 : 0) == 1;
-}
-
-std::string PersistenDataHelper::GetString(std::string_view key, std::string_view defaultValue) {
-    if (!Store().HasKey(key)) Store().SetString(key, defaultValue);
-    // A key holding another type keeps its value; the caller gets the default.
-    auto v = Store().GetString(key);
-    return v ? std::move(*v) : std::string(defaultValue);
-}
-
-int32_t PersistenDataHelper::GetInt(std::string_view key, int32_t defaultValue) {
-    if (!Store().HasKey(key)) Store().SetInt(key, defaultValue);
-    return Store().GetInt(key).value_or(defaultValue);
-}
-
-float PersistenDataHelper::GetFloat(std::string_view key, float defaultValue) {
-    if (!Store().HasKey(key)) Store().SetFloat(key, defaultValue);
-    return Store().GetFloat(key).value_or(defaultValue);
-}
-
 // ---- checked reads -------------------------------------------------------------------------------
 
 std::string PersistenDataHelper::UnreadableKey(std::string_view key) { return std::string(key) + "_UNREADABLE"; }
@@ -190,6 +168,14 @@ float PersistenDataHelper::ReadFloat(std::string_view key, float lo, float hi, f
 
 bool PersistenDataHelper::ReadBool(std::string_view key, bool defaultValue) {
     return ReadInt(key, 0, 1, defaultValue ? 1 : 0) == 1;
+}
+
+std::string PersistenDataHelper::ReadString(std::string_view key, std::string_view defaultValue) {
+    const std::optional<eng::PrefValue> v = Raw(key);
+    if (const std::string* text = v ? std::get_if<std::string>(&*v) : nullptr) return *text;
+    if (v) KeepAside(key, "is not text, using \"" + std::string(defaultValue) + "\"");
+    Store().SetString(key, defaultValue);
+    return std::string(defaultValue);
 }
 
 std::optional<nlohmann::ordered_json> PersistenDataHelper::ReadJson(

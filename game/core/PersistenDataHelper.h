@@ -4,11 +4,13 @@
 // Until SetStore is called the helpers use an in-memory store, so unit tests need no set-up; the app
 // installs the SQLite store at start-up.
 //
-// Checked reads (ReadInt, ReadInt64, ReadFloat, ReadBool, ReadJson) are the way to read a stored number
-// or record: a value of the wrong type, text that is not a number, a number outside its range, or a
-// record that does not parse or is not what the caller accepts is copied under key + "_UNREADABLE"
-// (UnreadableKey) before anything replaces it, and logged in one line. Out-of-range numbers are clamped
-// to the nearest bound; the repaired value is stored, so the next read is clean and quiet.
+// Stored values are read only through the checked reads (ReadInt, ReadInt64, ReadFloat, ReadBool,
+// ReadString, ReadJson), each with the range the value really has. One rule for a value that cannot be
+// used: it is kept aside first (KeepAside: copied under key + "_UNREADABLE", one log line), then a number
+// outside its range reads as the nearest bound and anything else (the wrong type, text that is not a
+// number, a record that does not parse or that the caller refuses) as the caller's default; what was read
+// is stored in its place (a refused record: the key is removed), so the next read is clean and quiet.
+// An absent key reads as the default, which is stored too (a record: none, nothing stored).
 //
 // Flush writers: an owner of state held in memory (the city record) registers a writer that puts its
 // state into the store when it changed. Save() runs every writer and then flushes once, so everything
@@ -32,11 +34,6 @@ public:
     static void SetStore(eng::IPrefStore* store);
     static eng::IPrefStore& Store();
 
-    static bool GetBool(std::string_view key, bool defaultValue = false);
-    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
-    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
-    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
-
     // --- checked reads ---------------------------------------------------------------------------
     // Where a value that could not be used is kept.
     static std::string UnreadableKey(std::string_view key);
@@ -49,6 +46,8 @@ public:
     static float ReadFloat(std::string_view key, float lo, float hi, float defaultValue);
     // An int key holding 0 or 1.
     static bool ReadBool(std::string_view key, bool defaultValue);
+    // A text key. Absent: defaultValue, stored.
+    static std::string ReadString(std::string_view key, std::string_view defaultValue);
     // A JSON record stored as text. Absent or empty: none, nothing logged. Text that does not parse, or
     // that `accept` refuses: kept aside, logged, the key deleted, none.
     static std::optional<nlohmann::ordered_json> ReadJson(

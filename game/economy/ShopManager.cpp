@@ -114,7 +114,7 @@ void ShopManager::Init() {
     EventManager::Instance().AddEventListener(EventDefine::CityChange, this, &ShopManager::OnCityChange);
     subscribed_ = true;
     tempNextGiftTime_ = INT64_MIN;
-    if (!PersistenDataHelper::GetString(kInitedKey, "").empty()) {
+    if (!PersistenDataHelper::ReadString(kInitedKey, "").empty()) {
         LoadFromJson();
         return;
     }

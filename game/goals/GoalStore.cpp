@@ -4,28 +4,10 @@
 #include "game/core/PersistenDataHelper.h"
 
 namespace GoalStore {
-namespace {
-
-void PutAside(std::string_view key, const char* why) {
-    PersistenDataHelper::KeepAside(key, std::string(why) + ", read as absent");
-    PersistenDataHelper::Store().DeleteKey(key);
-}
-
-}  // namespace
 
 int32_t Int(std::string_view key, int32_t lo, int32_t hi, int32_t absent) {
-    eng::IPrefStore& s = PersistenDataHelper::Store();
-    if (!s.HasKey(key)) return absent;
-    auto v = s.GetInt(key);
-    if (!v) {
-        PutAside(key, "is not a whole number");
-        return absent;
-    }
-    if (*v < lo || *v > hi) {
-        PutAside(key, "is out of range");
-        return absent;
-    }
-    return *v;
+    if (!PersistenDataHelper::HasKey(key)) return absent;
+    return PersistenDataHelper::ReadInt(key, lo, hi, absent);
 }
 
 bool Flag(std::string_view key) { return Int(key, 0, 1, 0) == 1; }
@@ -40,20 +22,15 @@ bool IsDay(std::string_view t) {
 }
 
 std::string Text(std::string_view key) {
-    eng::IPrefStore& s = PersistenDataHelper::Store();
-    if (!s.HasKey(key)) return {};
-    auto v = s.GetString(key);
-    if (!v) {
-        PutAside(key, "is not text");
-        return {};
-    }
-    return *v;
+    if (!PersistenDataHelper::HasKey(key)) return {};
+    return PersistenDataHelper::ReadString(key, "");
 }
 
 std::string Day(std::string_view key) {
     std::string t = Text(key);
     if (t.empty() || IsDay(t)) return t;
-    PutAside(key, "is not a day");
+    PersistenDataHelper::KeepAside(key, "is not a day, read as none");
+    PersistenDataHelper::SetString(key, "");
     return {};
 }
 

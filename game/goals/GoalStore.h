@@ -1,14 +1,14 @@
 #pragma once
-// Checked reads of the goal features' stored values. A value of the wrong kind or outside its range
-// reads as absent: it is kept aside under key + "_UNREADABLE" (PersistenDataHelper::KeepAside, one log
-// line) and removed from its own key, so the next write starts clean and the old value is still there.
+// Checked reads of the goal features' stored values, under the store's one rule for a bad value
+// (PersistenDataHelper: kept aside, a number out of range read as the nearest bound, anything else as
+// `absent`, the value read stored in its place). Unlike the store's own reads, an absent key stays absent.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace GoalStore {
 
-// An integer in [lo, hi]; `absent` when there is none or it is unreadable.
+// An integer in [lo, hi]; `absent` when there is none or it is not a whole number.
 int32_t Int(std::string_view key, int32_t lo, int32_t hi, int32_t absent = 0);
 // A flag stored as 0 or 1.
 bool Flag(std::string_view key);

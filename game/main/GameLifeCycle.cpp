@@ -24,7 +24,7 @@ constexpr const char* kDailyPushState = "daily_check_push_state";
 }  // namespace
 
 void GameLifeCycle::WriteFirstActiveTime() {
-    if (PersistenDataHelper::HasKey(kFirstActiveTime) && !PersistenDataHelper::GetString(kFirstActiveTime).empty()) return;
+    if (PersistenDataHelper::HasKey(kFirstActiveTime) && !PersistenDataHelper::ReadString(kFirstActiveTime, "").empty()) return;
     PersistenDataHelper::SetString(kFirstActiveTime, std::to_string(TimeUtils::GetTimeStamp()));
 }
 
@@ -55,7 +55,7 @@ void GameLifeCycle::Start() {
     if (trashBtnNew) trashBtnNew->SetActive(false);
     for (auto* h : {&trashBtn, &topBarNew, &rightBar, &bottomBar})
         if (*h) (*h)->SetActive(true);
-    const bool schedule = PersistenDataHelper::GetInt(kDailyPushState, 1) == 1;
+    const bool schedule = PersistenDataHelper::ReadBool(kDailyPushState, true);
     if (schedule) NotificationUtils::SetDailySignNotification(false);
     StatisticManager::Record("Push_Daily_Sign_Status", schedule ? "1" : "0");
 }

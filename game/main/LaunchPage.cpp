@@ -50,7 +50,7 @@ eng::Routine LaunchProgress::Run(std::function<void()> onProgressEnd) {
 
 // Read without storing the default: until the player accepts, nothing about the question is stored.
 bool LaunchPage::isAccepted() {
-    return PersistenDataHelper::HasKey(kAcceptedKey) && PersistenDataHelper::GetInt(kAcceptedKey, 0) != 0;
+    return PersistenDataHelper::HasKey(kAcceptedKey) && PersistenDataHelper::ReadBool(kAcceptedKey, false);
 }
 
 void LaunchPage::Awake() {

@@ -37,7 +37,7 @@ eng::Text* AddText(eng::Engine& engine, eng::Node* parent, const char* name, eng
 
 std::optional<int32_t> StoredChoice(const std::string& key) {
     if (key.empty() || !PersistenDataHelper::HasKey(key)) return std::nullopt;
-    return PersistenDataHelper::GetInt(key, -1);
+    return PersistenDataHelper::ReadInt(key, -1, INT32_MAX, -1);
 }
 
 }  // namespace

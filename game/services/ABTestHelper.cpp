@@ -23,7 +23,7 @@ int32_t ABTestAnswers::Answer(std::string_view question, std::string_view div, i
     if (div.empty() || choiceKeys_.empty() || !DebugHelper::Instance().isDebug()) return shipped;
     for (const ABTestChoiceKey& k : choiceKeys_) {
         if (k.div != div || k.key.empty() || !PersistenDataHelper::HasKey(k.key)) continue;
-        int32_t chosen = PersistenDataHelper::GetInt(k.key, -1);
+        int32_t chosen = PersistenDataHelper::ReadInt(k.key, -1, INT32_MAX, -1);
         if (chosen >= 0) return chosen;
     }
     return shipped;

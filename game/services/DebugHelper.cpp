@@ -5,7 +5,7 @@
 
 namespace {
 bool StoredFlag(const char* key) {
-    return PersistenDataHelper::HasKey(key) && PersistenDataHelper::GetInt(key, 0) == 1;
+    return PersistenDataHelper::HasKey(key) && PersistenDataHelper::ReadBool(key, false);
 }
 }  // namespace
 

@@ -319,11 +319,11 @@ std::string Utility::AdShowCountKey(int32_t adId) {
 
 void Utility::SetAdShowCount(int32_t adId) {
     const std::string key = AdShowCountKey(adId);
-    PersistenDataHelper::SetInt(key, PersistenDataHelper::GetInt(key, 0) + 1);
+    PersistenDataHelper::SetInt(key, PersistenDataHelper::ReadInt(key, 0, INT32_MAX - 1, 0) + 1);
     LogUtil::LogInfo("Utility", key);
 }
 
-int32_t Utility::GetAdShownCount(int32_t adId) { return PersistenDataHelper::GetInt(AdShowCountKey(adId), 0); }
+int32_t Utility::GetAdShownCount(int32_t adId) { return PersistenDataHelper::ReadInt(AdShowCountKey(adId), 0, INT32_MAX, 0); }
 
 int64_t Utility::getUnixTimestamp() { return eng::WallClock::NowMs() / 1000; }
 int64_t Utility::getMillsTimestamp() { return eng::WallClock::NowMs(); }

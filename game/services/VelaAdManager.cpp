@@ -77,7 +77,7 @@ VelaAdManager::VelaAdManager(std::unique_ptr<IAdMediation> mediation) : mediatio
     }
     Instance = this;
     live_ = true;
-    if (PersistenDataHelper::HasKey(kConsentKey) && PersistenDataHelper::GetInt(kConsentKey, 0) == 1) initAdManager();
+    if (PersistenDataHelper::HasKey(kConsentKey) && PersistenDataHelper::ReadBool(kConsentKey, false)) initAdManager();
 }
 
 VelaAdManager::~VelaAdManager() {
@@ -107,7 +107,7 @@ void VelaAdManager::PreloadAds() {
 }
 
 bool VelaAdManager::shouldShowLaunchInterstitialAd() {
-    if (PersistenDataHelper::HasKey(kLaunchKey) && PersistenDataHelper::GetInt(kLaunchKey, 0) != 0) return true;
+    if (PersistenDataHelper::HasKey(kLaunchKey) && PersistenDataHelper::ReadBool(kLaunchKey, false)) return true;
     PersistenDataHelper::SetInt(kLaunchKey, 1);
     return false;
 }
@@ -440,7 +440,7 @@ void VelaAdManager::LoadTimeOut() { Log("==== 超时"); }
 void VelaAdManager::Update(float deltaTime) {
     if (!live_) return;
     if (!isInitAdManager && PersistenDataHelper::HasKey(kConsentKey) &&
-        PersistenDataHelper::GetInt(kConsentKey, 0) == 1) {
+        PersistenDataHelper::ReadBool(kConsentKey, false)) {
         initAdManager();
     }
     if (retryLaunchNextFrame_) {

@@ -9,7 +9,7 @@ bool HapticManager::ShouldShowHapticSetting() { return ABTestHelper::Instance().
 void HapticManager::Awake() {
     if (!instance) instance = this;
     if (ShouldShowHapticSetting()) {
-        isHaptic = PersistenDataHelper::GetInt(kHapticKey, 1) == 1;
+        isHaptic = PersistenDataHelper::ReadBool(kHapticKey, true);
     } else {
         PersistenDataHelper::SetInt(kHapticKey, 0);
         isHaptic = false;

@@ -100,10 +100,10 @@ void SettingsUI::OnDialogAwake() {
 }
 
 void SettingsUI::RefreshSwitches() {
-    if (soundSwitch) soundSwitch->Set(PersistenDataHelper::GetInt(SoundManager::kSoundKey, 0) == 0);
-    if (musicSwitch) musicSwitch->Set(PersistenDataHelper::GetInt(SoundManager::kMusicKey, 0) == 0);
-    if (hapticSwitch) hapticSwitch->Set(PersistenDataHelper::GetInt(HapticManager::kHapticKey, 1) == 1);
-    if (notiSwitch) notiSwitch->Set(PersistenDataHelper::GetInt(kResidentKey, 1) == 1);
+    if (soundSwitch) soundSwitch->Set(!PersistenDataHelper::ReadBool(SoundManager::kSoundKey, false));
+    if (musicSwitch) musicSwitch->Set(!PersistenDataHelper::ReadBool(SoundManager::kMusicKey, false));
+    if (hapticSwitch) hapticSwitch->Set(PersistenDataHelper::ReadBool(HapticManager::kHapticKey, true));
+    if (notiSwitch) notiSwitch->Set(PersistenDataHelper::ReadBool(kResidentKey, true));
 }
 
 // The texts this screen formats itself; the labels with their own translation follow the language alone.
@@ -163,7 +163,7 @@ void SettingsUI::OnHapticClick() {
 }
 
 void SettingsUI::OnNotiClick() {
-    if (PersistenDataHelper::GetInt(kResidentKey, 1) == 1) {
+    if (PersistenDataHelper::ReadBool(kResidentKey, true)) {
         PersistenDataHelper::SetInt(kResidentKey, 0);
         if (dismissResidentNotification) dismissResidentNotification();
     } else {
@@ -174,7 +174,7 @@ void SettingsUI::OnNotiClick() {
             UsageAnalytics::Record("Push_Bar_Show");
         }
     }
-    if (notiSwitch) notiSwitch->Set(PersistenDataHelper::GetInt(kResidentKey, 1) == 1);
+    if (notiSwitch) notiSwitch->Set(PersistenDataHelper::ReadBool(kResidentKey, true));
 }
 
 // A link this build has no address for: the player hears why nothing opens.

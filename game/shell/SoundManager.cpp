@@ -7,8 +7,8 @@
 
 void SoundManager::Awake() {
     if (!instance) instance = this;
-    isSound = PersistenDataHelper::GetInt(kSoundKey, 0) == 0;
-    isMusic = PersistenDataHelper::GetInt(kMusicKey, 0) == 0;
+    isSound = !PersistenDataHelper::ReadBool(kSoundKey, false);
+    isMusic = !PersistenDataHelper::ReadBool(kMusicKey, false);
 }
 
 void SoundManager::Start() {

@@ -17,7 +17,7 @@
 
 void SushiRound::Awake() {
     if (!instance) instance = this;
-    sushiLevel = PersistenDataHelper::GetInt("GLOBAL_SUSHI_LEVEL", 1);
+    sushiLevel = PersistenDataHelper::ReadInt("GLOBAL_SUSHI_LEVEL", 1, 998, 1);
 }
 
 void SushiRound::OnDestroy() {

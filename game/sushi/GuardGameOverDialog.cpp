@@ -101,7 +101,7 @@ void GuardGameOverDialog::OnClickComfirm() {
         if (auto* b = btn_confirm->GetComponent<eng::Button>()) b->SetInteractable(false);
     GSDataManager* data = GSDataManager::instance;
     UsageMap values;
-    values["times"] = PersistenDataHelper::GetInt(GuardSushiData::PlayGuardSushiTimes, 0);
+    values["times"] = PersistenDataHelper::ReadInt(GuardSushiData::PlayGuardSushiTimes, 0, INT32_MAX, 0);
     values["getcount"] = data ? data->killCount() : killSushi;
     values["leftcount"] = data ? data->slipCount() : 0;
     values["reward"] = std::to_string(rewardType) + "_" + std::to_string(rewardCount);

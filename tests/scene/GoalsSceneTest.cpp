@@ -155,7 +155,7 @@ TEST_F(GoalsSceneTest, TheSecondCityOpensAtLevelTenWithAWelcome) {
     Seconds(2);
     EXPECT_EQ(CityManager::Instance().currentCityName(), "Guangzhou");
     EXPECT_EQ(Find("/Canvas/CityWelcome")->opacity, 0.0f);
-    EXPECT_EQ(TaskManager::Instance().lastDate, PersistenDataHelper::GetString("TASK_LAST_DAYGuangzhou"));
+    EXPECT_EQ(TaskManager::Instance().lastDate, PersistenDataHelper::Store().GetString("TASK_LAST_DAYGuangzhou"));
     Shot("guangzhou");
 }
 

@@ -73,7 +73,7 @@ TEST_F(GoldenEggTest, SmashingRemovesTheEggAtOnceAndPaysThePrizeOnce) {
     Tap(kHammer);  // a second tap while it falls
     Seconds(1.0f);
     ASSERT_TRUE(Showing("/DialogCanvas/EggAndHammer/Page2/DescText2"));
-    EXPECT_EQ(PersistenDataHelper::GetInt("userDrawCount"), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("userDrawCount"), 1);
     const std::string text = Find("/DialogCanvas/EggAndHammer/Page2/DescText2")->GetComponent<eng::Text>()->text();
     int chestsAfter = 0;
     for (int i = 0; i < MainScene::kSlotCount; ++i)
@@ -91,7 +91,7 @@ TEST_F(GoldenEggTest, SmashingRemovesTheEggAtOnceAndPaysThePrizeOnce) {
     }
     // The result page stays paid: showing it again pays nothing more.
     egg.ShowResult();
-    EXPECT_EQ(PersistenDataHelper::GetInt("userDrawCount"), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("userDrawCount"), 1);
     Tap("/DialogCanvas/EggAndHammer/Page2/ConfirmBtn1");
     EXPECT_FALSE(Showing(kDialog));
 }

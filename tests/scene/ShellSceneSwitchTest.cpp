@@ -38,12 +38,12 @@ TEST_F(ShellSceneSwitchTest, EnterLoadsTheSceneAndExitHandsTheBoardBack) {
     EXPECT_TRUE(router().isInGuardSushi);
     EXPECT_EQ(g_started, 1);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
-    EXPECT_EQ(PersistenDataHelper::GetInt(RouterManager::kPlayTimesKey), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt(RouterManager::kPlayTimesKey), 1);
     EXPECT_TRUE(router().loadingDialog->activeSelf());
 
     router().enterGuardSushi();  // ignored while inside
     EXPECT_EQ(g_started, 1);
-    EXPECT_EQ(PersistenDataHelper::GetInt(RouterManager::kPlayTimesKey), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt(RouterManager::kPlayTimesKey), 1);
 
     Seconds(0.5f);
     EXPECT_FALSE(engine().IsSceneLoaded(RouterManager::kSushiScene));  // the loading screen shows a second first
@@ -67,7 +67,7 @@ TEST_F(ShellSceneSwitchTest, EnterLoadsTheSceneAndExitHandsTheBoardBack) {
     EXPECT_EQ(g_exited, 1);
 
     router().enterGuardSushi();
-    EXPECT_EQ(PersistenDataHelper::GetInt(RouterManager::kPlayTimesKey), 2);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt(RouterManager::kPlayTimesKey), 2);
 }
 
 TEST_F(ShellSceneSwitchTest, TheRoundEndsByItselfAfterThirtySeconds) {

@@ -33,7 +33,7 @@ TEST_F(StartUp, FirstStartAsksOnceAndAcceptingStartsTheBarAtOnce) {
     EXPECT_FALSE(bar->running());
 
     Find("/Canvas/LaunchPage/Panel/Buttons/Accept")->GetComponent<eng::Button>()->Press();
-    EXPECT_EQ(PersistenDataHelper::GetInt("GDPR_ACCEPTED"), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("GDPR_ACCEPTED"), 1);
     EXPECT_FALSE(Shown("/Canvas/LaunchPage/Panel/Privacy"));
     EXPECT_TRUE(bar->running());  // no 0.1-second wait after accepting
     Seconds(7);
@@ -95,11 +95,11 @@ TEST_F(StartUp, AStalledSixSecondFrameSavesOnceAndRestartsTheTimerFromZero) {
 TEST_F(StartUp, FirstActiveTimeIsWrittenWhenAbsentOrEmptyAndKeptOtherwise) {
     PersistenDataHelper::SetString("FirstActiveTime", "");
     Build();
-    EXPECT_EQ(PersistenDataHelper::GetString("FirstActiveTime"), "1800000000000");
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("FirstActiveTime"), "1800000000000");
     StopGame();
     PersistenDataHelper::SetString("FirstActiveTime", "1700000000000");
     Build();
-    EXPECT_EQ(PersistenDataHelper::GetString("FirstActiveTime"), "1700000000000");
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("FirstActiveTime"), "1700000000000");
 }
 
 TEST_F(StartUp, MinuteCountersGrowByATenthEverySixSeconds) {

@@ -179,7 +179,7 @@ TEST_F(SushiSceneTest, UnlockingBringsTheButtonInWithItsAnimation) {
     ASSERT_TRUE(m->CanTriggerShowBtn(6));
     UsageRecorder usage;
     m->TriggerShowBtn();
-    EXPECT_TRUE(PersistenDataHelper::GetBool(GuardSushiData::IsGuardSushiUnlocked));
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt(GuardSushiData::IsGuardSushiUnlocked), 1);
     EXPECT_TRUE(Has(Records(usage, "GuardShusi_"), "GuardShusi_activate"));
     EXPECT_TRUE(Shown(kButton));
     EXPECT_EQ(Find(kButton)->localScale.x, 0.0f);
@@ -221,8 +221,8 @@ TEST_F(SushiSceneTest, EveryWayInHandsTheBoardsLevelAndCityToTheRound) {
     StartGame();
     CityNow().discoverRebuild = 17;
     EnterRound();
-    EXPECT_EQ(PersistenDataHelper::GetInt(GuardSushiData::GLOBAL_SUSHI_LEVEL), 17);
-    EXPECT_EQ(PersistenDataHelper::GetString(GuardSushiData::GLOBAL_SUSHI_CITY), "Shanghai");
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt(GuardSushiData::GLOBAL_SUSHI_LEVEL), 17);
+    EXPECT_EQ(PersistenDataHelper::Store().GetString(GuardSushiData::GLOBAL_SUSHI_CITY), "Shanghai");
     ASSERT_NE(GSDataManager::instance, nullptr);
     EXPECT_EQ(GSDataManager::instance->sushiLevel, 17);
     EXPECT_EQ(GSDataManager::instance->GetSushiSpritePath(7), "Sprites/Buildings/10007");

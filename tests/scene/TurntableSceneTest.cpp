@@ -98,8 +98,8 @@ TEST_F(TurntableTest, AFreeDrawRollsThreeTimesPaysEachAndCloses) {
     EXPECT_EQ(published, 3);
     EXPECT_TRUE(Turntable().canTurn);
     EXPECT_FALSE(Turntable().IsShown());
-    EXPECT_EQ(PersistenDataHelper::GetInt("luckydraw_total"), 3);
-    EXPECT_EQ(PersistenDataHelper::GetInt("luckydraw_level"), 3);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("luckydraw_total"), 3);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("luckydraw_level"), 3);
     int expectedCrazy = 0, expectedDouble = 0;
     for (int32_t s : sectors) {
         if (s == 0) expectedCrazy += 120;
@@ -143,13 +143,13 @@ TEST_F(TurntableTest, StoredTimesAndCountsAreCheckedWhenRead) {
         KillAndRestart();
         const int64_t now = Now() / 1000 * 1000;
         EXPECT_NEAR(static_cast<double>(Turntable().NextFreeTime()), static_cast<double>(now + c.expectedFromNow), 1000.0);
-        EXPECT_TRUE(TimeUtils::ParseStoredText(PersistenDataHelper::GetString("TURNTABLE_NEXT_FREE_TIME")).has_value());
+        EXPECT_TRUE(TimeUtils::ParseStoredText(PersistenDataHelper::Store().GetString("TURNTABLE_NEXT_FREE_TIME").value_or("")).has_value());
     }
     PersistenDataHelper::SetString(dayKey, "x");
     EXPECT_EQ(Turntable().Today3TurnChance(), 7);
     PersistenDataHelper::SetInt(dayKey, -4);
     EXPECT_EQ(Turntable().Today3TurnChance(), 0);
-    EXPECT_EQ(PersistenDataHelper::GetInt(dayKey), 0);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt(dayKey), 0);
     // A new day starts again at 7.
     EXPECT_NE(TurntableManager::ThreeTurnKey(Now() + 24 * 3600 * 1000LL), dayKey);
 }

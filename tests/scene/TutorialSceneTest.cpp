@@ -66,7 +66,7 @@ TEST_F(TutorialSceneTest, FreshInstallShowsTheWelcomeTipAfterTheLaunchScreenWith
     StartGame();
     Seconds(0.5f);
     ASSERT_NE(M(), nullptr);
-    EXPECT_EQ(PersistenDataHelper::GetInt("ShouldMergeTutorial"), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("ShouldMergeTutorial"), 1);
     EXPECT_EQ(M()->index, 0);
     EXPECT_TRUE(MaskShown());
     EXPECT_TRUE(Find("/TutorialCanvas/Bubble")->activeSelf());
@@ -141,7 +141,7 @@ TEST_F(TutorialSceneTest, StepsRunToTheMergeAndTheChestThenPauseAtTheDiscoveryTi
     EXPECT_FALSE(M()->isInTutorial);
     EXPECT_FALSE(MaskShown());
     EXPECT_TRUE(M()->lifted().empty());
-    EXPECT_EQ(PersistenDataHelper::GetInt("ShouldMergeTutorial"), 0);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("ShouldMergeTutorial"), 0);
     EXPECT_EQ(StoredIndex(), 7);
     // The board runs again: the chest timer counts.
     EXPECT_EQ(Find("/Canvas/BottomBar/ChestButton/Chest")->parent()->name, "ChestButton");
@@ -401,7 +401,7 @@ TEST_F(FeatureGuideSceneTest, AGuideFramesItsButtonClosesAfterThreeSecondsAndPut
     EXPECT_EQ(button->parent(), home);
     EXPECT_EQ(button->GetSiblingIndex(), index);
     EXPECT_EQ(button->anchoredPosition.x, pos.x);
-    EXPECT_EQ(PersistenDataHelper::GetInt("Feature_Guide_2"), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("Feature_Guide_2"), 1);
     // Seen before: the achievements guide comes back without its finger.
     ASSERT_TRUE(G()->ShowFeatureGuide(FeatureGuideManager::ACHI_INDEX));
     Seconds(1.0f);
@@ -478,7 +478,7 @@ TEST_F(FeatureGuideSceneTest, TheCheckInReminderShowsOnceADay) {
         else PersistenDataHelper::DeleteKey("DAILY_CHECK_DATE");
         EventManager::Instance().DispatchEvent(EventDefine::DailyCheckPopShow);
         EXPECT_EQ(g->IsShown(), c.shows);
-        EXPECT_EQ(PersistenDataHelper::GetString("DAILY_CHECK_DATE"), c.shows ? today : std::string(c.stored));
+        EXPECT_EQ(PersistenDataHelper::Store().GetString("DAILY_CHECK_DATE"), c.shows ? today : std::string(c.stored));
     }
     // The check-in button closes the panel even when the page cannot open (no page address)...
     g->Show(today);

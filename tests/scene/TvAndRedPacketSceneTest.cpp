@@ -83,8 +83,8 @@ TEST_F(TvAndRedPacketTest, AStoredDayThatCannotBeReadIsANewDay) {
     StartGame();
     Seconds(1.1f);
     EXPECT_EQ(TvAd::instance->adCount(), 0);
-    EXPECT_EQ(PersistenDataHelper::GetString("TV_AD_DATEShanghai"), TimeUtils::DateText(TimeUtils::GetTimeStamp()));
-    EXPECT_EQ(PersistenDataHelper::GetString("TV_AD_DATEShanghai_UNREADABLE"), "yesterday-ish");
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("TV_AD_DATEShanghai"), TimeUtils::DateText(TimeUtils::GetTimeStamp()));
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("TV_AD_DATEShanghai_UNREADABLE"), "yesterday-ish");
     PersistenDataHelper::SetInt("TV_AD_COUNT_TODATEShanghai", -3);
     EXPECT_EQ(TvAd::instance->adCount(), 0);
 }
@@ -108,7 +108,7 @@ TEST_F(TvAndRedPacketTest, RedPacketsDriftFromThirtySecondsOn) {
     // A value other than 1 switches them off and is rewritten.
     PersistenDataHelper::SetInt("CanSpawnRedPacket", 5);
     EXPECT_FALSE(RedPacketManager::CanSpawnRedPacket());
-    EXPECT_EQ(PersistenDataHelper::GetInt("CanSpawnRedPacket"), 0);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("CanSpawnRedPacket"), 0);
 }
 
 }  // namespace

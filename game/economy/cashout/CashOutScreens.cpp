@@ -193,7 +193,7 @@ void GainGoldUI::OpenGainGoldUI(float glodnum) {
 }
 
 void GainGoldUI::OnClaimButton() {
-    if (PersistenDataHelper::GetInt(kHasShownGainGoldDialogBefore, 0) == 0 && BridgeHelper::IsRedeemPageOn()) OpenRedeemPage();
+    if (!PersistenDataHelper::ReadBool(kHasShownGainGoldDialogBefore, false) && BridgeHelper::IsRedeemPageOn()) OpenRedeemPage();
     PersistenDataHelper::SetInt(kHasShownGainGoldDialogBefore, 1);
     const bool ask = RemoteConfigManager::Instance && RemoteConfigManager::Instance->shouldShowEvaluateDialog;
     if (ask && EvaluateUI::ShouldOffer())

@@ -18,7 +18,7 @@ constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
 
 void NotificationUtils::showNotification() {
     if (!ABTestHelper::Instance().HasNotificationResident()) return;
-    if (PersistenDataHelper::GetInt(NotificationKeys::ResidentNotification, 1) == 0) return;
+    if (!PersistenDataHelper::ReadBool(NotificationKeys::ResidentNotification, true)) return;
     residentShown_ = true;
     UsageAnalytics::Record("Push_Bar_Show");
 }
@@ -26,7 +26,7 @@ void NotificationUtils::showNotification() {
 void NotificationUtils::dismissNotification() { residentShown_ = false; }
 
 void NotificationUtils::SetDailySignNotification(bool force) {
-    const std::string first = PersistenDataHelper::GetString(NotificationKeys::FirstActiveTime);
+    const std::string first = PersistenDataHelper::ReadString(NotificationKeys::FirstActiveTime, "");
     int64_t stamp = 0;
     auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), stamp);
     if (first.empty() || ec != std::errc() || end != first.data() + first.size() || stamp <= 0) {

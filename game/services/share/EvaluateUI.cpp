@@ -14,8 +14,8 @@
 #include "game/shell/ShellUi.h"
 
 bool EvaluateUI::ShouldOffer() {
-    if (PersistenDataHelper::GetInt(starLevels, 0) == 1) return false;
-    std::string mark = PersistenDataHelper::GetString(timeMark);
+    if (PersistenDataHelper::ReadBool(starLevels, false)) return false;
+    std::string mark = PersistenDataHelper::ReadString(timeMark, "");
     while (!mark.empty() && mark.front() == ' ') mark.erase(mark.begin());
     if (mark.empty()) return true;
     int64_t at = 0;
@@ -68,7 +68,7 @@ eng::Routine EvaluateUI::CloseLater() {
 
 void EvaluateUI::OnLaterButton() {
     NEXO::Instance().Usage().record("Marivane_Offlinepop_Later_Click");
-    const int32_t times = PersistenDataHelper::GetInt(kClickLaterTimes, 0) + 1;
+    const int32_t times = PersistenDataHelper::ReadInt(kClickLaterTimes, 0, INT32_MAX - 1, 0) + 1;
     PersistenDataHelper::SetInt(kClickLaterTimes, times);
     if (times > 1) PersistenDataHelper::SetInt(starLevels, 1);
     PersistenDataHelper::SetString(timeMark, " " + std::to_string(TimeUtils::GetTimeStampInSeconds()));

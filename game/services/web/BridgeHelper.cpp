@@ -19,8 +19,8 @@ bool IsCountryCode(const std::string& c) {
 }
 }  // namespace
 
-bool BridgeHelper::IsCampaignUser() { return PersistenDataHelper::GetInt(KEY_NON_ORGANIC_CAMPAINUSER, 0) == 1; }
-bool BridgeHelper::IsRedeemPageOn() { return PersistenDataHelper::GetInt(kshouldShowRedeemH5, 0) == 1; }
+bool BridgeHelper::IsCampaignUser() { return PersistenDataHelper::ReadBool(KEY_NON_ORGANIC_CAMPAINUSER, false); }
+bool BridgeHelper::IsRedeemPageOn() { return PersistenDataHelper::ReadBool(kshouldShowRedeemH5, false); }
 
 void BridgeHelper::Awake() {
     if (!instance) instance = this;

@@ -326,7 +326,7 @@ void WebViewController::HandleMessage(OpenView& v, const eng::WebMessage& m) {
             return (void)Drop(m, "needs \"callbackId\" and \"key\"");
         const std::string stored = std::string(BridgeRules::kStorePrefix) + key;
         if (PersistenDataHelper::HasKey(stored)) {
-            const std::string value = BridgeRules::JsonString(PersistenDataHelper::GetString(stored));
+            const std::string value = BridgeRules::JsonString(PersistenDataHelper::ReadString(stored, ""));
             RunScript(v, cb + "(" + value + ");", cb + "(<" + std::to_string(value.size()) + " chars>);");
         } else {
             RunScript(v, cb + "();", cb + "();");

@@ -31,24 +31,23 @@ protected:
     CountingStore store;
 };
 
-TEST_F(PrefsHelperTest, GettersStoreTheirDefaultWhenAbsent) {
-    EXPECT_TRUE(PersistenDataHelper::GetBool("flag", true));
+TEST_F(PrefsHelperTest, ReadsStoreTheirDefaultWhenAbsent) {
+    EXPECT_TRUE(PersistenDataHelper::ReadBool("flag", true));
     EXPECT_EQ(store.GetInt("flag"), 1);
-    EXPECT_EQ(PersistenDataHelper::GetInt("n", 7), 7);
-    EXPECT_EQ(PersistenDataHelper::GetFloat("f", 0.5f), 0.5f);
-    EXPECT_EQ(PersistenDataHelper::GetString("s", "Shanghai"), "Shanghai");
+    EXPECT_EQ(PersistenDataHelper::ReadInt("n", 0, 10, 7), 7);
+    EXPECT_EQ(PersistenDataHelper::ReadFloat("f", 0, 1, 0.5f), 0.5f);
+    EXPECT_EQ(PersistenDataHelper::ReadString("s", "Shanghai"), "Shanghai");
     EXPECT_EQ(store.GetString("s"), "Shanghai");
     // Present keys win over the default.
-    EXPECT_TRUE(PersistenDataHelper::GetBool("flag", false));
-    EXPECT_EQ(PersistenDataHelper::GetInt("n", 1), 7);
+    EXPECT_TRUE(PersistenDataHelper::ReadBool("flag", false));
+    EXPECT_EQ(PersistenDataHelper::ReadInt("n", 0, 10, 1), 7);
     PersistenDataHelper::SetBool("flag", false);
     EXPECT_EQ(store.GetInt("flag"), 0);
-    EXPECT_FALSE(PersistenDataHelper::GetBool("flag", true));
+    EXPECT_FALSE(PersistenDataHelper::ReadBool("flag", true));
 }
 
-TEST_F(PrefsHelperTest, WrongTypedKeyGivesTheDefaultAndKeepsItsValue) {
+TEST_F(PrefsHelperTest, AddIntLeavesAKeyOfAnotherTypeAlone) {
     store.SetString(PrefsDefine::CURRENT_CITY, "Guangzhou");
-    EXPECT_EQ(PersistenDataHelper::GetInt(PrefsDefine::CURRENT_CITY, 3), 3);
     EXPECT_TRUE(PersistenDataHelper::AddInt(PrefsDefine::CURRENT_CITY, 1, 0));
     EXPECT_EQ(store.GetString(PrefsDefine::CURRENT_CITY), "Guangzhou");
 }
@@ -168,6 +167,10 @@ TEST_F(CheckedReadTest, NumbersOfTheWrongKindOrOutOfRangeAreKeptAsideAndRepaired
         {"float above", V{1e30f}, [] { return V{PersistenDataHelper::ReadFloat("k", 0, 1, 0.25f)}; }, V{1.0f}, true},
         {"float as text", V{std::string("x")}, [] { return V{PersistenDataHelper::ReadFloat("k", 0, 1, 0.25f)}; },
          V{0.25f}, true},
+        {"text", V{std::string("Guangzhou")}, [] { return V{PersistenDataHelper::ReadString("k", "Shanghai")}; },
+         V{std::string("Guangzhou")}, false},
+        {"text as int", V{3}, [] { return V{PersistenDataHelper::ReadString("k", "Shanghai")}; },
+         V{std::string("Shanghai")}, true},
     };
     for (const auto& c : cases) {
         store.DeleteAll();

@@ -76,7 +76,10 @@ TEST_F(CollectionTest, NewMarksAndCounts) {
     EXPECT_FALSE(Cards().IsPostcartNew(101));
     EXPECT_EQ(Cards().OwnedCount(), 1);
     PersistenDataHelper::SetInt("Shanghai_collection_102", 7);
-    EXPECT_FALSE(Cards().IsPostcartGot(102)) << "out of range reads as not owned";
+    // Out of range: kept aside and read as the nearest bound, as every stored number is.
+    EXPECT_TRUE(Cards().IsPostcartGot(102));
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("Shanghai_collection_102_UNREADABLE"), 7);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("Shanghai_collection_102"), 1);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(QuestTest, TheChainRunsFromTheFirstRowAndStartsOverAfterItsEnd) {
     EXPECT_EQ(ActiveId(), 1);
-    EXPECT_EQ(PersistenDataHelper::GetInt("QUEST_CURRENT_IDShanghai"), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("QUEST_CURRENT_IDShanghai"), 1);
     Publish(EventDefine::BuyHouse);
     Publish(EventDefine::MergeHouse);
     EXPECT_EQ(Quests().GetCurrentQuestPercent(), 1) << "only the active type counts";
@@ -67,7 +67,7 @@ TEST_F(QuestTest, EachCityAndARebuildChooseTheirQuestAtOnce) {
     CityManager::Instance().ChangeCity("Guangzhou");
     EXPECT_EQ(ActiveId(), 1) << "a new city starts its own chain";
     Publish(EventDefine::MergeHouse);
-    EXPECT_EQ(PersistenDataHelper::GetInt("QUEST_CURRENT_PERCENTGuangzhou"), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("QUEST_CURRENT_PERCENTGuangzhou"), 1);
     CityManager::Instance().ChangeCity("Shanghai");
     EXPECT_EQ(ActiveId(), 2);
     Quests().ResetQuest();

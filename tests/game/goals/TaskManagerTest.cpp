@@ -22,13 +22,13 @@ protected:
 TEST_F(TaskManagerTest, FirstStartCountsTheLoginAndStoresToday) {
     Tasks();
     EXPECT_EQ(Count(TaskType::ActiveDaily), 1);
-    EXPECT_EQ(PersistenDataHelper::GetString("TASK_LAST_DAYShanghai"), "2024-05-01");
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("TASK_LAST_DAYShanghai"), "2024-05-01");
     Publish(EventDefine::MergeHouse);
     Publish(EventDefine::MergeHouse);
     EXPECT_EQ(Count(TaskType::MergeHouse), 2);
     // The login task is complete and claimable at once.
     EXPECT_TRUE(Tasks().CouldTaskReward());
-    EXPECT_EQ(PersistenDataHelper::GetInt("CouldGetRewardCount"), 2);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("CouldGetRewardCount"), 2);
 }
 
 TEST_F(TaskManagerTest, DaysOnlyMoveForward) {
@@ -54,7 +54,7 @@ TEST_F(TaskManagerTest, DaysOnlyMoveForward) {
         EXPECT_FALSE(Tasks().GetReward(Task(TaskType::MergeHouse))) << back;
     }
     EXPECT_EQ(Count(TaskType::MergeHouse), 4);
-    EXPECT_EQ(PersistenDataHelper::GetString("TASK_LAST_DAYShanghai"), "2024-05-02");
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("TASK_LAST_DAYShanghai"), "2024-05-02");
     EXPECT_EQ(CountLogs("before the stored task day"), 1);
     // Forward again to the same stored day: still nothing reopens.
     SetClock("2024-05-02 18:00:00");
@@ -124,7 +124,7 @@ TEST_F(TaskManagerTest, EachCityKeepsItsOwnCountsAndDay) {
     EXPECT_EQ(Count(TaskType::MergeHouse), 0);
     EXPECT_EQ(Count(TaskType::ActiveDaily), 1);
     EXPECT_FALSE(Tasks().IsTaskGotToday(Task(TaskType::MergeHouse)));
-    EXPECT_EQ(PersistenDataHelper::GetString("TASK_LAST_DAYGuangzhou"), "2024-05-01");
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("TASK_LAST_DAYGuangzhou"), "2024-05-01");
     Publish(EventDefine::MergeHouse);
     Publish(EventDefine::MergeHouse);
     EXPECT_TRUE(Tasks().CouldTaskReward());
@@ -143,7 +143,7 @@ TEST_F(TaskManagerTest, ARebuildStartsTheCitysDayOverAtOnce) {
     EXPECT_EQ(Count(TaskType::MergeHouse), 0);
     EXPECT_EQ(Count(TaskType::ActiveDaily), 1);
     EXPECT_FALSE(Tasks().IsTaskGotToday(Task(TaskType::MergeHouse)));
-    EXPECT_EQ(PersistenDataHelper::GetString("TASK_LAST_DAYShanghai"), "2024-05-01");
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("TASK_LAST_DAYShanghai"), "2024-05-01");
 }
 
 TEST_F(TaskManagerTest, UnreadableStoredValuesReadAsAbsent) {
@@ -153,7 +153,7 @@ TEST_F(TaskManagerTest, UnreadableStoredValuesReadAsAbsent) {
     Tasks();
     // The day was not text: a first start, so the login counts.
     EXPECT_EQ(Count(TaskType::ActiveDaily), 1);
-    EXPECT_EQ(PersistenDataHelper::GetString("TASK_LAST_DAYShanghai"), "2024-05-01");
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("TASK_LAST_DAYShanghai"), "2024-05-01");
     EXPECT_EQ(PersistenDataHelper::Store().GetInt("TASK_LAST_DAYShanghai_UNREADABLE"), 20240501);
     // A counter of the wrong kind counts from 0 again; the old value is kept aside once.
     PersistenDataHelper::SetString("TASK_MERGE_HOUSEShanghai", "lots");

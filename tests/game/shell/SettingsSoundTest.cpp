@@ -37,8 +37,8 @@ TEST_F(SettingsSoundTest, FirstStartHasEverythingOnAndStoresIt) {
     EXPECT_TRUE(sound().isSound);
     EXPECT_TRUE(sound().isMusic);
     EXPECT_TRUE(HapticManager::instance->IsHapticOn());
-    EXPECT_EQ(PersistenDataHelper::GetInt("SOUND", -1), 0);
-    EXPECT_EQ(PersistenDataHelper::GetInt("MUSIC", -1), 0);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("SOUND"), 0);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("MUSIC"), 0);
     EXPECT_TRUE(audio().musicPlaying);
     EXPECT_TRUE(audio().musicLoop);
     EXPECT_FLOAT_EQ(audio().musicVolume, 1.0f);
@@ -51,9 +51,9 @@ TEST_F(SettingsSoundTest, SwitchesAreStoredAndANewRunStartsWithThem) {
     Tap("Panel/MusicRow/Switch");
     Tap("Panel/SoundRow/Switch");
     Tap("Panel/HapticRow/Switch");
-    EXPECT_EQ(PersistenDataHelper::GetInt("MUSIC"), 1);
-    EXPECT_EQ(PersistenDataHelper::GetInt("SOUND"), 1);
-    EXPECT_EQ(PersistenDataHelper::GetInt("HAPTIC"), 0);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("MUSIC"), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("SOUND"), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("HAPTIC"), 0);
     EXPECT_FLOAT_EQ(audio().musicVolume, 0.0f);
     EXPECT_FALSE(ui().musicSwitch->isOn());
     eng::Node* soundIcon = engine().Find("/DialogCanvas/SettingsUI/Panel/SoundRow/Icon");
@@ -71,7 +71,7 @@ TEST_F(SettingsSoundTest, SwitchesAreStoredAndANewRunStartsWithThem) {
 
     ui().OnOpen();
     Tap("Panel/MusicRow/Switch");
-    EXPECT_EQ(PersistenDataHelper::GetInt("MUSIC"), 0);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("MUSIC"), 0);
     EXPECT_FLOAT_EQ(audio().musicVolume, 1.0f);
 }
 
@@ -128,7 +128,7 @@ TEST_F(SettingsSoundTest, WithoutTheHapticSettingTheRowIsHiddenAndHapticsOff) {
     ABTestHelper::Instance().Answers().SetOverride("HasHaptic", 0);
     StartEngine();
     EXPECT_FALSE(HapticManager::instance->IsHapticOn());
-    EXPECT_EQ(PersistenDataHelper::GetInt("HAPTIC", -1), 0);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("HAPTIC"), 0);
     EXPECT_FALSE(ui().hapticButton->activeSelf());
 }
 
@@ -138,9 +138,9 @@ TEST_F(SettingsSoundTest, ResidentNotificationSwitchFlipsItsKey) {
     SettingsUI::dismissResidentNotification = [&] { ++dismissed; };
     ui().OnOpen();
     Tap("Panel/NotiRow/Switch");
-    EXPECT_EQ(PersistenDataHelper::GetInt("ResidentNotification"), 0);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("ResidentNotification"), 0);
     Tap("Panel/NotiRow/Switch");
-    EXPECT_EQ(PersistenDataHelper::GetInt("ResidentNotification"), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt("ResidentNotification"), 1);
     EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(shown, 1);
     SettingsUI::showResidentNotification = nullptr;

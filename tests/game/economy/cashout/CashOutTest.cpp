@@ -75,7 +75,7 @@ TEST_F(CashOutTest, DayOneCurveReachesSixAndStops) {
     EXPECT_NEAR(m->currentCoinCount, 6.0f, 1e-5);  // 4.8 + 0.5 + 0.7
     for (int level : {4, 6, 7, 8, 10}) m->OnMerge(level, true);
     EXPECT_NEAR(m->currentCoinCount, 6.0f, 1e-5);
-    EXPECT_NEAR(PersistenDataHelper::GetFloat(CoinDataManager::kPlayerUserCoinData), 6.0f, 1e-5);
+    EXPECT_NEAR(PersistenDataHelper::Store().GetFloat(CoinDataManager::kPlayerUserCoinData).value_or(-1.0f), 6.0f, 1e-5);
 }
 
 TEST_F(CashOutTest, CeilingHoldsTheValueAndPlayDaysCountDistinctDays) {
@@ -150,7 +150,7 @@ TEST_F(CashOutTest, ACashGainOpensThePopupWhoseClaimOffersTheRatingOnce) {
     EXPECT_EQ(g->amountText->text(), "$0.5");
     g->OnClaimButton();
     EXPECT_FALSE(g->node()->activeSelf());
-    EXPECT_EQ(PersistenDataHelper::GetInt(GainGoldUI::kHasShownGainGoldDialogBefore, 0), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt(GainGoldUI::kHasShownGainGoldDialogBefore), 1);
     EvaluateUI* e = EvaluateUI::Instance();
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->node()->activeSelf());

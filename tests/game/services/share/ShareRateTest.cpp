@@ -175,7 +175,7 @@ TEST_F(ShareRateTest, EvaluationPopupLaterTwiceEndsItAndALowRatingShowsTheTip) {
     EXPECT_TRUE(EvaluateUI::ShouldOffer());
     ui->Show();
     ui->OnLaterButton();
-    EXPECT_EQ(PersistenDataHelper::GetInt(EvaluateUI::starLevels, 0), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt(EvaluateUI::starLevels), 1);
     eng::WallClock::Advance(10 * 86400 * 1000LL);
     EXPECT_FALSE(EvaluateUI::ShouldOffer());
 
@@ -189,7 +189,7 @@ TEST_F(ShareRateTest, EvaluationPopupLaterTwiceEndsItAndALowRatingShowsTheTip) {
     EXPECT_EQ(Recorded(rec), std::vector<std::string>{R"(Marivane_Offlinepop_Submit_Click {"record":1,"star":2})"});
     EXPECT_TRUE(ui->TipImage->activeSelf());
     EXPECT_FALSE(ui->plane->activeSelf());
-    EXPECT_EQ(PersistenDataHelper::GetInt(EvaluateUI::starLevels, 0), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt(EvaluateUI::starLevels), 1);
     Frames(60);
     EXPECT_TRUE(ui->node()->activeSelf());
     Frames(80);

@@ -154,7 +154,7 @@ TEST_F(WebBridgeTest, RepliesAreExactAndBuiltFromEncodedValues) {
 
     EXPECT_EQ(Send(v, Message("getWebData", {{"callbackId", "got"}, {"key", "level"}})), std::vector<std::string>{"got();"});
     Send(v, Message("setWebData", {{"key", "level"}, {"value", "7\");alert(1);//</script>"}}));
-    EXPECT_EQ(PersistenDataHelper::GetString("WebData_level"), "7\");alert(1);//</script>");
+    EXPECT_EQ(PersistenDataHelper::Store().GetString("WebData_level"), "7\");alert(1);//</script>");
     EXPECT_EQ(Send(v, Message("getWebData", {{"callbackId", "got"}, {"key", "level"}})),
               std::vector<std::string>{R"(got("7\");alert(1);//</script>");)"});
 
@@ -308,7 +308,7 @@ TEST_F(WebBridgeTest, CampaignUserShowsTheRedeemEntranceAndRedeemInfoWaitsForEve
     EXPECT_FALSE(b->redeemRequested);
     b->showRedeemEntrance();
     EXPECT_TRUE(entrance->activeSelf());
-    EXPECT_EQ(PersistenDataHelper::GetInt(BridgeHelper::KEY_NON_ORGANIC_CAMPAINUSER, 0), 1);
+    EXPECT_EQ(PersistenDataHelper::Store().GetInt(BridgeHelper::KEY_NON_ORGANIC_CAMPAINUSER), 1);
     EXPECT_FALSE(b->redeemRequested);  // no token yet
     LogLines log;
     b->loadTokenSuccess("sdk-token-123");
