@@ -14,6 +14,7 @@
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "engine/prefs/SqlitePages.h"
 
 namespace eng {
 namespace {
@@ -161,13 +162,15 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenForWriting() {
         unwritable_ = "the file is read-only";
         return OpenResult::Unwritable;
     }
+    UseSmallPages(db_, kTag, path_.c_str());
     // WAL: a flush is one append to the log; a crash mid-flush leaves the last committed state.
     // synchronous=NORMAL: a commit is in the log (the system's file cache) when it returns, so it
-    // survives the app being killed, which is what the once-a-second flushes are for; only a power cut
+    // survives the app being killed, which is what the flushes every few seconds are for; only a power cut
     // can take the last of them. Sync() (pause, focus loss, quit) checkpoints with full syncs, so what
     // was stored by then survives a power cut too. A synced commit per second costs a disk flush each
     // (an hour of headless play spent 12 of its 15 s waiting on them on a loaded machine).
-    // The log is checkpointed into the file every 1000 pages and cut back to 1 MiB afterwards.
+    // Pages are small (SqlitePages.h): a flush of a changed coin count appends about 540 bytes. The log
+    // is checkpointed into the file every 1000 pages and cut back to 1 MiB afterwards.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=1048576",
                             "CREATE TABLE IF NOT EXISTS prefs ("
                             " key TEXT PRIMARY KEY NOT NULL,"
@@ -334,18 +337,23 @@ std::optional<std::string> SqlitePrefStore::GetString(std::string_view key) cons
     return ReadTyped<std::string>(kTag, key, Find(values_, key));
 }
 
-void SqlitePrefStore::SetInt(std::string_view key, int32_t value) {
-    values_.insert_or_assign(std::string(key), value);
-    pending_.insert_or_assign(std::string(key), PrefValue(value));
+// The game writes its whole state at every save; only a key whose value or type changed goes to the
+// file, so an unchanged save costs no write at all.
+template <typename V, typename In>
+void SqlitePrefStore::SetValue(std::string_view key, const In& value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (const V* old = std::get_if<V>(&it->second); old && *old == value) return;
+        it->second = V(value);
+    } else {
+        values_.emplace(std::string(key), V(value));
+    }
+    pending_.insert_or_assign(std::string(key), PrefValue(V(value)));
 }
-void SqlitePrefStore::SetFloat(std::string_view key, float value) {
-    values_.insert_or_assign(std::string(key), value);
-    pending_.insert_or_assign(std::string(key), PrefValue(value));
-}
-void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), std::string(value));
-    pending_.insert_or_assign(std::string(key), PrefValue(std::string(value)));
-}
+
+void SqlitePrefStore::SetInt(std::string_view key, int32_t value) { SetValue<int32_t>(key, value); }
+void SqlitePrefStore::SetFloat(std::string_view key, float value) { SetValue<float>(key, value); }
+void SqlitePrefStore::SetString(std::string_view key, std::string_view value) { SetValue<std::string>(key, value); }
 
 std::optional<PrefValue> SqlitePrefStore::Get(std::string_view key) const {
     const PrefValue* v = Find(values_, key);

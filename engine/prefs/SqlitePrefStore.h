@@ -91,6 +91,8 @@ private:
     bool WritePending(int* rc);
     bool FlushOnce(int* rc);
     void FailWrites(std::string why);
+    template <typename V, typename In>
+    void SetValue(std::string_view key, const In& value);
 
     std::string path_;
     Access access_;

@@ -14,7 +14,9 @@
 CurrencyManager* CurrencyManager::instance = nullptr;
 
 namespace {
-constexpr float kFlushInterval = 1.0f;
+// Coins change with every payout: they go to disk with the autosave's beat, so a kill loses at most
+// the last five seconds of income, as it does of the board.
+constexpr float kFlushInterval = 5.0f;
 }  // namespace
 
 std::string CurrencyManager::CoinsKey(const std::string& cityName) { return cityName + "COINS"; }

@@ -2,8 +2,8 @@
 // The coin balance of the current city. Every credit goes through AddCoins, which applies the income
 // multiplier (1 + 0.1 per rebuild + the permanent income buff); every spend through SubCoins, after the
 // caller checked the balance. The balance is stored as decimal text under city name + "COINS" on every
-// change; the store is flushed at most once a second, when the app pauses and when it quits, and each
-// flush writes a changed city record in the same transaction.
+// change; the store is flushed at most every 5 s (with the autosave), when the app pauses and when it
+// quits, and each flush writes a changed city record in the same transaction.
 #include <cstdint>
 #include <string>
 

@@ -64,7 +64,11 @@ void GameLifeCycle::Update(float dt) {
     if (duplicate_) return;
     timer += dt;
     if (timer >= kSaveInterval) {
+        // The city when it changed, and whatever else changed since the last save (the coins) in the
+        // same transaction: one write every five seconds at most.
         CityManager::Instance().Save(false);
+        PersistenDataHelper::Save();
+        NEXO::Instance().Usage().Flush();
         timer = 0;
     }
     pastTime += dt;
@@ -92,16 +96,19 @@ void GameLifeCycle::OnApplicationPause(bool paused) {
     eng::Log::Info(kTag, "paused: saving the city");
     CityManager::Instance().Save(true);
     PersistenDataHelper::Sync();
+    NEXO::Instance().Usage().Flush();
 }
 
 void GameLifeCycle::OnApplicationFocus(bool focused) {
     if (duplicate_ || focused) return;
     CityManager::Instance().Save(false);
     PersistenDataHelper::Sync();
+    NEXO::Instance().Usage().Flush();
 }
 
 void GameLifeCycle::OnApplicationQuit() {
     if (duplicate_) return;
     CityManager::Instance().Save(true);
     PersistenDataHelper::Sync();
+    NEXO::Instance().Usage().Flush();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Starts the game and keeps it running: the managers that must exist first, the autosave every 5
-// seconds, the activity record every 30 seconds, the minute counters, and the saves at pause, at
-// losing focus and at quit (a phone often kills a backgrounded game without a quit).
+// seconds (the changed keys and the waiting usage records), the activity record every 30 seconds, the
+// minute counters, and the saves at pause, at losing focus and at quit (a phone often kills a
+// backgrounded game without a quit).
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"

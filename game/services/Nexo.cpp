@@ -89,6 +89,10 @@ void Usage::CloseStore() {
     storeTried_ = false;
 }
 
+void Usage::Flush() {
+    if (store_) store_->Flush();
+}
+
 UsageEventStore& Usage::Store() {
     EnsureStore();
     return *store_;

@@ -80,6 +80,8 @@ public:
     void OpenStore(const std::string& path);
     void CloseStore();
     UsageEventStore& Store();
+    // Writes the records waiting in memory (the autosave, pause, focus loss and quit call it).
+    void Flush();
     // Every call is also handed to the listener (tests, the debug overlay). Returns an id for RemoveListener.
     int AddListener(std::function<void(const UsageCall&)> listener);
     void RemoveListener(int id);

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "engine/prefs/SqlitePages.h"
 
 namespace {
 constexpr const char* kTag = "UsageStore";
@@ -59,9 +60,9 @@ bool UsageEventStore::Open(const std::string& path, bool readOnly) {
     }
     sqlite3_busy_timeout(db_, 2000);
     if (readOnly) return true;
-    // auto_vacuum only takes on a new file (it must come before the first table); an older file keeps
-    // its pages, which the pruning still reuses.
-    bool ok = Exec("PRAGMA auto_vacuum=INCREMENTAL;") && Exec("PRAGMA journal_mode=WAL;") &&
+    // auto_vacuum and the page size only take on a new file (before the first table); an older file
+    // keeps its pages, which the pruning still reuses, until the pruner rebuilds it with small ones.
+    bool ok = Exec("PRAGMA page_size=512;") && Exec("PRAGMA auto_vacuum=INCREMENTAL;") && Exec("PRAGMA journal_mode=WAL;") &&
               Exec("PRAGMA synchronous=NORMAL;") && Exec("PRAGMA journal_size_limit=1048576;") &&
               Exec("PRAGMA wal_autocheckpoint=256;") &&
               Exec("CREATE TABLE IF NOT EXISTS events ("
@@ -71,7 +72,9 @@ bool UsageEventStore::Open(const std::string& path, bool readOnly) {
                    " path TEXT NOT NULL,"
                    " params TEXT NOT NULL,"
                    " detail TEXT NOT NULL);") &&
-              Exec("CREATE INDEX IF NOT EXISTS events_path_time ON events(path, time_ms);") &&
+              // Reading by event is rare (the analytics command) and scans fast enough; an index would
+              // double the pages every batch of records writes.
+              Exec("DROP INDEX IF EXISTS events_path_time;") &&
               Exec("CREATE TABLE IF NOT EXISTS meta (k TEXT PRIMARY KEY, v TEXT NOT NULL);");
     if (ok && sqlite3_prepare_v2(db_, "INSERT INTO events(time_ms, op, path, params, detail) VALUES(?1,?2,?3,?4,?5)",
                                  -1, &insert_, nullptr) != SQLITE_OK) {
@@ -82,6 +85,7 @@ bool UsageEventStore::Open(const std::string& path, bool readOnly) {
         Close();
         return false;
     }
+    accepting_ = true;
     // The store is opened by the first record, on the game's thread: its prune runs beside the game.
     StartBackgroundPrune(eng::WallClock::NowMs());
     return true;
@@ -180,6 +184,13 @@ void UsageEventStore::StartBackgroundPrune(int64_t nowMs) {
     pruning_ = true;
     pruner_ = std::thread([this, nowMs] {
         Prune(nowMs);
+        {
+            std::lock_guard<std::recursive_mutex> lock(mutex_);
+            if (db_ != nullptr && !readOnly_) {
+                FlushLocked();
+                eng::UseSmallPages(db_, kTag, "the usage event store");
+            }
+        }
         pruning_ = false;
     });
 }
@@ -191,6 +202,12 @@ void UsageEventStore::JoinPrune() {
 void UsageEventStore::Close() {
     JoinPrune();
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    FlushLocked();
+    accepting_ = false;
+    {
+        std::lock_guard<std::mutex> lock(waitingMutex_);
+        waiting_.clear();
+    }
     if (insert_ != nullptr) sqlite3_finalize(insert_);
     insert_ = nullptr;
     if (db_ != nullptr) sqlite3_close(db_);
@@ -199,30 +216,68 @@ void UsageEventStore::Close() {
 
 bool UsageEventStore::Append(const std::string& op, const std::string& path, const nlohmann::ordered_json& params,
                              const nlohmann::ordered_json& detail, int64_t timeMs) {
+    // The game's thread never waits here for the file: the pruner may hold it for a while.
+    if (!accepting_) return false;
+    Waiting row{timeMs, op, path, params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                detail.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
+    size_t waiting = 0;
+    {
+        std::lock_guard<std::mutex> lock(waitingMutex_);
+        waiting_.push_back(std::move(row));
+        waiting = waiting_.size();
+    }
+    // Once an hour the old rows go, off the caller's thread.
+    const bool prune = timeMs - lastPruneMs_ >= kPruneIntervalMs;
+    if (waiting >= kMaxWaiting || prune) {
+        std::unique_lock<std::recursive_mutex> lock(mutex_, std::try_to_lock);
+        if (lock.owns_lock()) {
+            FlushLocked();
+            if (prune) StartBackgroundPrune(timeMs);
+        }
+    }
+    return true;
+}
+
+bool UsageEventStore::Flush() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (insert_ == nullptr) return false;
-    const std::string paramsText = params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    const std::string detailText = detail.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return FlushLocked();
+}
+
+
+bool UsageEventStore::FlushLocked() {
+    if (insert_ == nullptr) return true;
+    std::vector<Waiting> rows;
+    {
+        std::lock_guard<std::mutex> lock(waitingMutex_);
+        rows.swap(waiting_);
+    }
+    if (rows.empty()) return true;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
+        const Waiting& row = rows[i];
+        sqlite3_reset(insert_);
+        sqlite3_clear_bindings(insert_);
+        sqlite3_bind_int64(insert_, 1, row.timeMs);
+        sqlite3_bind_text(insert_, 2, row.op.data(), static_cast<int>(row.op.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 3, row.path.data(), static_cast<int>(row.path.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 4, row.params.data(), static_cast<int>(row.params.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 5, row.detail.data(), static_cast<int>(row.detail.size()), SQLITE_STATIC);
+        rc = sqlite3_step(insert_);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
-    sqlite3_bind_int64(insert_, 1, timeMs);
-    sqlite3_bind_text(insert_, 2, op.c_str(), static_cast<int>(op.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert_, 3, path.c_str(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert_, 4, paramsText.c_str(), static_cast<int>(paramsText.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert_, 5, detailText.c_str(), static_cast<int>(detailText.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(insert_);
-    sqlite3_reset(insert_);
-    if (rc != SQLITE_DONE) {
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         if (!appendFailing_) {
-            eng::Log::Error(kTag, std::string("cannot store usage records (dropped until it works again): ") +
-                                      sqlite3_errmsg(db_));
+            eng::Log::Error(kTag, "cannot store usage records (dropped until it works again): " + why);
         }
         appendFailing_ = true;
         return false;
     }
     appendFailing_ = false;
-    // Once an hour the old rows go, off the caller's thread.
-    if (timeMs - lastPruneMs_ >= kPruneIntervalMs) StartBackgroundPrune(timeMs);
     return true;
 }
 
@@ -241,6 +296,7 @@ bool UsageEventStore::ForEach(const UsageEventFilter& filter, const std::functio
         return false;
     };
     if (db_ == nullptr) return fail("the store is not open");
+    FlushLocked();
     sqlite3_stmt* stmt = nullptr;
     const char* sql =
         "SELECT id, time_ms, op, path, params, detail FROM events"
@@ -271,6 +327,7 @@ bool UsageEventStore::ForEach(const UsageEventFilter& filter, const std::functio
 int64_t UsageEventStore::Count() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (db_ == nullptr) return 0;
+    FlushLocked();
     sqlite3_stmt* stmt = nullptr;
     int64_t n = 0;
     if (sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM events", -1, &stmt, nullptr) == SQLITE_OK &&

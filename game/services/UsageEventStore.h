@@ -5,6 +5,10 @@
 // bound parameters. A store that cannot be opened logs once and drops records; it never stops the game.
 // It is bounded (the last 30 days, at most 50,000 rows) and its write-ahead log is held to 1 MiB, so it
 // never takes the space the player's saves need; on a full disk it gives way first (MakeRoom).
+// Appends wait in memory and go to the file together, one transaction per Flush (the game flushes with its
+// autosave, every few seconds): a record per transaction would write a page of the file for every record.
+// Reads, Close and a full batch flush first. An append never waits for the file (the pruner may hold it
+// while it rebuilds an older file with small pages); a flush does.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -47,7 +51,8 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     const std::string& Path() const { return path_; }
 
-    // A failed append (a full disk) drops the record, says so once, and never holds anything else up.
+    // A failed write (a full disk) drops the records, says so once, and never holds anything else up.
+    // False when the store is not open.
     bool Append(const std::string& op, const std::string& path, const nlohmann::ordered_json& params,
                 const nlohmann::ordered_json& detail, int64_t timeMs);
     std::vector<UsageEventRow> Query(const UsageEventFilter& filter);
@@ -56,6 +61,9 @@ public:
     bool ForEach(const UsageEventFilter& filter, const std::function<void(const UsageEventRow&)>& row,
                  std::string* error = nullptr);
     int64_t Count();
+    // Writes the waiting records in one transaction; false when that failed (they are dropped, logged once).
+    bool Flush();
+    static constexpr size_t kMaxWaiting = 256;
 
     // The store keeps the last kKeepDays days and at most kKeepRows rows. Prune drops the rest, in
     // batches so an append waits at most one batch, and gives the freed pages back to the disk. Answers
@@ -72,6 +80,11 @@ public:
     std::string DeviceId();
 
 private:
+    struct Waiting {
+        int64_t timeMs;
+        std::string op, path, params, detail;
+    };
+    bool FlushLocked();
     bool Exec(const char* sql);
     int64_t DeleteBatches(const char* sql, int64_t bound);
     void Shrink();
@@ -83,7 +96,10 @@ private:
     std::string path_;
     bool readOnly_ = false;
     bool appendFailing_ = false;
-    int64_t lastPruneMs_ = 0;
+    std::atomic<int64_t> lastPruneMs_{0};
+    std::atomic<bool> accepting_{false};
+    std::mutex waitingMutex_;  // only around waiting_: an append never waits for the file
+    std::vector<Waiting> waiting_;
     std::thread pruner_;
     std::atomic<bool> pruning_{false};
 };

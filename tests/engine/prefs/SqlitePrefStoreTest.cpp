@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/prefs/MemoryPrefStore.h"
+#include "engine/prefs/SqlitePages.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "tests/engine/base/TinyFs.h"
 
@@ -77,6 +79,64 @@ TEST_F(SqlitePrefStoreTest, TypedValuesSurviveReopen) {
     EXPECT_FALSE(store.HasKey("gone"));
     ASSERT_EQ(store.Entries().size(), 7u);
     EXPECT_EQ(store.Entries().front().key, "big");  // sorted by key
+}
+
+// A save writes every key the game keeps; only the ones that changed (value or type) reach the file.
+TEST_F(SqlitePrefStoreTest, OnlyChangedValuesAreWritten) {
+    SqlitePrefStore store(path);
+    store.SetInt("level", 7);
+    store.SetFloat("ratio", 0.5f);
+    store.SetString("record", "{}");
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("level", 7);
+    store.SetFloat("ratio", 0.5f);
+    store.SetString("record", "{}");
+    EXPECT_FALSE(store.HasPendingWrites());
+    store.SetString("level", "7");  // same digits, another type
+    store.SetInt("ratio", 0);
+    EXPECT_TRUE(store.HasPendingWrites());
+    ASSERT_TRUE(store.Flush());
+    store.DeleteKey("record");
+    store.SetString("record", "{}");  // back after a delete: written again
+    ASSERT_TRUE(store.Flush());
+    SqlitePrefStore reopened(path);
+    EXPECT_EQ(reopened.GetString("level"), "7");
+    EXPECT_EQ(reopened.GetInt("ratio"), 0);
+    EXPECT_EQ(reopened.GetString("record"), "{}");
+}
+
+// A file of an older game (4 KiB pages, WAL, values still in the log after a kill) is rebuilt with small
+// pages at open, every value kept.
+TEST_F(SqlitePrefStoreTest, AnOlderFileIsRebuiltWithSmallPagesAndKeepsEveryValue) {
+    const std::string big(5000, 'r');
+    RunAndCrash([&] {  // never closed: the log stays beside the file
+        sqlite3* db = nullptr;
+        const std::string sql = "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
+                                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                                " value NOT NULL) WITHOUT ROWID;"
+                                "INSERT INTO prefs VALUES ('coins', 2, '123'), ('level', 0, 9), ('big', 2, '" + big + "');";
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            _exit(1);
+    });
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+    {
+        SqlitePrefStore store(path);
+        EXPECT_EQ(store.GetString("coins"), "123");
+        EXPECT_EQ(store.GetInt("level"), 9);
+        EXPECT_EQ(store.GetString("big"), big);
+        store.SetInt("level", 10);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), eng::kSmallPageSize);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    SqlitePrefStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("level"), 10);
+    EXPECT_EQ(reopened.GetString("big"), big);
 }
 
 TEST_F(SqlitePrefStoreTest, WrongTypeReadsNoneAndLogsAndSettingChangesType) {

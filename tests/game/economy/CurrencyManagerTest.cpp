@@ -94,7 +94,7 @@ TEST_F(EconomyFixture, UnreadableOrNegativeStoredBalanceIsKeptAside) {
 }
 
 // A sale takes a fish off the board and credits its price; whenever the store is flushed (the coin
-// manager's one-second flush, the life cycle's five-second save), what a crash would leave must hold
+// manager's five-second flush, the life cycle's five-second save), what a crash would leave must hold
 // both sides or neither: coins + the value of the fish on the board never changes.
 TEST_F(EconomyFixture, ASaleReachesTheDiskWholeOrNotAtAll) {
     constexpr int64_t kPrice = 10;
@@ -112,9 +112,9 @@ TEST_F(EconomyFixture, ASaleReachesTheDiskWholeOrNotAtAll) {
     const int64_t total = durableWorth();
     ASSERT_EQ(total, 600 + kPrice * City::SLOT_COUNT);
 
-    // One sale every 13 frames walks the sale across every phase of the one-second flush cycle.
+    // One sale every 13 frames walks the sale across every phase of the five-second flush cycle.
     int sold = 0;
-    for (int frame = 1; frame <= 60 * 8; ++frame) {
+    for (int frame = 1; frame <= 60 * 12; ++frame) {
         if (frame % 13 == 0 && sold < City::SLOT_COUNT) {
             Manager().SetBuilding(sold++, nullptr);
             c.AddCoins(kPrice);
@@ -141,14 +141,14 @@ TEST_F(EconomyFixture, RebuildLeavesTheBalanceAtZeroWithOrWithoutAManager) {
     EXPECT_EQ(store.GetString("ShanghaiCOINS"), "0");
 }
 
-TEST_F(EconomyFixture, ChangesReachTheDiskWithinASecondAndOnPause) {
+TEST_F(EconomyFixture, ChangesReachTheDiskWithinFiveSecondsAndOnPause) {
     CurrencyManager& c = MakeCurrency();
     engine->StepFixed(1);
     const int before = store.flushes;
     c.AddCoins(5);
-    engine->StepFixed(30);  // half a second
+    engine->StepFixed(150);  // two and a half seconds
     EXPECT_EQ(store.flushes, before);
-    engine->StepFixed(31);
+    engine->StepFixed(151);
     EXPECT_EQ(store.flushes, before + 1);
     c.AddCoins(5);
     engine->SendPause(true);

@@ -7,8 +7,11 @@
 #include <sstream>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/base/WallClock.h"
+#include "engine/prefs/SqlitePages.h"
 
 #include "game/services/UsageEventStore.h"
 #include "TestSupport.h"
@@ -27,7 +30,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::remove(path + "-shm", ec);
 }
 
-// Appends `rows` records in one transaction (the store's own appends are one transaction each).
+// Appends `rows` records in one transaction from outside the store.
 void FillEvents(const std::string& path, int rows, int64_t timeMs) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -171,6 +174,70 @@ TEST(UsageEventStoreTest, PruningKeepsTheRecentRowsOnly) {
         std::error_code ec;
         EXPECT_LT(std::filesystem::file_size(path + "-wal", ec), 2u << 20) << "the log is cut back";
     }
+    eng::WallClock::UseSystemClock();
+}
+
+// Records wait in memory until a flush writes them together; a crash keeps what was flushed. The
+// store's own reads see the waiting ones.
+TEST(UsageEventStoreTest, RecordsReachTheFileAtAFlush) {
+    const std::string path = FreshTestDir("flush") + "/events.sqlite3";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto* store = new UsageEventStore();  // never closed, as in a crash
+        if (!store->Open(path)) _exit(1);
+        for (int i = 0; i < 3; ++i) store->Append("record", "flushed", {{"n", i}}, {}, 1000 + i);
+        if (store->Count() != 3 || !store->Flush()) _exit(2);
+        store->Append("record", "waiting", {}, {}, 2000);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    UsageEventStore store;
+    ASSERT_TRUE(store.Open(path));
+    const std::vector<UsageEventRow> rows = store.Query({});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].params["n"], 2);
+    EXPECT_EQ(rows[2].timeMs, 1002);
+}
+
+// A store of an older game (4 KiB pages, the event index) gets small pages from the pruner and keeps its rows.
+TEST(UsageEventStoreTest, AnOlderFileIsRebuiltWithSmallPages) {
+    const std::string path = FreshTestDir("pages") + "/events.sqlite3";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
+                               "CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, time_ms INTEGER NOT NULL,"
+                               " op TEXT NOT NULL, path TEXT NOT NULL, params TEXT NOT NULL, detail TEXT NOT NULL);"
+                               "CREATE INDEX events_path_time ON events(path, time_ms);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    eng::WallClock::Set(1800000000000LL);
+    FillEvents(path, 500, 1800000000000LL - 1000);
+    {
+        UsageEventStore store;
+        ASSERT_TRUE(store.Open(path));
+        store.Append("record", "after", {}, {}, 1800000000000LL);
+    }  // closing waits for the pruner
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    auto one = [db](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        int v = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            v = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return v;
+    };
+    EXPECT_EQ(one("PRAGMA page_size"), eng::kSmallPageSize);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM events"), 501);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'events_path_time'"), 0);
+    sqlite3_close(db);
     eng::WallClock::UseSystemClock();
 }
 
