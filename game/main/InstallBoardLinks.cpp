@@ -4,6 +4,7 @@
 #include "game/economy/EconomyHooks.h"
 #include "game/goals/TutorialObj.h"
 #include "game/main/FeatureLinks.h"
+#include "game/shell/RouterManager.h"
 #include "game/shell/SoundManager.h"
 
 // The board's calls into the coins, the boosts, the tutorial and the sound settings.
@@ -23,4 +24,9 @@ void InstallBoardLinks() {
     h.playSound = &SoundManager::PlayBoardEffect;
     h.markTutorialTarget = [](eng::Node* node, std::string_view id) { node->AddComponent<TutorialObj>()->SetId(id); };
     BoardLinks::Install(h);
+
+    // What the features answer: the rewards' golden egg dialog opens by its route.
+    BoardLinks::Handlers features;
+    features.openEggDialog = [] { RouterManager::Get().OpenEggDialog(); };
+    BoardLinks::Install(features);
 }

@@ -7,7 +7,7 @@
 #include "game/main/BoardEntry.h"
 #include "game/main/CoreEntry.h"
 #include "game/main/FeatureLinks.h"
-#include "game/rewards/RewardsFeature.h"
+#include "game/main/RewardsEntry.h"
 #include "game/services/ServicesFeature.h"
 #include "game/services/backend/BackendFeature.h"
 #include "game/services/notifications/NotificationFeature.h"

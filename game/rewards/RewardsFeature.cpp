@@ -8,8 +8,6 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/main/MainSceneHooks.h"
-#include "game/board/BoardLinks.h"
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/EggAndHammer.h"
 #include "game/rewards/FlopUI.h"
@@ -116,9 +114,6 @@ void BuildEggDialog(eng::Node* dialogs) {
     RouterManager::RegisterRoute(Route::CloseEggDialog, [](bool) {
         if (EggAndHammer* d = EggAndHammer::instance) d->OnClose();
     });
-    BoardLinks::Handlers links;
-    links.openEggDialog = [] { RouterManager::Get().OpenEggDialog(); };
-    BoardLinks::Install(links);
 }
 
 // The flop-card game on the dialog layer, opened by its route.
@@ -212,7 +207,7 @@ void RewardsFeature::RegisterTemplates(eng::Engine& engine) {
     t.Register(FlopUI::kTemplate, &FlopUI::BuildTemplate);
 }
 
-void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
+void RewardsFeature::Attach(eng::Node* canvas) {
     if (!canvas) return;
     eng::Engine& engine = canvas->engine();
     RegisterTemplates(engine);
@@ -234,11 +229,8 @@ void RewardsFeature::AttachToMainScene(eng::Node* canvas) {
     BuildTv(canvas);
 }
 
-void RewardsFeature::Register() {
-    MainSceneHooks::Add(kHookName, &RewardsFeature::AttachToMainScene);
+void RewardsFeature::Setup() {
     eng::ScriptExtensions::Add("rewards state", [](eng::ScriptRunner& runner, eng::Engine&) {
         RewardsStateDump::AttachTo(runner);  // the rewards section of the dump and the rewards verb
     });
 }
-
-void RegisterRewardsFeature() { RewardsFeature::Register(); }

@@ -1,8 +1,8 @@
 #pragma once
-// Puts the reward features on the main scene: the common reward dialog, the flop cards' reward dialog,
-// the red packet with the lucky-money tip, and what the rewards ask of the boosts.
-//
-// RegisterRewardsFeature() adds the main-scene hook once per process (the start-up list calls it).
+// The reward features on the main scene: the common reward dialog, the flop cards' reward dialog, the
+// red packet with the lucky-money tip, the turntable, the golden egg and the TV. game/main's rewards entry
+// adds Attach as a scene hook and runs Setup once per process; what the rewards ask of the boosts
+// (RewardBuffs) is installed from game/main too.
 #include <string>
 #include <vector>
 
@@ -23,11 +23,11 @@ public:
     static constexpr const char* kLevelWheelRoute = "LevelSpinWheel";
     static constexpr const char* kFlopRoute = "FlopCards";
 
-    static void Register();
+    // Process-wide registrations: the rewards' section of the state dump and their script verb.
+    static void Setup();
     // The reward screens' templates, for the screen checks.
     static const std::vector<ShellTemplate>& Templates();
     static void RegisterTemplates(eng::Engine& engine);
-    static void AttachToMainScene(eng::Node* canvas);
+    // Builds the reward screens and widgets on the freshly built scene ("Canvas" root).
+    static void Attach(eng::Node* canvas);
 };
-
-void RegisterRewardsFeature();

@@ -16,6 +16,7 @@
 #include "game/economy/DoubleIncome.h"
 #include "game/main/BoardEntry.h"
 #include "game/main/FeatureLinks.h"
+#include "game/main/RewardsEntry.h"
 #include "game/rewards/CommonRewardDialog.h"
 #include "game/rewards/RedPacketManager.h"
 #include "game/rewards/RewardBuffs.h"
