@@ -46,6 +46,8 @@ public:
 };
 
 std::unique_ptr<IHttpClient> CreateCurlHttpClient();
+// The client Http() starts with: libcurl on the desktop; the browser build has its own.
+std::unique_ptr<IHttpClient> CreatePlatformHttpClient();
 
 // Test double: canned replies by exact URL or by URL prefix, delivered on the next Poll().
 class FakeHttpClient final : public IHttpClient {

@@ -1,0 +1,68 @@
+#include "engine/backends/web/WebLoop.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace eng::WebLoop {
+namespace {
+
+struct State {
+    Engine* engine = nullptr;
+    WebWindow* window = nullptr;
+    double period = 1.0 / 60;
+    double idlePeriod = 1.0 / 30;
+    double idleAfter = 2;
+    double last = 0;
+    double next = 0;
+    std::function<void()> afterFrame;
+};
+
+State g_state;
+
+void StepNow(State& s) {
+    const double now = s.window->Now();
+    s.engine->Step(static_cast<float>(std::min(now - s.last, 0.25)));
+    s.last = now;
+    if (s.afterFrame) s.afterFrame();
+    if (s.engine->quitRequested()) {
+        if (!s.engine->quitHooksSent()) s.engine->SendQuit();
+        emscripten_cancel_main_loop();
+    }
+}
+
+void Tick(void* user) {
+    State& s = *static_cast<State*>(user);
+    const double now = s.window->Now();
+    if (s.window->IsMinimised()) {
+        s.last = now;
+        return;
+    }
+    const bool idle = now - s.window->LastInput() >= s.idleAfter;
+    // Animation frames come at the display's rate; the step waits for its own deadline (a little early is
+    // on time: the frames jitter).
+    if (now + 0.002 < s.next) return;
+    StepNow(s);
+    s.next = std::max(s.next + (idle ? s.idlePeriod : s.period), now);
+    if (s.next < now - s.period) s.next = now;
+}
+
+}  // namespace
+
+void Start(Engine& engine, WebWindow& window, const EngineConfig& config, std::function<void()> afterFrame) {
+    State& s = g_state;
+    s.engine = &engine;
+    s.window = &window;
+    s.period = config.targetFps > 0 ? 1.0 / double(config.targetFps) : 1.0 / 60;
+    s.idlePeriod = config.idleFps > 0 ? std::max(s.period, 1.0 / double(config.idleFps)) : s.period;
+    s.idleAfter = config.idleAfter;
+    s.last = window.Now();
+    s.next = s.last;
+    s.afterFrame = std::move(afterFrame);
+    engine.SetWindow(&window);
+    window.SetOnHidden([] { StepNow(g_state); });
+    emscripten_set_main_loop_arg(Tick, &s, 0, 0);
+}
+
+}  // namespace eng::WebLoop

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The game in the browser. Usage: tools/web.sh [--build] [--port N]
+#   (no flag)  install what is missing (as root, like tools/setup.sh), build into build-web/, serve it on
+#              http://127.0.0.1:8080 (or --port N) and print the address; Ctrl-C stops the server.
+#   --build    build only; the last line printed is the folder to serve.
+# Everything comes from Debian (emscripten, the fonts, stb, nlohmann-json); Emscripten's ports are not used.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build_only=0
+port=8080
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build_only=1 ;;
+    --port) port="${2:?--port needs a number}"; shift ;;
+    --port=*) port="${1#--port=}" ;;
+    *) echo "usage: tools/web.sh [--build] [--port N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+case "$port" in ''|*[!0-9]*) echo "tools/web.sh: --port needs a number" >&2; exit 2 ;; esac
+
+log="$root/build-web/build.log"
+mkdir -p build-web
+: > "$log"
+step() { echo "web: $*"; }
+fail() { echo "web: failed; the build's output is in $log" >&2; tail -20 "$log" >&2; exit 1; }
+
+# The desktop packages (the native build bakes the pictures) and the browser build's own.
+bash tools/setup.sh >>"$log" 2>&1 || fail
+WEB_PACKAGES=(emscripten nodejs node-acorn python3)
+missing=()
+for p in "${WEB_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  step "installing ${missing[*]}"
+  { $SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"; } >>"$log" 2>&1 || fail
+fi
+# Emscripten's optimiser runs on node and needs Debian's acorn module.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+jobs="${FINMERRY_JOBS:-$(nproc)}"
+
+step "baking the pictures with the desktop build"
+cmake -S . -B build -G Ninja -DFINMERRY_WERROR=ON >>"$log" 2>&1 || fail
+cmake --build build --target fm_sprite_bake --parallel "$jobs" >>"$log" 2>&1 || fail
+stage="$root/build-web/stage"
+rm -rf "$stage"
+mkdir -p "$stage/fonts"
+build/tools/fm_sprite_bake "$stage/sprites" >>"$log" 2>&1 || fail
+
+# The fonts the page starts with (Latin, Cyrillic, Vietnamese).
+for f in DejaVuSans.ttf DejaVuSans-Bold.ttf NotoSans-Regular.ttf NotoSans-Bold.ttf; do
+  path=$(find /usr/share/fonts -name "$f" -print -quit)
+  [ -n "$path" ] && cp "$path" "$stage/fonts/"
+done
+
+step "compiling for the browser"
+site="$root/build-web/site"
+mkdir -p "$site"
+emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >>"$log" 2>&1 || fail
+cmake --build build-web/wasm --parallel "$jobs" >>"$log" 2>&1 || fail
+
+step "packing the assets"
+python3 /usr/share/emscripten/tools/file_packager.py "$site/finmerry.data" \
+  --preload "$root/assets@/assets" "$stage/sprites@/sprites" "$stage/fonts@/fonts" \
+  --js-output="$site/finmerry.data.js" --no-heap-copy >>"$log" 2>&1 || fail
+cp build-web/wasm/finmerry.js build-web/wasm/finmerry.wasm build-web/wasm/finmerry.worker.js "$site/"
+cp web/index.html web/shell.js "$site/"
+# What a web host would send compressed.
+for f in "$site"/*.js "$site"/*.wasm "$site"/*.data "$site"/*.html; do
+  gzip -9 -k -f -n "$f"
+done
+
+if [ "$build_only" -eq 1 ]; then
+  echo "$site"
+  exit 0
+fi
+exec python3 web/serve.py "$site" --port "$port"

@@ -1,0 +1,97 @@
+// Starts the game in the page: one tab at a time, the player's data folder on the browser's storage, the
+// language from the browser, then the game's own files.
+'use strict';
+
+(function () {
+  const notice = document.getElementById('notice');
+  function show(text) {
+    notice.textContent = text;
+    notice.style.display = 'flex';
+  }
+
+  // The game's language column from the browser's list of languages (the first one the game has wins);
+  // LANG is what the game reads as the system's locale.
+  function locale() {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en'];
+    const first = String(list[0] || 'en');
+    return first.replace('-', '_') + '.UTF-8';
+  }
+
+  const params = new URLSearchParams(location.search);
+  let persisting = false, again = false;
+
+  const Module = {
+    canvas: document.getElementById('canvas'),
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    fmStorageError: '',
+    preRun: [function () {
+      Module.ENV.LANG = locale();
+      const FS = Module.FS;
+      FS.mkdir('/data');
+      FS.mount(Module.IDBFS, {}, '/data');
+      Module.addRunDependency('player-data');
+      try {
+        FS.syncfs(true, (err) => {
+          if (err) Module.fmStorageError = 'the browser does not let the game keep its data (' + err + ')';
+          Module.removeRunDependency('player-data');
+        });
+      } catch (err) {
+        Module.fmStorageError = 'the browser does not let the game keep its data (' + err + ')';
+        Module.removeRunDependency('player-data');
+      }
+    }],
+    onRuntimeInitialized: function () {
+      if (Module.fmStorageError) Module.ccall('fm_web_storage_refused', null, ['string'], [Module.fmStorageError]);
+    },
+    // The game saved: copy the data folder to IndexedDB (one copy at a time; the last request always runs).
+    fmPersist: function () {
+      if (persisting) { again = true; return; }
+      persisting = true;
+      Module.FS.syncfs(false, (err) => {
+        persisting = false;
+        if (err) {
+          Module.ccall('fm_web_storage_refused', null, ['string'],
+                       ['the browser refused to store the game (' + err + ')']);
+        } else {
+          Module.ccall('fm_web_storage_persisted', null, [], []);
+        }
+        if (again) { again = false; Module.fmPersist(); }
+      });
+    },
+    fmFirstFrame: function () {
+      window.fmFirstFrameAt = performance.now();
+      document.dispatchEvent(new Event('fm-first-frame'));
+    },
+    fmFailed: function (line) { show(line); },
+  };
+  window.Module = Module;
+
+  addEventListener('pagehide', () => { if (Module._fm_web_page_leaving) Module._fm_web_page_leaving(); });
+
+  function load(src) {
+    const s = document.createElement('script');
+    s.src = src;
+    s.async = false;
+    document.body.appendChild(s);
+  }
+  function start() {
+    load('finmerry.data.js');
+    load('finmerry.js');
+  }
+
+  // One game per player's data: a second tab says so, as a second copy on the desktop does.
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request('finmerry-game', { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        show('Finmerry is already open in another tab or window. Close it there to play here.');
+        window.fmOpenElsewhere = true;
+        return;
+      }
+      start();
+      return new Promise(() => {});  // held while the page lives
+    });
+  } else {
+    start();
+  }
+})();
