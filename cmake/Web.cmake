@@ -33,7 +33,7 @@ function(fm_web_library target)
 endfunction()
 
 fm_web_library(fm_engine DIRS engine
-  SKIP "/backends/sdl/" "/audio/SdlAudio\\.cpp$" "/platform/Http\\.cpp$" "/prefs/SqlitePrefStore\\.cpp$")
+  SKIP "/backends/sdl/" "/audio/SdlAudio\\.cpp$" "/platform/Http\\.cpp$" "/prefs/Sqlite[^/]*\\.cpp$")
 fm_web_library(fm_game DIRS game SKIP "/services/UsageEventStore\\.cpp$")
 target_link_libraries(fm_game PUBLIC fm_engine)
 
