@@ -54,11 +54,6 @@ int AppRuntime::UseDataDir(const AppOptions& options) {
 int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
     started_ = true;
 
-    // An installed game reads the assets installed beside it; $FINMERRY_ASSETS still wins.
-    if (const char* env = std::getenv("FINMERRY_ASSETS"); env == nullptr || env[0] == '\0') {
-        if (std::optional<std::string> installed = InstalledAssetDir()) eng::Resources::SetRoot(*installed);
-    }
-
     // The data folder first: the logger, the preference store and the usage store all live in it.
     if (const int code = UseDataDir(options_)) return code;
 

@@ -12,12 +12,10 @@ function(fm_module target)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${M_DEPS})
-    target_compile_definitions(${target} PUBLIC FINMERRY_ASSET_DIR="${FINMERRY_ASSET_DIR}")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} INTERFACE ${M_DEPS})
-    target_compile_definitions(${target} INTERFACE FINMERRY_ASSET_DIR="${FINMERRY_ASSET_DIR}")
   endif()
 endfunction()
 
@@ -30,7 +28,9 @@ function(fm_test_dir name dir)
   endif()
   add_executable(${name} ${found})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Tests read fixtures and the shipped tables by absolute path; nothing that ships does.
   target_compile_definitions(${name} PRIVATE
+    FINMERRY_ASSET_DIR="${FINMERRY_ASSET_DIR}"
     FINMERRY_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     FINMERRY_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
   # Tests of one executable share fixture folders on disk, so they take turns; executables run in parallel.

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/base/EngineConfig.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -17,10 +18,11 @@ std::string g_cacheDir;
 
 std::string XdgDir(const char* var, const char* fallbackUnderHome) {
     const char* xdg = std::getenv(var);
-    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/finmerry";
+    const std::string product = ProductName();
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/" + product;
     const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/" + fallbackUnderHome + "/finmerry";
-    return std::filesystem::temp_directory_path().string() + "/finmerry";
+    if (home != nullptr && home[0] != '\0') return std::string(home) + "/" + fallbackUnderHome + "/" + product;
+    return std::filesystem::temp_directory_path().string() + "/" + product;
 }
 
 std::string Ensure(std::string& slot, const char* var, const char* fallback) {

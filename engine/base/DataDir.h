@@ -1,6 +1,7 @@
 #pragma once
-// Where the player's data and the user's settings live. Linux: $XDG_DATA_HOME/finmerry (else
-// ~/.local/share/finmerry) and $XDG_CONFIG_HOME/finmerry (else ~/.config/finmerry). The app's --data-dir flag
+// Where the player's data and the user's settings live. Linux: $XDG_DATA_HOME/<product> (else
+// ~/.local/share/<product>) and $XDG_CONFIG_HOME/<product> (else ~/.config/<product>), the product's name
+// coming from EngineConfig. The app's --data-dir flag
 // overrides the data folder; tests point it at a temporary folder. Never the working directory.
 #include <string>
 
@@ -13,7 +14,7 @@ std::string ConfigDir();
 std::string DataDirPath();
 void SetDataDir(std::string path);
 void SetConfigDir(std::string path);
-// What can be made again (rasterised pictures): $XDG_CACHE_HOME/finmerry, else ~/.cache/finmerry. Not
+// What can be made again (rasterised pictures): $XDG_CACHE_HOME/<product>, else ~/.cache/<product>. Not
 // created here: the cache creates what it writes.
 std::string CacheDir();
 void SetCacheDir(std::string path);

@@ -8,7 +8,11 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/base/EngineConfig.h"
+
 namespace eng {
+
+std::string DataDirLock::FileName() { return ProductName() + ".lock"; }
 
 DataDirLock::~DataDirLock() { Release(); }
 
@@ -24,7 +28,7 @@ DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
 
 DataDirLock::Result DataDirLock::Acquire(const std::string& folder, std::string* error) {
     Release();
-    const std::string path = folder + "/" + kFileName;
+    const std::string path = folder + "/" + FileName();
     // Close-on-exec: a program the game starts must not keep the folder locked after the game ends.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {

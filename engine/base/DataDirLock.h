@@ -1,5 +1,5 @@
 #pragma once
-// One game per data folder: an exclusive flock on "<folder>/finmerry.lock", held for the life of the
+// One game per data folder: an exclusive flock on "<folder>/<product>.lock", held for the life of the
 // object. The kernel drops the lock when the process ends, however it ends, so a crash never leaves a
 // stale lock behind; the file itself stays and is reused.
 #include <optional>
@@ -18,7 +18,8 @@ public:
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
 
-    static constexpr const char* kFileName = "finmerry.lock";
+    // "<product>.lock" (EngineConfig).
+    static std::string FileName();
 
     // Takes the lock without waiting. Busy: another process holds it. Failed: the lock file cannot be
     // opened (`error` says why).

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/EngineConfig.h"
 #include "engine/base/Log.h"
 
 extern char** environ;
@@ -220,12 +221,16 @@ std::unique_ptr<IWebView> HelperWebViewFactory::Create() {
 }
 
 std::string FindWebViewHelper() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    const std::filesystem::path helper = self.parent_path() / "finmerry-webview";
-    if (access(helper.c_str(), X_OK) != 0) return {};
-    return helper.string();
+    const std::string self = ExecutablePath();
+    if (self.empty()) return {};
+    const EngineConfig config = Config();
+    const std::filesystem::path bin = std::filesystem::path(self).parent_path();
+    // Installed: <prefix>/libexec/<product>/<helper>; in the build tree it sits beside the program.
+    for (const std::filesystem::path& helper : {bin.parent_path() / "libexec" / config.productName / config.webViewHelper,
+                                                bin / config.webViewHelper}) {
+        if (access(helper.c_str(), X_OK) == 0) return helper.string();
+    }
+    return {};
 }
 
 }  // namespace eng

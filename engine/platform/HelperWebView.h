@@ -70,7 +70,8 @@ private:
     HelperWebViewOptions options_;
 };
 
-// The helper next to the running program, if it is there and can be run; empty otherwise.
+// The helper of an installed program (<prefix>/libexec/<product>/), else the one beside the running program
+// (the build tree), if it is there and can be run; empty otherwise.
 std::string FindWebViewHelper();
 
 }  // namespace eng

@@ -15,12 +15,9 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/base/EngineConfig.h"
 #include "engine/base/Log.h"
 #include "engine/resources/SpriteCache.h"
-
-#ifndef FINMERRY_ASSET_DIR
-#define FINMERRY_ASSET_DIR "assets"
-#endif
 
 namespace eng {
 namespace {
@@ -46,8 +43,10 @@ State& S() {
 
 const std::string& RootLocked(State& s) {
     if (!s.rootSet) {
-        const char* env = std::getenv("FINMERRY_ASSETS");
-        s.root = (env != nullptr && env[0] != '\0') ? env : FINMERRY_ASSET_DIR;
+        std::string var = ProductName() + "_ASSETS";
+        for (char& c : var) c = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : (c == '-' ? '_' : c);
+        const char* env = std::getenv(var.c_str());
+        s.root = (env != nullptr && env[0] != '\0') ? env : Resources::DefaultRoot();
         while (s.root.size() > 1 && s.root.back() == '/') s.root.pop_back();
         s.rootSet = true;
     }
@@ -139,6 +138,24 @@ SDL_Surface* LoadSvg(const std::string& file, float scale) {
 }
 
 }  // namespace
+
+std::string Resources::DefaultRootFor(const std::string& exe) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path bin = fs::path(exe).parent_path();
+    const fs::path installed = bin.parent_path() / "share" / ProductName() / "assets";
+    for (const fs::path& dir : {installed, bin.parent_path() / "assets", bin.parent_path().parent_path() / "assets"}) {
+        if (!fs::is_directory(dir, ec)) continue;
+        const fs::path full = fs::weakly_canonical(dir, ec);
+        return (ec ? dir : full).string();
+    }
+    return "assets";
+}
+
+std::string Resources::DefaultRoot() {
+    const std::string exe = ExecutablePath();
+    return exe.empty() ? std::string("assets") : DefaultRootFor(exe);
+}
 
 void Resources::SetRoot(std::string root) {
     State& s = S();

@@ -12,9 +12,16 @@ namespace eng {
 
 class Resources {
 public:
-    // Asset root folder; defaults to $FINMERRY_ASSETS, else the build-time asset folder.
+    // Asset root folder; defaults to $<PRODUCT>_ASSETS, else DefaultRoot().
     static void SetRoot(std::string root);
     static const std::string& Root();
+    // Where a program finds its assets from its own place, so the same binary works from any folder:
+    // installed, <prefix>/share/<product>/assets beside <prefix>/bin; in a build tree, the `assets` link
+    // the build makes at the top of the tree (one or two folders above every program it builds). Falls back
+    // to "assets" in the working directory.
+    static std::string DefaultRoot();
+    // The same for a program at `exe` (tests).
+    static std::string DefaultRootFor(const std::string& exe);
 
     // Tries ".png" then ".svg" (SVG rasterised at its own size times svgScale).
     static SpritePtr LoadSprite(std::string_view path);

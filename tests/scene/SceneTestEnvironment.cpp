@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/DataDir.h"
+#include "game/core/GameProduct.h"
 #include "game/services/Nexo.h"
 #include "game/services/Settings.h"
 
@@ -17,6 +18,8 @@ namespace {
 class SceneTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The game's own names: the runner tests share the executable's lock file.
+        eng::Configure(GameEngineConfig());
         base_ = std::string(FINMERRY_TEST_OUTPUT) + "/scene/process-" + std::to_string(getpid());
         std::filesystem::create_directories(base_ + "/data");
         std::filesystem::create_directories(base_ + "/config");

@@ -37,7 +37,7 @@ TEST(DataDirLockTest, OneHolderAtATimeAndAKilledHolderLeavesNoStaleLock) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_EQ(second.Acquire(dir), DataDirLock::Result::Locked);
-    EXPECT_TRUE(std::filesystem::exists(dir + "/" + DataDirLock::kFileName));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/" + DataDirLock::FileName()));
 
     std::string why;
     DataDirLock nowhere;
