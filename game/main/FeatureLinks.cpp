@@ -3,7 +3,9 @@
 void InstallFeatureLinks() {
     InstallBoardLinks();
     InstallHouseSpawnerLinks();
-    InstallShellLinks();
+    InstallRouterLinks();
+    InstallSettingsLinks();
+    InstallUsageBaseParams();
     InstallEconomyHooks();
     InstallEconomyLinks();
     InstallRewardBuffs();

@@ -9,7 +9,9 @@ void InstallFeatureLinks();
 
 void InstallBoardLinks();
 void InstallHouseSpawnerLinks();
-void InstallShellLinks();
+void InstallRouterLinks();
+void InstallSettingsLinks();
+void InstallUsageBaseParams();
 void InstallEconomyHooks();
 void InstallEconomyLinks();
 void InstallRewardBuffs();

@@ -8,7 +8,7 @@
 #include "game/main/CoreEntry.h"
 #include "game/main/FeatureLinks.h"
 #include "game/main/RewardsEntry.h"
-#include "game/services/ServicesFeature.h"
+#include "game/main/ServicesEntry.h"
 #include "game/services/backend/BackendFeature.h"
 #include "game/services/notifications/NotificationFeature.h"
 #include "game/services/share/ShareFeature.h"

@@ -11,6 +11,7 @@
 #include "game/rewards/RewardBuffs.h"
 #include "game/rewards/RewardVideo.h"
 #include "game/shell/BaseDialog.h"
+#include "game/shell/RouterLinks.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
 
@@ -77,7 +78,7 @@ bool RewardUI::Pays(CardType type) {
         case CardType::CrazyMode:
             return true;
         case CardType::Kennel:
-            return LevelProgress::instance && RouterManager::adGridSlotProvider && RouterManager::adGridSlotProvider() >= 0;
+            return LevelProgress::instance && RouterLinks::Current().AdGridSlot() >= 0;
         default:
             return false;
     }

@@ -3,11 +3,7 @@
 #include "engine/automation/ScriptExtensions.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
-#include "game/board/CityManager.h"
-#include "game/board/LevelProgress.h"
 #include "game/core/GameRestart.h"
-#include "game/main/MainSceneHooks.h"
-#include "game/economy/CurrencyManager.h"
 #include "game/services/ABTestScript.h"
 #include "game/services/DebugUI.h"
 #include "game/services/MessageHandler.h"
@@ -17,24 +13,7 @@
 #include "game/services/VelaAdHost.h"
 #include "game/services/VelaAdManager.h"
 
-std::optional<UsageBaseParams> ServicesFeature::CurrentBaseParams() {
-    if (!CityManager::HasInstance() || LevelProgress::instance == nullptr || CurrencyManager::instance == nullptr) {
-        return std::nullopt;
-    }
-    CityManager& cities = CityManager::Instance();
-    if (!cities.inited() || !cities.currentCityPtr()) return std::nullopt;
-    const City& city = cities.currentCity();
-    UsageBaseParams p;
-    p.city = cities.currentCityName();
-    p.maxBuildingLevel = city.discover;
-    p.playerLevel = city.level;
-    p.slotCount = LevelProgress::instance->GetGridCount();
-    p.currency = CurrencyManager::instance->coins;
-    p.rebuildCount = city.rebuildCount;
-    return p;
-}
-
-void ServicesFeature::AttachToMainScene(eng::Node* canvas) {
+void ServicesFeature::Attach(eng::Node* canvas) {
     if (!canvas) return;
     eng::Engine& engine = canvas->engine();
 
@@ -55,9 +34,7 @@ void ServicesFeature::AttachToMainScene(eng::Node* canvas) {
     }
 }
 
-void ServicesFeature::Register() {
-    UsageAnalytics::SetBaseParamsProvider(&ServicesFeature::CurrentBaseParams);
-    MainSceneHooks::Add(kHookName, &ServicesFeature::AttachToMainScene);
+void ServicesFeature::Setup() {
     eng::ScriptExtensions::Add("test ad", &TestAdScript::Attach);
     eng::ScriptExtensions::Add("platform", &PlatformScript::Attach);
     ABTestScript::Register();

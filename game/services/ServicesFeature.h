@@ -1,29 +1,21 @@
 #pragma once
-// The services' part of the main scene. RegisterServicesFeature() (once, from the start-up list) adds a main
-// scene hook that
+// The services' part of the main scene. game/main's services entry adds Attach as a scene hook and runs
+// Setup once per process. Attach
 //   - creates the ad manager's host the first time a main scene is built (it is kept across scene loads;
 //     the SDK starts once the consent question has been accepted),
-//   - puts the message banner on the main screen,
-// and installs the base parameters of the usage records, read from the current city, the level progress and
-// the coin counter whenever all three exist.
-#include <optional>
-
-#include "game/services/UsageAnalytics.h"
-
+//   - puts the message banner on the main screen.
+// The base parameters of the usage records come from game/main too (InstallUsageBaseParams).
 namespace eng {
 class Node;
 }
 
-class ServicesFeature {
-public:
+struct ServicesFeature {
     static constexpr const char* kHookName = "services";
     static constexpr const char* kAdHostNode = "AdManager";
 
-    static void Register();
-    static void AttachToMainScene(eng::Node* canvas);
-    // The base parameters from the live game, or none while the city, the level progress or the coins are
-    // missing (start-up, other scenes).
-    static std::optional<UsageBaseParams> CurrentBaseParams();
+    // Builds the services' pieces on the freshly built scene ("Canvas" root).
+    static void Attach(eng::Node* canvas);
+    // Process-wide registrations: the test-ad, platform and A/B script verbs, and the reset of the usage
+    // records held for consent on a restart in the same process.
+    static void Setup();
 };
-
-inline void RegisterServicesFeature() { ServicesFeature::Register(); }

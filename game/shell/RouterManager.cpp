@@ -12,6 +12,7 @@
 #include "game/services/UsageAnalytics.h"
 #include "game/shell/MailLink.h"
 #include "game/shell/NoticeUI.h"
+#include "game/shell/RouterLinks.h"
 
 namespace {
 std::map<std::string, RouterManager::RouteAction, std::less<>>& Routes() {
@@ -78,10 +79,11 @@ void RouterManager::ShowDebugUI() { Open(Route::DebugUI); }
 
 void RouterManager::ShowNoSlotTip() {
     const int32_t tipsType = ABTestHelper::Instance().GetNoSlotTipsType();
-    const int32_t gridCount = gridCountProvider ? gridCountProvider() : -1;
-    bool offerSlot = (tipsType == 1 || tipsType == 3) && gridCount >= 0 && gridCount <= 24 && adGridSlotProvider;
+    const RouterLinks& links = RouterLinks::Current();
+    const int32_t gridCount = links.GridCount();
+    bool offerSlot = (tipsType == 1 || tipsType == 3) && gridCount >= 0 && gridCount <= 24;
     // With no video tank left to offer, the tip says so instead of publishing an offer nothing can show.
-    const int32_t adSlot = offerSlot ? adGridSlotProvider() : -1;
+    const int32_t adSlot = offerSlot ? links.AdGridSlot() : -1;
     if (offerSlot && adSlot < 0) offerSlot = false;
     if (!offerSlot) {
         if (gridCount < 0) eng::Log::Warn("Router", "no slot count from the board; showing the no-slot notice");
@@ -163,7 +165,7 @@ void RouterManager::exitGuardSushi() {
     eng::Time::SetTimeScale(1);
     CountDownTimerManager::Instance().GetCountDownTimer(RegisterTimer::GuardSushiCooldown, kGuardSushiCoolDown)
         .reset(kGuardSushiCoolDown);
-    if (onResetCoolDown) onResetCoolDown();
+    RouterLinks::Current().ResetCoolDown();
 }
 
 void RouterManager::showSushiLayers(bool show) {

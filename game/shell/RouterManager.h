@@ -4,7 +4,7 @@
 //
 // Screens register themselves: a feature that brings a screen calls RegisterRoute(name, action) when it
 // is built (and UnregisterRoute when it goes). A route without a screen logs one line and does nothing.
-// The board registers the two answers the no-slot tip needs (slot count and the next video slot).
+// What the no-slot tip asks of the board and what leaving the mini-game resets come through RouterLinks.
 //
 // The first RouterManager created becomes `instance` and is kept across scene loads; a later one
 // destroys itself.
@@ -63,12 +63,6 @@ public:
     // Runs the route's action; false (and a log line) when no screen has registered it.
     static bool Open(std::string_view name, bool flag = false);
     static void ClearRoutes();
-
-    // The no-slot tip asks the board these.
-    static inline std::function<int32_t()> gridCountProvider;
-    static inline std::function<int32_t()> adGridSlotProvider;
-    // Leaving the mini-game restarts its entry cool-down; the sushi entry may add its own steps (red dots).
-    static inline std::function<void()> onResetCoolDown;
 
     void OpenTask();
     void OpenAchi();

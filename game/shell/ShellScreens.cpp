@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/main/MainSceneHooks.h"
-#include "game/services/ABTestDialog.h"
+#include "game/shell/ABTestDialog.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/HapticManager.h"

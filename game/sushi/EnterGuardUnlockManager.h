@@ -6,7 +6,7 @@
 // TriggerShowBtn(): that stores the unlock, brings the entry buttons in at scale 0 and, 0.2 s later and
 // once no dialog is open, plays the unlock animation (callers do not start it themselves).
 // Leaving the mini-game (RouterManager::exitGuardSushi) runs ResetCoolDownTimer through the router's
-// onResetCoolDown hook, which the sushi feature installs.
+// cool-down link (RouterLinks::resetCoolDown), which game/main installs.
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -40,9 +40,6 @@ void SushiFeature::AttachToMainScene(eng::Node* canvas) {
     if (!manager->GetComponent<EnterGuardUnlockManager>()) manager->AddComponent<EnterGuardUnlockManager>();
     EnterGuardSushiBtn::Build(canvas);
 
-    RouterManager::onResetCoolDown = [] {
-        if (EnterGuardUnlockManager* m = EnterGuardUnlockManager::Instance) m->ResetCoolDownTimer();
-    };
     RouterManager::RegisterRoute(EnterGuardSushiDialog::TypeName, [](bool) {
         if (EnterGuardSushiDialog* d = EnterGuardSushiDialog::Instance()) d->Show();
     });

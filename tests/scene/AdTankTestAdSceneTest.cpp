@@ -6,7 +6,7 @@
 #include "game/board/LevelProgress.h"
 #include "game/main/BoardEntry.h"
 #include "game/main/FeatureLinks.h"
-#include "game/services/ServicesFeature.h"
+#include "game/main/ServicesEntry.h"
 #include "game/services/Settings.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/NoticeUI.h"

@@ -4,6 +4,7 @@
 #include "game/core/EventArgs.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/main/MainScene.h"
+#include "game/shell/RouterLinks.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
 
@@ -61,9 +62,9 @@ TEST_F(SceneFixture, SixRowsOfFourWithFiveInTheBottomRow) {
 TEST_F(SceneFixture, TheShellAsksTheBoardForItsTanksAndTheCoinsForTheTestCode) {
     StoreBoard({}, 3);
     StartGame();
-    ASSERT_TRUE(RouterManager::gridCountProvider && RouterManager::adGridSlotProvider && SettingsUI::addTestCoins);
-    EXPECT_EQ(RouterManager::gridCountProvider(), 8);
-    EXPECT_EQ(RouterManager::adGridSlotProvider(), 8);
+    ASSERT_TRUE(SettingsUI::addTestCoins);
+    EXPECT_EQ(RouterLinks::Current().GridCount(), 8);
+    EXPECT_EQ(RouterLinks::Current().AdGridSlot(), 8);
 
     // The no-slot tip offers the AD tank by its index.
     int offered = -2;
@@ -85,8 +86,8 @@ TEST_F(SceneFixture, TheShellAsksTheBoardForItsTanksAndTheCoinsForTheTestCode) {
     StopGame();
     StoreBoard({}, 20);
     StartGame();
-    EXPECT_EQ(RouterManager::adGridSlotProvider(), -1);  // nothing left to open by video
-    EXPECT_EQ(RouterManager::gridCountProvider(), 25);
+    EXPECT_EQ(RouterLinks::Current().AdGridSlot(), -1);  // nothing left to open by video
+    EXPECT_EQ(RouterLinks::Current().GridCount(), 25);
 }
 
 // The bottom row stands on the four-wide grid of the rows above while four or fewer of its tanks show,

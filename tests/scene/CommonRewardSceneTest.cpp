@@ -21,7 +21,7 @@
 #include "game/rewards/RedPacketManager.h"
 #include "game/rewards/RewardBuffs.h"
 #include "game/rewards/RewardsFeature.h"
-#include "game/services/ServicesFeature.h"
+#include "game/main/ServicesEntry.h"
 #include "game/shell/ShellScreens.h"
 #include "tests/scene/SceneFixture.h"
 

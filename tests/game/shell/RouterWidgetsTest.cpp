@@ -74,8 +74,8 @@ TEST_F(RouterTest, NoSlotTipOffersTheVideoSlotOrShowsTheNotice) {
     EventManager::Instance().AddEventListener(EventDefine::GridUpgradeClick, &OnGridUpgrade);
     for (const Case& c : cases) {
         ABTestHelper::Instance().Answers().SetOverride("GetNoSlotTipsType", c.tipsType);
-        RouterManager::gridCountProvider = [c] { return c.gridCount; };
-        RouterManager::adGridSlotProvider = [c] { return c.adSlot; };
+        RouterLinks::Current().gridCount = [c] { return c.gridCount; };
+        RouterLinks::Current().adGridSlot = [c] { return c.adSlot; };
         NoticeUI::instance->node()->SetActive(false);
         g_upgradeIndex = kNotPublished;
         RouterManager::Get().ShowNoSlotTip();

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/shell/RouterLinks.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellScreens.h"
 
@@ -30,9 +31,7 @@ protected:
     void TearDown() override {
         engine_.reset();
         RouterManager::ClearRoutes();
-        RouterManager::gridCountProvider = nullptr;
-        RouterManager::adGridSlotProvider = nullptr;
-        RouterManager::onResetCoolDown = nullptr;
+        RouterLinks::Reset();
         eng::SetUrlOpener(nullptr);
         eng::SetHaptics(nullptr);
         PersistenDataHelper::SetStore(nullptr);

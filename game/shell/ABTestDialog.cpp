@@ -1,4 +1,4 @@
-#include "game/services/ABTestDialog.h"
+#include "game/shell/ABTestDialog.h"
 
 #include <charconv>
 

@@ -1,0 +1,6 @@
+#include "game/shell/RouterLinks.h"
+
+RouterLinks& RouterLinks::Current() {
+    static RouterLinks links;
+    return links;
+}
