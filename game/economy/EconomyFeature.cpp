@@ -9,10 +9,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/BoardLinks.h"
 #include "game/board/CityManager.h"
-#include "game/board/HouseSpawnerLinks.h"
-#include "game/main/MainSceneHooks.h"
 #include "game/core/NumberUtils.h"
 #include "game/data/GameRecords.h"
 #include "game/economy/AutoMerge.h"
@@ -30,7 +27,6 @@
 
 namespace {
 
-constexpr const char* kHookName = "economy: boosts, shop, offline earnings, auto merge";
 constexpr const char* kShopRoute = "Shop";
 constexpr const char* kCoinPacksRoute = "CurrencyShop";
 const eng::Color kInk = eng::Color::Hex(0x1F3B57);
@@ -92,7 +88,9 @@ void BuildBuffBar(eng::Node* bar, BuffManager* bm) {
     });
 }
 
-void Attach(eng::Node* canvas) {
+}  // namespace
+
+void EconomyFeature::Attach(eng::Node* canvas) {
     eng::Engine& engine = canvas->engine();
     eng::Node* layer = engine.Find("/DialogCanvas");
     if (!layer) layer = canvas;
@@ -112,18 +110,11 @@ void Attach(eng::Node* canvas) {
     if (eng::Node* launch = canvas->Find("LaunchPage")) launch->SetAsLastSibling();
 }
 
-void InstallLinks() {
+namespace {
+
+void RegisterSteps() {
     EconomyHooks::SetIncomeBuffProvider([] { return NewBuffManager::Instance().GetBuffbyType(BuffType::Increace); });
     EconomyHooks::SetDoubleCoinProvider([] { return DoubleIncome::IsDoubleCoin; });
-
-    BoardLinks::Handlers h;
-    h.critChance = [] { return NewBuffManager::Instance().GetBuffbyType(BuffType::DoubleCrit); };
-    BoardLinks::Install(h);
-
-    HouseSpawnerLinks& links = HouseSpawnerLinks::Current();
-    links.hasFasterBoxBuff = [] { return BuffManager::Instance && BuffManager::Instance->HasFasterBoxBuff(); };
-    links.hasBetterBoxBuff = [] { return BuffManager::Instance && BuffManager::Instance->HasBetterBoxBuff(); };
-    links.mysteryBuff = [] { return NewBuffManager::Instance().GetBuffbyType(BuffType::Mystery); };
 
     CityManager& cm = CityManager::Instance();
     cm.RegisterRebuildStep(CityManager::RebuildStep::Buffs, "buffs", [] {
@@ -185,8 +176,7 @@ EconomyFeature::HomeButtons EconomyFeature::FindHomeButtons(eng::Node* canvas) {
     return b;
 }
 
-void RegisterEconomyFeature() {
+void EconomyFeature::Setup() {
     NewBuffManager::Instance().Subscribe();
-    InstallLinks();
-    MainSceneHooks::Add(kHookName, &Attach);
+    RegisterSteps();
 }

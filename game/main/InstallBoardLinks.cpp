@@ -2,6 +2,7 @@
 #include "game/board/BoardLinks.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/NewBuffManager.h"
 #include "game/goals/TutorialObj.h"
 #include "game/main/FeatureLinks.h"
 #include "game/shell/RouterManager.h"
@@ -25,8 +26,10 @@ void InstallBoardLinks() {
     h.markTutorialTarget = [](eng::Node* node, std::string_view id) { node->AddComponent<TutorialObj>()->SetId(id); };
     BoardLinks::Install(h);
 
-    // What the features answer: the rewards' golden egg dialog opens by its route.
+    // What the features answer: the permanent buffs' crit chance, and the rewards' golden egg dialog,
+    // which opens by its route.
     BoardLinks::Handlers features;
+    features.critChance = [] { return NewBuffManager::Instance().GetBuffbyType(BuffType::DoubleCrit); };
     features.openEggDialog = [] { RouterManager::Get().OpenEggDialog(); };
     BoardLinks::Install(features);
 }

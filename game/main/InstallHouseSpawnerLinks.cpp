@@ -1,5 +1,7 @@
 #include "game/board/BoardLinks.h"
 #include "game/board/HouseSpawnerLinks.h"
+#include "game/economy/BuffManager.h"
+#include "game/economy/NewBuffManager.h"
 #include "game/main/FeatureLinks.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/RouterManager.h"
@@ -19,4 +21,9 @@ void InstallHouseSpawnerLinks() {
         if (content.empty()) notice->OpenNoContentNotice(title);
         else notice->OpenShortNotice(content, title);
     };
+
+    // The boosts and the permanent buffs the spawner asks about.
+    links.hasFasterBoxBuff = [] { return BuffManager::Instance && BuffManager::Instance->HasFasterBoxBuff(); };
+    links.hasBetterBoxBuff = [] { return BuffManager::Instance && BuffManager::Instance->HasBetterBoxBuff(); };
+    links.mysteryBuff = [] { return NewBuffManager::Instance().GetBuffbyType(BuffType::Mystery); };
 }

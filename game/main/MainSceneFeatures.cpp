@@ -1,11 +1,11 @@
 #include "game/main/MainSceneFeatures.h"
 
-#include "game/economy/EconomyFeature.h"
-#include "game/economy/cashout/CashOutFeature.h"
 #include "game/goals/GoalsFeature.h"
 #include "game/goals/TutorialFeature.h"
 #include "game/main/BoardEntry.h"
+#include "game/main/CashOutEntry.h"
 #include "game/main/CoreEntry.h"
+#include "game/main/EconomyEntry.h"
 #include "game/main/FeatureLinks.h"
 #include "game/main/RewardsEntry.h"
 #include "game/main/ServicesEntry.h"

@@ -6,7 +6,6 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/main/MainSceneHooks.h"
 #include "game/economy/cashout/CashOutScreens.h"
 #include "game/economy/cashout/CoinDataManager.h"
 #include "game/services/web/BridgeHelper.h"
@@ -31,7 +30,7 @@ void CashOutFeature::RegisterTemplates(eng::Engine& engine) {
     t.Register(GainGoldUI::TypeName, &GainGoldUI::BuildTemplate);
 }
 
-void CashOutFeature::AttachToMainScene(eng::Node* canvas) {
+void CashOutFeature::Attach(eng::Node* canvas) {
     if (!canvas) return;
     eng::Engine& engine = canvas->engine();
     RegisterTemplates(engine);
@@ -63,5 +62,3 @@ void CashOutFeature::AttachToMainScene(eng::Node* canvas) {
     cash->SetText("$" + CoinDataManager::Format(ledger->currentCoinCount));
     if (BridgeHelper* b = BridgeHelper::instance) b->RedeemEntrance = e;
 }
-
-void CashOutFeature::Register() { MainSceneHooks::Add(kHookName, &CashOutFeature::AttachToMainScene); }
