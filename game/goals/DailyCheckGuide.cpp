@@ -45,6 +45,7 @@ void DailyCheckGuide::OnDialogDestroy() {
 }
 
 void DailyCheckGuide::Show(const std::string& dateStr) {
+    shownThisRun_ = true;
     node()->SetAsLastSibling();
     SingletonDialog<DailyCheckGuide>::Show();
     UsageAnalytics::Record("Marivane_SignIn_Remind_Show");
@@ -66,6 +67,11 @@ void DailyCheckGuide::ShowIfDue() {
         eng::Log::Info(kTag, "the check-in reminder waits: the tutorial runs");
         return;
     }
+    if (!GoalsLinks::Current().HasPage(kPage)) {
+        eng::Log::Info(kTag, "no check-in page in this build; no reminder");
+        return;
+    }
+    if (shownThisRun_) return;
     const std::string today = TimeUtils::DateText(TimeUtils::GetTimeStamp());
     // An unreadable stored day counts as another day.
     if (TutorialPrefs::ReadDay(kDateKey) != today) Show(today);

@@ -21,8 +21,11 @@ public:
     void Show(const std::string& dateStr);
     void OnClose();
     void OnGoCheck();
-    // Shows the reminder when it has not been shown today.
+    // Shows the reminder when there is a check-in page, it has not been shown today and not yet in this
+    // run.
     void ShowIfDue();
+    // A new run (a restart, a test) may show it again.
+    static void ResetRun() { shownThisRun_ = false; }
 
 protected:
     void OnDialogAwake() override;
@@ -31,4 +34,5 @@ protected:
 private:
     void OnShouldShow(void* sender, EventArgs* args);
     bool subscribed_ = false;
+    static inline bool shownThisRun_ = false;
 };

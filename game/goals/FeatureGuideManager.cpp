@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"
@@ -99,6 +100,11 @@ void FeatureGuideManager::Update(float dt) {
         Dismiss();
         return;
     }
+    // A press anywhere but on the framed button means the player is busy with something else: the
+    // guide makes way (the press itself goes on to whatever is under it).
+    const bool down = engine().input().pointerDown();
+    if (showing_ && down && !wasDown_ && !PressIsOnTarget()) Dismiss();
+    wasDown_ = down;
     poll_ += dt;
     if (poll_ < kPollSeconds) return;
     poll_ = 0;
@@ -211,6 +217,15 @@ eng::Routine FeatureGuideManager::Point(int32_t index) {
     co_await eng::WaitSeconds(kDismissSeconds);
     routine_ = 0;
     Dismiss();
+}
+
+bool FeatureGuideManager::PressIsOnTarget() const {
+    if (index_ < 0 || index_ >= static_cast<int32_t>(guides.size())) return false;
+    const eng::Node* pressed = engine().input().pressed();
+    for (const auto& e : lift_.entries())
+        for (const eng::Node* n = pressed; n; n = n->parent())
+            if (n == e.node.Get()) return true;
+    return false;
 }
 
 void FeatureGuideManager::OnClick() {

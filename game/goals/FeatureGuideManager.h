@@ -1,7 +1,7 @@
 #pragma once
 // One-off pointers at single features: a bubble with a tip beside the feature's button, a framed
-// target and a pulsing finger, gone after 3 seconds or a tap on the bubble (which opens the feature's
-// screen). One guide at a time, never while a tutorial step or a screen is showing; each shows once,
+// target and a pulsing finger, gone after 3 seconds or at the next press elsewhere. The guide takes no
+// touch: a press off the button goes to the game, a tap on the button opens the feature's screen. One guide at a time, never while a tutorial step or a screen is showing; each shows once,
 // except the achievements and tasks guides, which come back once a run when a reward can be claimed
 // (without the finger once they have been seen).
 //
@@ -76,12 +76,14 @@ private:
     eng::Routine Point(int32_t index);
     void Poll();
     bool Blocked() const;
+    bool PressIsOnTarget() const;
 
     TutorialLift lift_;
     bool showing_ = false;
     int32_t index_ = -1;
     eng::RoutineId routine_ = 0;
     float poll_ = 0;
+    bool wasDown_ = false;
     bool achiThisRun_ = false, taskThisRun_ = false;
     eng::TweenHandle move_, pulse_;
     eng::Vec2 from_, to_;

@@ -19,6 +19,7 @@
 #include "game/goals/CityChangeUI.h"
 #include "game/goals/CollectionManager.h"
 #include "game/goals/CollectionUI.h"
+#include "game/goals/DailyCheckGuide.h"
 #include "game/goals/DiscoverUI.h"
 #include "game/goals/GoalWidgets.h"
 #include "game/goals/GoalsLinks.h"
@@ -230,6 +231,7 @@ void StartManagers() {
 }
 
 void ResetManagers() {
+    DailyCheckGuide::ResetRun();
     if (AchievementManager::HasInstance()) AchievementManager::Release();
     if (TaskManager::HasInstance()) {
         TaskManager::Instance().Dispose();

@@ -43,6 +43,7 @@ struct GoalsLinks {
     std::function<bool()> openAd;                    // ad videos switched on; default true
     std::function<bool()> launchAdShowing;           // the launch ad covers the screen; default false
     std::function<bool(std::string_view page)> openPage;  // a phone web page; default false (not opened)
+    std::function<bool(std::string_view page)> hasPage;   // the build has that page to open; default false
     std::function<void(const BuffSData&)> addBuff;   // a complete postcard group's buff; default nothing
     std::function<bool()> hasAutoMergeBuff;          // default false
     std::function<bool()> doubleIncomeRunning;       // default DefaultDoubleIncomeRunning()
@@ -62,6 +63,7 @@ struct GoalsLinks {
     bool OpenAd() const { return openAd ? openAd() : true; }
     bool LaunchAdShowing() const { return launchAdShowing && launchAdShowing(); }
     bool OpenPage(std::string_view page) const { return openPage && openPage(page); }
+    bool HasPage(std::string_view page) const { return hasPage && hasPage(page); }
     void AddBuff(const BuffSData& buff) const {
         if (addBuff) addBuff(buff);
     }

@@ -61,23 +61,20 @@ eng::Text* Label(eng::Node* n, float size, eng::Color color) {
     return t;
 }
 
-// The feature guides: a frame, a tip bubble that opens the feature, and a finger, without a mask.
+// The feature guides: a frame, a tip bubble and a finger, without a mask.
 void BuildGuides(eng::Node* root, eng::Node* camera, eng::Node* overlay, eng::Node* safe) {
     eng::Node* guide = Stretch(root, "Guide");
     eng::Node* frame = Box(guide, "Frame", {0, 0}, {0, 0}, {120, 120});
     Picture(frame, "Sprites/UI/guide_frame")->preserveAspect = false;
+    // A guide the player did not ask for never takes a touch: its bubble and finger let every press
+    // through to the game, and only the framed button itself opens its screen.
+    guide->blocksInput = false;
     eng::Node* bubble = Box(guide, "Bubble", {0, 0}, {0, 0}, {300, 138});
-    bubble->raycastTarget = true;
     eng::Node* bg = Stretch(bubble, "Bg");
-    Picture(bg, "Sprites/UI/bubble", true)->preserveAspect = false;
+    Picture(bg, "Sprites/UI/bubble")->preserveAspect = false;
     eng::Node* text = Stretch(bubble, "Text");
     text->sizeDelta = {-40, -36};
     eng::Text* label = Label(text, 26, eng::Color::Hex(0x2D2238));
-    auto* button = bubble->AddComponent<eng::Button>();
-    button->pressScale = 0.97f;
-    button->onClick.AddListener([] {
-        if (FeatureGuideManager* g = FeatureGuideManager::instance) g->OnClick();
-    });
     eng::Node* finger = Box(guide, "Finger", {0, 0}, {0, 0}, {100, 100});
     eng::Node* pic = Box(finger, "Picture", {0.5f, 0.5f}, {0, 0}, {100, 100});
     pic->pivot = {50.f / 128.f, 14.f / 128.f};

@@ -78,6 +78,7 @@ void InstallGoalsLinks() {
     links.openAd = [] { return NetworkData::Instance().GetOpenAd(); };
     links.launchAdShowing = [] { return VelaAdManager::Instance != nullptr && VelaAdManager::Instance->launchInterstitialShowing; };
     links.openPage = [](std::string_view page) { return WebFeature::OpenPhonePage(std::string(page)); };
+    links.hasPage = [](std::string_view) { return WebFeature::HasPhonePage(); };
     links.openLevelWheel = [] { SpinWheelDialog::OpenLevelWheel(); };
     links.requestRewardVideo = [](eng::Handle<eng::Button> button, std::function<void()> onReward) {
         RewardVideo::Callbacks cb;

@@ -9,6 +9,7 @@
 #include "game/economy/BuffManager.h"
 #include "game/economy/OfflineEarning.h"
 #include "game/goals/DailyCheckGuide.h"
+#include "game/goals/DiscoverUI.h"
 #include "game/goals/FeatureGuideManager.h"
 #include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialObj.h"
@@ -445,6 +446,36 @@ TEST_F(FeatureGuideSceneTest, EachGuideFramesItsOwnButton) {
     }
 }
 
+// A guide that shows by itself never takes the board: a press under its bubble reaches the fish and ends
+// the guide, and only a tap on the framed button opens its screen.
+TEST_F(FeatureGuideSceneTest, AGuideLeavesTheBoardToThePlayerAndOnlyItsButtonOpensTheScreen) {
+    StoreBoard({{2, Building(10001, true, ChestType::normal)}, {3, Building(10001, true, ChestType::normal)}});
+    StartGame();
+    ASSERT_NE(G(), nullptr);
+    G()->automatic = false;
+    ASSERT_TRUE(G()->ShowFeatureGuide(FeatureGuideManager::TASK_INDEX));
+    Seconds(0.5f);
+    // The bubble sits below the task button, over the first row of tanks.
+    const eng::Rect bubble = Find("/TutorialCanvas/Guide/Bubble")->ScreenRect();
+    const eng::Rect slot = Find(SlotPath(3))->ScreenRect();
+    ASSERT_LT(bubble.y, slot.y + slot.h);
+    Drag(SlotPath(3), SlotPath(2));
+    EXPECT_FALSE(G()->showing());
+    EXPECT_EQ(HouseAt(3), nullptr) << "the two fish merged";
+    ASSERT_NE(HouseAt(2), nullptr);
+    EXPECT_EQ(HouseAt(2)->id(), 10002);
+    EXPECT_FALSE(Find("/DialogCanvas/TaskUI") && Find("/DialogCanvas/TaskUI")->activeSelf());
+
+    if (DiscoverUI::instance && DiscoverUI::instance->IsShown()) DiscoverUI::instance->Hide();
+    Frames(2);
+    ASSERT_TRUE(G()->ShowFeatureGuide(FeatureGuideManager::TASK_INDEX));
+    Seconds(0.5f);
+    Tap("/Canvas/RightBar/Task");  // its place at home: the lifted button is drawn there
+    EXPECT_FALSE(G()->showing());
+    ASSERT_NE(Find("/DialogCanvas/TaskUI"), nullptr);
+    EXPECT_TRUE(Find("/DialogCanvas/TaskUI")->activeSelf());
+}
+
 TEST_F(FeatureGuideSceneTest, NoGuideDuringTheTutorialAndEachAutomaticGuideOnce) {
     PersistenDataHelper::DeleteKey("TutorialNewIndex");  // a fresh install: the tutorial runs
     StartGame();
@@ -461,10 +492,17 @@ TEST_F(FeatureGuideSceneTest, NoGuideDuringTheTutorialAndEachAutomaticGuideOnce)
 
 // ---------------------------------------------------------------------------------- check-in reminder
 
-TEST_F(FeatureGuideSceneTest, TheCheckInReminderShowsOnceADay) {
+TEST_F(FeatureGuideSceneTest, TheCheckInReminderShowsOnceADayAndOnlyWithAPageToOpen) {
     StartGame();
     DailyCheckGuide* g = DailyCheckGuide::instance;
     ASSERT_NE(g, nullptr);
+    // No check-in page in this build: no reminder, whatever the day.
+    PersistenDataHelper::DeleteKey("DAILY_CHECK_DATE");
+    EventManager::Instance().DispatchEvent(EventDefine::DailyCheckPopShow);
+    EXPECT_FALSE(g->IsShown());
+    EXPECT_FALSE(PersistenDataHelper::HasKey("DAILY_CHECK_DATE"));
+
+    Settings::Set(SettingsKey::PhoneH5, "https://pages.finmerry.example/phone");
     struct Case {
         const char* stored;  // null: nothing stored
         bool shows;
@@ -474,24 +512,28 @@ TEST_F(FeatureGuideSceneTest, TheCheckInReminderShowsOnceADay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "nothing");
         g->OnClose();
+        DailyCheckGuide::ResetRun();
         if (c.stored) PersistenDataHelper::SetString("DAILY_CHECK_DATE", c.stored);
         else PersistenDataHelper::DeleteKey("DAILY_CHECK_DATE");
         EventManager::Instance().DispatchEvent(EventDefine::DailyCheckPopShow);
         EXPECT_EQ(g->IsShown(), c.shows);
         EXPECT_EQ(PersistenDataHelper::Store().GetString("DAILY_CHECK_DATE"), c.shows ? today : std::string(c.stored));
     }
-    // The check-in button closes the panel even when the page cannot open (no page address)...
-    g->Show(today);
-    Tap("/DialogCanvas/DailyCheckGuide/Panel/GoBtn");
+    // Once in a run, even when the stored day is lost meanwhile.
+    DailyCheckGuide::ResetRun();
+    PersistenDataHelper::DeleteKey("DAILY_CHECK_DATE");
+    EventManager::Instance().DispatchEvent(EventDefine::DailyCheckPopShow);
+    ASSERT_TRUE(g->IsShown());
+    g->OnClose();
+    PersistenDataHelper::DeleteKey("DAILY_CHECK_DATE");
+    EventManager::Instance().DispatchEvent(EventDefine::DailyCheckPopShow);
     EXPECT_FALSE(g->IsShown());
-    ASSERT_NE(WebViewController::controller, nullptr);
-    EXPECT_EQ(WebViewController::controller->OpenCount(), 0u);
-    // ... and opens the phone page for the check-in when it can.
-    Settings::Set(SettingsKey::PhoneH5, "https://pages.finmerry.example/phone");
+    // The check-in button opens the phone page for the check-in and closes the reminder.
     g->Show(today);
     Tap("/DialogCanvas/DailyCheckGuide/Panel/GoBtn");
     Settings::ResetToDefaults();
     EXPECT_FALSE(g->IsShown());
+    ASSERT_NE(WebViewController::controller, nullptr);
     ASSERT_EQ(WebViewController::controller->OpenCount(), 1u);
     EXPECT_EQ(WebViewController::controller->source, "check");
     EXPECT_NE(WebViewController::controller->Views().back()->url.find("source=check"), std::string::npos);
@@ -499,12 +541,14 @@ TEST_F(FeatureGuideSceneTest, TheCheckInReminderShowsOnceADay) {
 
 TEST_F(TutorialSceneTest, TheCheckInReminderWaitsWhileTheTutorialRuns) {
     PersistenDataHelper::DeleteKey("DAILY_CHECK_DATE");
+    Settings::Set(SettingsKey::PhoneH5, "https://pages.finmerry.example/phone");
     StartGame();
     Seconds(3);  // the offline check has asked for the reminder by now
     ASSERT_TRUE(M()->isInTutorial);
     EventManager::Instance().DispatchEvent(EventDefine::DailyCheckPopShow);
     EXPECT_FALSE(DailyCheckGuide::instance->IsShown());
     EXPECT_FALSE(PersistenDataHelper::HasKey("DAILY_CHECK_DATE"));  // still due once the tutorial is over
+    Settings::ResetToDefaults();
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "game/services/web/PhoneUtils.h"
 #include "game/services/web/WebPanels.h"
 #include "game/services/web/WebViewController.h"
+#include "game/services/Settings.h"
+
+bool WebFeature::HasPhonePage() { return !Settings::Get(SettingsKey::PhoneH5).empty(); }
 
 bool WebFeature::OpenPhonePage(const std::string& source) {
     WebViewController* c = WebViewController::controller;

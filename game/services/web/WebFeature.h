@@ -15,6 +15,8 @@ public:
     static void Register();
     static void AttachToMainScene(eng::Node* canvas);
     // Opens the phone-lottery page for a source; false when nothing opened.
+    // Whether the deployment names a phone page (phone_h5).
+    static bool HasPhonePage();
     static bool OpenPhonePage(const std::string& source);
 };
 
