@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
@@ -98,8 +99,16 @@ void OfflineEarning::StartCheck(bool isChangeCity) {
     StartRoutine(GetOfflineEarning(isChangeCity));
 }
 
+// What a returning player meets comes one thing at a time: nothing over the launch screen or the launch
+// ad; the offer first, the check-in reminder after it.
+bool OfflineEarning::LaunchInTheWay() const {
+    if (eng::Node* launch = engine().Find("/Canvas/LaunchPage/Panel"); launch && launch->activeInHierarchy()) return true;
+    return VelaAdManager::Instance != nullptr && VelaAdManager::Instance->launchInterstitialShowing;
+}
+
 eng::Routine OfflineEarning::GetOfflineEarning(bool isChangeCity) {
     co_await eng::WaitSeconds(1);
+    while (LaunchInTheWay()) co_await eng::WaitSeconds(kLaunchPollSeconds);
     checking_ = false;
     const std::string city = CityManager::Instance().currentCityName();
     const int64_t now = eng::WallClock::NowMs();

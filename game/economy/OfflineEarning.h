@@ -24,6 +24,7 @@ public:
     static constexpr const char* LAST_STOP_TIME = "LAST_STOP_TIME";
     static constexpr int64_t kMinAwaySeconds = 600;
     static constexpr int64_t kMaxPaidSeconds = 1200;
+    static constexpr float kLaunchPollSeconds = 0.1f;
     static constexpr const char* kTemplate = "OfflineEarning";
 
     std::string lastState = "close";
@@ -41,6 +42,9 @@ public:
     void OnApplicationQuit() override;
 
     eng::Routine GetOfflineEarning(bool isChangeCity);
+    // The launch screen or the launch ad is still up: the offer waits for it.
+    bool LaunchInTheWay() const;
+
     void StartCheck(bool isChangeCity);
     // Collect the offered coins (once per popup).
     void Hide();

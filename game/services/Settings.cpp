@@ -141,6 +141,7 @@ const KeyInfo kKeys[] = {
     {SettingsKey::TestAdEventDelayMs, "0", false, IsDigits},
     {SettingsKey::TestAdRewardAfterClose, "false", false, IsBool},
     {SettingsKey::TestAdCountdownSeconds, "5", false, IsDigits},
+    {SettingsKey::TestAdInterstitial, "false", false, IsBool},
 };
 
 const KeyInfo* Find(std::string_view key) {

@@ -43,6 +43,8 @@ inline constexpr const char* TestAdLoadMs = "test_ad_load_ms";
 inline constexpr const char* TestAdEventDelayMs = "test_ad_event_delay_ms";
 inline constexpr const char* TestAdRewardAfterClose = "test_ad_reward_after_close";
 inline constexpr const char* TestAdCountdownSeconds = "test_ad_countdown_seconds";
+// The forced full-screen ads (at launch, between plays): off on the desktop unless a deployment asks.
+inline constexpr const char* TestAdInterstitial = "test_ad_interstitial";
 }  // namespace SettingsKey
 
 class Settings {

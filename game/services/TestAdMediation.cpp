@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kTag = "TestAd";
 
 bool Available() { return Settings::GetBool(SettingsKey::TestAdAvailable); }
+bool InterstitialsOn() { return Settings::GetBool(SettingsKey::TestAdInterstitial); }
 double DelaySeconds() { return static_cast<double>(Settings::GetInt(SettingsKey::TestAdEventDelayMs)) / 1000.0; }
 float LoadSeconds() { return static_cast<float>(Settings::GetInt(SettingsKey::TestAdLoadMs)) / 1000.0f; }
 }  // namespace
@@ -37,6 +38,13 @@ void TestAdMediation::Queue(std::function<void(IAdMediationListener&)> fire) {
 }
 
 void TestAdMediation::Load(const std::string& unit, bool rewarded) {
+    // Without interstitials a forced ad is never loaded, so it is never ready and never shows; asking
+    // again is not a failure to report (nor to retry).
+    if (!rewarded && !InterstitialsOn()) {
+        if (!interstitialOffLogged_) Nexo::LogUtil::LogInfo(kTag, "interstitials are off (test_ad_interstitial)");
+        interstitialOffLogged_ = true;
+        return;
+    }
     if (!initialized_ || !Available()) {
         Queue([unit, rewarded](IAdMediationListener& l) {
             rewarded ? l.OnRewardedAdLoadFailed(unit, kUnavailable) : l.OnInterstitialLoadFailed(unit, kUnavailable);
@@ -180,6 +188,7 @@ bool TestAdMediation::RunCommand(std::string_view line) {
     if (word == "fail_load") return flag(SettingsKey::TestAdFailLoad);
     if (word == "fail_show") return flag(SettingsKey::TestAdFailShow);
     if (word == "reward_after_close") return flag(SettingsKey::TestAdRewardAfterClose);
+    if (word == "interstitial") return flag(SettingsKey::TestAdInterstitial);
     if (word == "delay") return Settings::Set(SettingsKey::TestAdEventDelayMs, arg);
     if (word == "countdown") return Settings::Set(SettingsKey::TestAdCountdownSeconds, arg);
     if (word == "close") {

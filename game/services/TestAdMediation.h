@@ -97,4 +97,5 @@ private:
     double now_ = 0.0;
     size_t sdkKeyLength_ = 0;
     bool initialized_ = false;
+    bool interstitialOffLogged_ = false;
 };

@@ -23,14 +23,14 @@ bool IsWhole(const std::string& s) {
 
 bool Check(const std::vector<std::string>& a, std::string& error) {
     const std::string usage =
-        "ad needs available|fail_load|fail_show|reward_after_close on|off, delay <ms>, countdown <seconds>, "
+        "ad needs available|fail_load|fail_show|reward_after_close|interstitial on|off, delay <ms>, countdown <seconds>, "
         "close, click or finish";
     if (a.empty()) {
         error = usage;
         return false;
     }
     const std::string& w = a[0];
-    if (w == "available" || w == "fail_load" || w == "fail_show" || w == "reward_after_close") {
+    if (w == "available" || w == "fail_load" || w == "fail_show" || w == "reward_after_close" || w == "interstitial") {
         if (a.size() == 2 && (a[1] == "on" || a[1] == "off")) return true;
     } else if (w == "delay" || w == "countdown") {
         if (a.size() == 2 && IsWhole(a[1])) return true;

@@ -9,7 +9,10 @@
 #include "game/core/TimeUtils.h"
 #include "game/economy/AutoMerge.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/EconomyStore.h"
 #include "game/economy/OfflineEarning.h"
+#include "game/goals/DailyCheckGuide.h"
+#include "game/services/Settings.h"
 #include "tests/scene/EconomySceneFixture.h"
 
 namespace {
@@ -125,6 +128,26 @@ TEST_F(OfflineSceneTest, AnHourAwayPaysTwentyMinutesOnceAndMovesTheStopTime) {
     EXPECT_EQ(CurrencyManager::instance->coins - coins, offer);
     EXPECT_EQ(StopTime(), TimeUtils::ToStoredText(eng::WallClock::NowMs()));
     EventManager::Instance().RemoveEventListener(EventDefine::ReOpenGame, &spy, &Spy::On);
+}
+
+// A returning player meets one thing at a time: nothing over the launch screen, the offline earnings
+// first, the check-in reminder once they are collected, and that reminder only once in the start.
+TEST_F(OfflineSceneTest, AReturningPlayerMeetsTheEarningsThenTheReminderOneAtATime) {
+    Settings::Set(SettingsKey::PhoneH5, "https://pages.finmerry.example/phone");
+    PersistenDataHelper::DeleteKey("DAILY_CHECK_DATE");
+    EconomyStore::WriteDateTime("LAST_STOP_TIMEShanghai", eng::WallClock::NowMs() - 3600 * 1000LL);
+    StartGame();  // runs until the launch screen has gone: the checks had their second under it
+    EXPECT_FALSE(DailyCheckGuide::instance->IsShown());
+    Seconds(1.5f);
+    ASSERT_TRUE(OfflineEarning::instance->IsShowing());
+    EXPECT_FALSE(DailyCheckGuide::instance->IsShown());
+    Tap("/DialogCanvas/OfflineEarning/Panel/CollectBtn");
+    EXPECT_FALSE(OfflineEarning::instance->IsShowing());
+    EXPECT_TRUE(DailyCheckGuide::instance->IsShown());
+    DailyCheckGuide::instance->OnClose();
+    PauseFor(60);  // a short absence asks for the reminder again: it has been seen
+    EXPECT_FALSE(DailyCheckGuide::instance->IsShown());
+    Settings::ResetToDefaults();
 }
 
 TEST_F(OfflineSceneTest, ShortOrBackwardsAbsencesBringNoPopup) {

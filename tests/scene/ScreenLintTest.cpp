@@ -243,6 +243,7 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/goals/TutorialNewManager.cpp", "/TutorialCanvas/TouchTip"},
     {"game/goals/TutorialFeature.cpp", "/"},
     {"game/goals/FeatureGuideManager.cpp", "/"},
+    {"game/economy/OfflineEarning.cpp", "/"},
     {"game/goals/DailyCheckGuide.cpp", "/DialogCanvas/DailyCheckGuide"},
 };
 // Lookups below whatever node the widget is put on; its own tests place it.

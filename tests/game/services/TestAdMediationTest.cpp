@@ -68,7 +68,7 @@ protected:
 
 TEST_F(TestAdTest, CountdownEarnsTheRewardAndCloseEndsTheVideo) {
     Make();
-    Frames(5);  // initialised, both units and the launch interstitial loaded
+    Frames(5);  // initialised and both reward units loaded
     ASSERT_TRUE(ad->IsRewardedAdReady(Settings::Get(SettingsKey::AdUnitReward1)));
     Show();
     Frames(1);
@@ -87,6 +87,24 @@ TEST_F(TestAdTest, CountdownEarnsTheRewardAndCloseEndsTheVideo) {
     EXPECT_EQ(events, (std::vector<std::string>{"shown", "reward 1", "close"}));
     EXPECT_EQ(view.log.back(), "close");
     EXPECT_FALSE(manager->isShowingReward);
+}
+
+// The forced full-screen ad stays away on the desktop unless the settings turn it on; reward videos stay.
+TEST_F(TestAdTest, InterstitialsStayOffUnlessTheSettingsTurnThemOn) {
+    Make();
+    Frames(5);
+    const std::string launch = Settings::Get(SettingsKey::AdUnitInterstitialLaunch);
+    EXPECT_FALSE(ad->IsInterstitialReady(launch));
+    EXPECT_TRUE(ad->IsRewardedAdReady(Settings::Get(SettingsKey::AdUnitReward1)));
+    manager->showLaunchInterstitialAds();
+    Frames(3);
+    EXPECT_FALSE(manager->launchInterstitialShowing);
+    EXPECT_TRUE(view.log.empty());
+
+    ASSERT_TRUE(ad->RunCommand("ad interstitial on"));
+    ad->LoadInterstitial(launch);
+    Frames(3);
+    EXPECT_TRUE(ad->IsInterstitialReady(launch));
 }
 
 TEST_F(TestAdTest, LateAndOutOfOrderRewardStillPaysOnce) {
