@@ -53,6 +53,10 @@ void BM_SpritesFromCache(benchmark::State& state) {
     LoadAll(paths, state);  // fills the cache
     for (auto _ : state) LoadAll(paths, state);
     state.counters["pictures"] = double(paths.size());
+    std::uintmax_t onDisk = 0;
+    for (auto& e : std::filesystem::directory_iterator(BenchCacheDir()))
+        if (e.is_regular_file()) onDisk += e.file_size();
+    state.counters["cache_MB_on_disk"] = double(onDisk) / 1e6;
 }
 BENCHMARK(BM_SpritesFromCache)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <lz4.h>
 
 #include <atomic>
 #include <chrono>
@@ -27,8 +28,10 @@ namespace {
 
 constexpr const char* kTag = "SpriteCache";
 constexpr char kMagic[4] = {'F', 'M', 'P', 'X'};
-constexpr uint32_t kFormat = 1;
-constexpr size_t kHeader = 4 + 4 + 8 + 4 + 4;
+// 2: the pixels LZ4-compressed (flat art shrinks about tenfold and decompresses faster than the disk reads
+// it raw). Files of format 1 (raw pixels, ".px") are removed by the worker.
+constexpr uint32_t kFormat = 2;
+constexpr size_t kHeader = 4 + 4 + 8 + 4 + 4 + 4;
 constexpr int kMaxSide = 8192;
 
 struct Job {
@@ -73,7 +76,7 @@ std::string DirLocked(State& s) {
 
 std::string FileFor(const std::string& dir, uint64_t key) {
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(key));
+    std::snprintf(name, sizeof name, "%016llx.pz", static_cast<unsigned long long>(key));
     return dir + "/" + name;
 }
 
@@ -127,7 +130,20 @@ std::shared_ptr<Image> Produce(Job& job) {
     return img;
 }
 
+// The raw pictures of format 1 are never read again: they go, once per process, off the frame thread.
+void RemoveFormat1Files() {
+    const std::string dir = SpriteCache::Dir();
+    if (dir.empty()) return;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".px") continue;
+        std::error_code gone;
+        std::filesystem::remove(it->path(), gone);
+    }
+}
+
 void WorkerLoop() {
+    RemoveFormat1Files();
     State& s = S();
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
@@ -202,23 +218,29 @@ std::optional<Size> Peek(uint64_t key) {
 std::shared_ptr<Image> Read(uint64_t key) {
     const std::string dir = Dir();
     if (dir.empty()) return nullptr;
-    // Straight into the picture's own buffer: these files are megabytes, read at start-up.
     std::FILE* f = std::fopen(FileFor(dir, key).c_str(), "rb");
     if (f == nullptr) return nullptr;
     std::shared_ptr<Image> img;
     unsigned char head[kHeader];
     if (std::fread(head, 1, kHeader, f) == kHeader && std::memcmp(head, kMagic, 4) == 0 && Get(head + 4, 4) == kFormat &&
         Get(head + 8, 8) == key) {
-        const uint64_t w = Get(head + 16, 4), h = Get(head + 20, 4);
-        if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) {
-            auto candidate = std::make_shared<Image>();
-            candidate->width = int(w);
-            candidate->height = int(h);
-            candidate->rgba.resize(size_t(w * h * 4));
+        const uint64_t w = Get(head + 16, 4), h = Get(head + 20, 4), packed = Get(head + 24, 4);
+        const uint64_t raw = w * h * 4;
+        if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && packed > 0 &&
+            packed <= uint64_t(LZ4_compressBound(int(raw)))) {
+            // Straight into a buffer of the file's size, then into the picture's own pixels: both at once
+            // are the most a read holds.
+            std::string bytes(size_t(packed), '\0');
             unsigned char extra;
-            if (std::fread(candidate->rgba.data(), 1, candidate->rgba.size(), f) == candidate->rgba.size() &&
-                std::fread(&extra, 1, 1, f) == 0)
-                img = std::move(candidate);
+            if (std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fread(&extra, 1, 1, f) == 0) {
+                auto candidate = std::make_shared<Image>();
+                candidate->width = int(w);
+                candidate->height = int(h);
+                candidate->rgba.resize(size_t(raw));
+                const int got = LZ4_decompress_safe(bytes.data(), reinterpret_cast<char*>(candidate->rgba.data()),
+                                                    int(packed), int(raw));
+                if (got == int(raw)) img = std::move(candidate);
+            }
         }
     }
     std::fclose(f);
@@ -235,7 +257,13 @@ bool Write(uint64_t key, const Image& image) {
     Put64(bytes, key);
     Put32(bytes, uint32_t(image.width));
     Put32(bytes, uint32_t(image.height));
-    bytes.append(reinterpret_cast<const char*>(image.rgba.data()), image.rgba.size());
+    const int raw = int(image.rgba.size());
+    bytes.resize(kHeader + size_t(LZ4_compressBound(raw)));
+    const int packed = LZ4_compress_default(reinterpret_cast<const char*>(image.rgba.data()), bytes.data() + kHeader, raw,
+                                            LZ4_compressBound(raw));
+    if (packed <= 0) return false;
+    bytes.resize(kHeader + size_t(packed));
+    for (int i = 0; i < 4; ++i) bytes[kHeader - 4 + size_t(i)] = static_cast<char>((uint32_t(packed) >> (8 * i)) & 0xff);
     const std::string file = FileFor(dir, key);
     const std::string tmp = file + ".tmp" + std::to_string(getpid()) + "-" +
                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));

@@ -1,7 +1,8 @@
 #pragma once
 // Rasterised SVG pictures, kept on disk so that a picture is rasterised once per content and size, not at
 // every start. A cache file holds the RGBA pixels of one picture under the hash of its SVG text and scale:
-//     <cache dir>/sprites/<key>.px   "FMPX", format, key, width, height, then width * height * 4 bytes.
+//     <cache dir>/sprites/<key>.pz   "FMPX", format 2, key, width, height, packed size, then the
+//                                    width * height * 4 bytes of RGBA compressed as one LZ4 block.
 // Files are written to a temporary name and renamed, so a crash never leaves a torn picture; a file that
 // does not match its header is ignored and written again.
 //

@@ -108,7 +108,15 @@ TEST_F(ResourcesTest, PictureCacheKeepsRasterisedSvgsAndSurvivesDamage) {
     std::vector<std::filesystem::path> files;
     for (auto& e : std::filesystem::directory_iterator(cache)) files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);  // no temporary left beside it
-    for (const char* damage : {"short", "FMPX and then the wrong size entirely"}) {
+    std::string whole;
+    {
+        std::ifstream in(files[0], std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string cutShort = whole.substr(0, whole.size() - 3);
+    std::string badBlock = whole;
+    for (size_t i = 28; i < badBlock.size(); ++i) badBlock[i] = '\xff';  // the header holds, the pixels do not unpack
+    for (const std::string& damage : {std::string("short"), std::string("FMPX and then the wrong size entirely"), cutShort, badBlock}) {
         std::ofstream(files[0], std::ios::binary | std::ios::trunc) << damage;
         Resources::ClearCache();
         const Image* again = Resources::LoadSprite("Sprites/box")->Pixels();
