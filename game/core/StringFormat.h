@@ -52,3 +52,7 @@ std::string StringFormat(std::string_view format, const Args&... args) {
 std::string FloatToText(float value);
 // The shortest text that reads back as exactly the same double.
 std::string DoubleToText(double value);
+
+// `text` when it is at most maxBytes long; else its first bytes (never half a UTF-8 character) and
+// "… (N bytes)", so a log line stays short whatever it quotes.
+std::string CutText(std::string_view text, size_t maxBytes);

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/prefs/SqlitePages.h"
+#include "game/core/StringFormat.h"
 
 namespace {
 constexpr const char* kTag = "UsageStore";
@@ -20,6 +21,22 @@ nlohmann::ordered_json ParseOrText(const std::string& text) {
     auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (parsed.is_discarded()) return nlohmann::ordered_json(text);
     return parsed;
+}
+
+// Long texts cut to the store's bound, then compact JSON.
+void CutLongTexts(nlohmann::ordered_json& j) {
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        if (text.size() > UsageEventStore::kMaxValueBytes) j = CutText(text, UsageEventStore::kMaxValueBytes);
+    } else if (j.is_structured()) {
+        for (auto& item : j) CutLongTexts(item);
+    }
+}
+
+std::string Bounded(const nlohmann::ordered_json& value) {
+    nlohmann::ordered_json copy = value;
+    CutLongTexts(copy);
+    return copy.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::string NewHexId() {
@@ -130,6 +147,7 @@ int64_t UsageEventStore::Prune(int64_t nowMs) {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         if (db_ == nullptr || readOnly_) return 0;
         lastPruneMs_ = nowMs;
+        FlushLocked();  // the records still waiting count too
     }
     int64_t dropped = DeleteBatches(
         "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE time_ms < ?1 ORDER BY id LIMIT ?2)",
@@ -146,6 +164,26 @@ int64_t UsageEventStore::Prune(int64_t nowMs) {
     // Ids only grow, so the newest kKeepRows rows are the ones above max - kKeepRows.
     dropped += DeleteBatches("DELETE FROM events WHERE id IN (SELECT id FROM events WHERE id <= ?1 ORDER BY id LIMIT ?2)",
                              maxId - kKeepRows);
+    // The newest rows that fit in kKeepBytes stay: everything up to the newest row beyond them goes.
+    int64_t overBytes = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        sqlite3_stmt* stmt = nullptr;
+        if (db_ != nullptr &&
+            sqlite3_prepare_v2(db_,
+                               "SELECT COALESCE(MAX(id), 0) FROM (SELECT id, SUM(length(path) + length(params) +"
+                               " length(detail)) OVER (ORDER BY id DESC) AS newer FROM events) WHERE newer > ?1",
+                               -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int64(stmt, 1, kKeepBytes);
+            if (sqlite3_step(stmt) == SQLITE_ROW) overBytes = sqlite3_column_int64(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+        bytesSincePrune_ = 0;
+    }
+    if (overBytes > 0) {
+        dropped += DeleteBatches(
+            "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE id <= ?1 ORDER BY id LIMIT ?2)", overBytes);
+    }
     if (dropped > 0) {
         // The freed pages are reused by the next records; the log goes back to the disk now. (Giving the
         // pages back too is MakeRoom's job, for a full disk: it costs as much as the deletes.)
@@ -218,8 +256,14 @@ bool UsageEventStore::Append(const std::string& op, const std::string& path, con
                              const nlohmann::ordered_json& detail, int64_t timeMs) {
     // The game's thread never waits here for the file: the pruner may hold it for a while.
     if (!accepting_) return false;
-    Waiting row{timeMs, op, path, params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-                detail.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
+    Waiting row{timeMs, op, CutText(path, kMaxValueBytes), Bounded(params), Bounded(detail)};
+    const size_t bytes = row.path.size() + row.params.size() + row.detail.size();
+    if (bytes > kMaxRecordBytes) {
+        eng::Log::Warn(kTag, "usage record " + CutText(row.path, 64) + " is " + std::to_string(bytes) +
+                                 " bytes with its texts cut, over " + std::to_string(kMaxRecordBytes) + ": dropped");
+        return false;
+    }
+    bytesSincePrune_ += static_cast<int64_t>(bytes);
     size_t waiting = 0;
     {
         std::lock_guard<std::mutex> lock(waitingMutex_);
@@ -227,7 +271,7 @@ bool UsageEventStore::Append(const std::string& op, const std::string& path, con
         waiting = waiting_.size();
     }
     // Once an hour the old rows go, off the caller's thread.
-    const bool prune = timeMs - lastPruneMs_ >= kPruneIntervalMs;
+    const bool prune = timeMs - lastPruneMs_ >= kPruneIntervalMs || bytesSincePrune_ >= kKeepBytes / 4;
     if (waiting >= kMaxWaiting || prune) {
         std::unique_lock<std::recursive_mutex> lock(mutex_, std::try_to_lock);
         if (lock.owns_lock()) {

@@ -3,7 +3,7 @@
 // call that reached the in-house usage sink, holding its operation, path, parameters as recorded (JSON) and a
 // wall-clock time stamp. It also keeps the device id made on the first run. Every statement is prepared with
 // bound parameters. A store that cannot be opened logs once and drops records; it never stops the game.
-// It is bounded (the last 30 days, at most 50,000 rows) and its write-ahead log is held to 1 MiB, so it
+// It is bounded (the last 30 days, at most 50,000 rows and 8 MiB of record text, each record cut to size) and its write-ahead log is held to 1 MiB, so it
 // never takes the space the player's saves need; on a full disk it gives way first (MakeRoom).
 // Appends wait in memory and go to the file together, one transaction per Flush (the game flushes with its
 // autosave, every few seconds): a record per transaction would write a page of the file for every record.
@@ -70,6 +70,13 @@ public:
     // the rows dropped. Opening the store and then an append once an hour start a pruning thread.
     static constexpr int64_t kKeepDays = 30;
     static constexpr int64_t kKeepRows = 50000;
+    // ... and at most kKeepBytes of record text (a page may send large records); an append that brings
+    // a quarter of that since the last prune starts one early.
+    static constexpr int64_t kKeepBytes = 8 * 1024 * 1024;
+    // Each text in a record is cut to kMaxValueBytes; a record still over kMaxRecordBytes is dropped
+    // with a log line.
+    static constexpr size_t kMaxValueBytes = 1024;
+    static constexpr size_t kMaxRecordBytes = 16 * 1024;
     static constexpr int64_t kPruneIntervalMs = 3600 * 1000;
     int64_t Prune(int64_t nowMs);
     // When the disk is full: drops the older half of the rows and shrinks the files, so the player's
@@ -97,6 +104,7 @@ private:
     bool readOnly_ = false;
     bool appendFailing_ = false;
     std::atomic<int64_t> lastPruneMs_{0};
+    std::atomic<int64_t> bytesSincePrune_{0};
     std::atomic<bool> accepting_{false};
     std::mutex waitingMutex_;  // only around waiting_: an append never waits for the file
     std::vector<Waiting> waiting_;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "game/core/StringFormat.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Feedback.h"
 #include "engine/scene/Engine.h"
@@ -282,7 +283,8 @@ void WebViewController::HandleMessage(OpenView& v, const eng::WebMessage& m) {
         if (!values) return (void)Drop(m, "\"dic\" is not a map of texts");
         nlohmann::ordered_json record = nlohmann::ordered_json::object();
         for (const auto& [k, val] : *values) record[k] = val;
-        eng::Log::Info(kTag, "event_record " + path + " " + record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        eng::Log::Info(kTag, "event_record " + path + " " +
+                                 CutText(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), 512));
         NEXO::Instance().Usage().record(path, record);
     } else if (name == "getUserInfo") {
         const std::string cb = Arg(m, "callbackId", ok);

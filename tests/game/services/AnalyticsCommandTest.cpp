@@ -177,6 +177,41 @@ TEST(UsageEventStoreTest, PruningKeepsTheRecentRowsOnly) {
     eng::WallClock::UseSystemClock();
 }
 
+// A page may send records of any size: each text is cut, a record still too large is dropped, and the
+// store keeps only the newest records that fit in its bytes.
+TEST(UsageEventStoreTest, RecordsAreCutToSizeAndTheStoreHeldToItsBytes) {
+    const std::string path = FreshTestDir("bytes") + "/events.sqlite3";
+    const int64_t now = 1800000000000LL;
+    UsageEventStore store;
+    ASSERT_TRUE(store.Open(path));
+    ASSERT_TRUE(store.Append("record", "big", {{"dic", std::string(64 * 1024, 'x')}}, {}, now));
+    const std::string kept = store.Query({}).at(0).params["dic"];
+    EXPECT_LT(kept.size(), UsageEventStore::kMaxValueBytes + 32);
+    EXPECT_NE(kept.find("(65536 bytes)"), std::string::npos) << kept.substr(kept.size() - 40);
+
+    nlohmann::ordered_json wide = nlohmann::ordered_json::object();
+    for (int k = 0; k < 40; ++k) wide["k" + std::to_string(k)] = std::string(1000, 'y');
+    EXPECT_FALSE(store.Append("record", "wide", wide, {}, now));
+
+    nlohmann::ordered_json page = nlohmann::ordered_json::object();
+    for (int k = 0; k < 15; ++k) page["k" + std::to_string(k)] = std::string(1000, 'z');
+    const int total = 800;  // about 12 MB of records
+    for (int i = 0; i < total; ++i) {
+        page["n"] = i;
+        ASSERT_TRUE(store.Append("record", "page", page, {}, now + i));
+    }
+    store.Prune(now + total);
+    int64_t bytes = 0;
+    int newest = -1;
+    for (const UsageEventRow& row : store.Query({})) {
+        bytes += static_cast<int64_t>(row.path.size() + row.params.dump().size() + row.detail.dump().size());
+        if (row.path == "page") newest = row.params["n"];
+    }
+    EXPECT_LE(bytes, UsageEventStore::kKeepBytes);
+    EXPECT_GT(bytes, UsageEventStore::kKeepBytes / 2);
+    EXPECT_EQ(newest, total - 1);
+}
+
 // Records wait in memory until a flush writes them together; a crash keeps what was flushed. The
 // store's own reads see the waiting ones.
 TEST(UsageEventStoreTest, RecordsReachTheFileAtAFlush) {

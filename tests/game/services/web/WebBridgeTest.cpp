@@ -189,6 +189,14 @@ TEST_F(WebBridgeTest, PrizesCashRecordsToastAndClose) {
     ASSERT_EQ(rec.calls.size(), 1u);
     EXPECT_EQ(rec.calls[0].path, "Marivane_H5_Show");
     EXPECT_EQ(rec.calls[0].params.dump(), R"({"from":"wheel"})");
+    {
+        // A page's record of any size is logged in one short line.
+        LogLines log;
+        const std::string big = nlohmann::json({{"from", std::string(48 * 1024, 'w')}}).dump();
+        Send(v, Message("event_record", {{"path", "Marivane_H5_Show"}, {"dic", big}}));
+        ASSERT_EQ(rec.calls.size(), 2u);
+        for (const std::string& line : log.lines) EXPECT_LT(line.size(), 1024u) << line.substr(0, 80);
+    }
     v->Feed(Message("close", nlohmann::json::object()));
     engine->Step(1.0f / 60);  // the view is gone after this frame
     EXPECT_EQ(host->OpenCount(), 0u);
