@@ -28,11 +28,14 @@ fail() { echo "web: failed; the build's output is in $log" >&2; tail -20 "$log" 
 
 # The desktop packages (the native build bakes the pictures) and the browser build's own.
 bash tools/setup.sh >>"$log" 2>&1 || fail
-WEB_PACKAGES=(emscripten nodejs node-acorn python3)
+# chromium runs the browser test; node and npm come from Debian unless the machine has its own.
+WEB_PACKAGES=(emscripten node-acorn python3 chromium)
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -47,9 +50,14 @@ step "baking the pictures with the desktop build"
 cmake -S . -B build -G Ninja -DFINMERRY_WERROR=ON >>"$log" 2>&1 || fail
 cmake --build build --target fm_sprite_bake --parallel "$jobs" >>"$log" 2>&1 || fail
 stage="$root/build-web/stage"
-rm -rf "$stage"
+# Baked again only when a picture or the baker changed.
+if [ ! -f "$stage/sprites.stamp" ] || [ -n "$(find assets build/tools/fm_sprite_bake -newer "$stage/sprites.stamp" -name '*.svg' -o -newer "$stage/sprites.stamp" -name fm_sprite_bake | head -1)" ]; then
+  rm -rf "$stage/sprites"
+  build/tools/fm_sprite_bake "$stage/sprites" >>"$log" 2>&1 || fail
+  touch "$stage/sprites.stamp"
+fi
+rm -rf "$stage/fonts"
 mkdir -p "$stage/fonts"
-build/tools/fm_sprite_bake "$stage/sprites" >>"$log" 2>&1 || fail
 
 # The fonts the page starts with (Latin, Cyrillic, Vietnamese).
 for f in DejaVuSans.ttf DejaVuSans-Bold.ttf NotoSans-Regular.ttf NotoSans-Bold.ttf; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the browser build on 127.0.0.1 as a web host would: with the headers that let the game use
 threads (cross-origin isolation) and gzip for what compresses (a file.gz beside a file is sent instead of it
-to a browser that accepts gzip). Usage: serve.py DIR [--port N]"""
+to a browser that accepts gzip). Usage: serve.py DIR [--port N] (0: any free port; the address is printed)"""
 import argparse
 import functools
 import http.server
@@ -49,7 +49,7 @@ def main():
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.dir)
     server = http.server.ThreadingHTTPServer(('127.0.0.1', args.port), handler)
-    print(f'http://127.0.0.1:{args.port}/', flush=True)
+    print(f'http://127.0.0.1:{server.server_address[1]}/', flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -62,10 +62,39 @@
     fmFirstFrame: function () {
       window.fmFirstFrameAt = performance.now();
       document.dispatchEvent(new Event('fm-first-frame'));
+      if (params.get('script')) runScriptFile(params.get('script'));
     },
     fmFailed: function (line) { show(line); },
   };
   window.Module = Module;
+
+  // The headless runner's scripts on the live game, and where a node is, in CSS pixels of the page.
+  window.fmGame = {
+    run: (text) => JSON.parse(Module.ccall('fm_web_run_script', 'string', ['string'], [text])),
+    nodeRect: (path) => {
+      const r = JSON.parse(Module.ccall('fm_web_node_rect', 'string', ['string'], [path]));
+      if (!r) return null;
+      const canvas = Module.canvas, box = canvas.getBoundingClientRect();
+      const sx = box.width / canvas.width, sy = box.height / canvas.height;
+      return { x: box.left + r.x * sx, y: box.top + r.y * sy, w: r.w * sx, h: r.h * sy };
+    },
+    flush: () => Module.ccall('fm_web_flush', 'number', [], []),
+  };
+  // ?script=FILE: a script file served beside the game runs once the first frame is drawn; its result is
+  // window.fmScriptResult ({code, error, output}) and its output goes to the console.
+  function runScriptFile(name) {
+    fetch(name).then((r) => {
+      if (!r.ok) throw new Error('cannot fetch the script ' + name + ': ' + r.status);
+      return r.text();
+    }).then((text) => {
+      const result = window.fmGame.run(text);
+      if (result.output) console.log(result.output);
+      if (result.code !== 0) console.warn('script: ' + result.error);
+      window.fmScriptResult = result;
+    }).catch((err) => {
+      window.fmScriptResult = { code: 2, error: String(err), output: '' };
+    });
+  }
 
   addEventListener('pagehide', () => { if (Module._fm_web_page_leaving) Module._fm_web_page_leaving(); });
 

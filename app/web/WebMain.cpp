@@ -6,10 +6,16 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/Audio.h"
+#include "engine/automation/ScriptExtensions.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/backends/web/WebLoop.h"
 #include "engine/backends/web/WebPrefStore.h"
 #include "engine/backends/web/WebUrlOpener.h"
@@ -20,6 +26,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/SpriteCache.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "game/board/CityManager.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/data/KelpStaticDataManager.h"
 #include "game/main/MainScene.h"
@@ -45,6 +53,49 @@ void ShowFailure(const std::string& line) {
 }
 
 }  // namespace
+
+// The headless runner's script language on the live game: the page runs `?script=FILE` with it, and the
+// browser tests read the game's state through it. Answers a JSON object: the exit code the headless runner
+// would give (0 ran, 1 failed while running, 2 script error), the error and what the script printed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fm_web_run_script(const char* text) {
+    static std::string answer;
+    nlohmann::ordered_json j;
+    if (g_game == nullptr || !g_game->engine) {
+        j = {{"code", 1}, {"error", "the game is not running"}, {"output", ""}};
+        answer = j.dump();
+        return answer.c_str();
+    }
+    eng::Engine& engine = *g_game->engine;
+    std::ostringstream out;
+    eng::ScriptRunner runner(engine);
+    runner.SetOutput(&out);
+    runner.SetPrefsDumper([] {
+        nlohmann::ordered_json p = nlohmann::ordered_json::object();
+        for (const eng::PrefEntry& e : g_game->store->Entries()) std::visit([&](const auto& v) { p[e.key] = v; }, e.value);
+        return p.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    });
+    runner.AddStateProvider([&engine](nlohmann::ordered_json& state) {
+        state["scene"] = engine.mainScene().name;
+        state["language"] = std::string(LanguageSelect::ColumnOf(LanguageSelect::Current()));
+        if (CityManager::HasInstance()) state["currentCity"] = CityManager::Instance().currentCityName();
+        state["saveFailing"] = PersistenDataHelper::SaveFailing();
+    });
+    eng::ScriptExtensions::AttachAll(runner, engine);
+    const eng::ScriptRunner::Result r = runner.Run(text != nullptr ? text : "");
+    j = {{"code", r.code}, {"error", r.error}, {"output", out.str()}};
+    answer = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return answer.c_str();
+}
+
+// Where a node is on the canvas, in canvas pixels, as JSON {"x","y","w","h"}; null when it is not shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fm_web_node_rect(const char* path) {
+    static std::string answer;
+    eng::Node* n = g_game != nullptr && g_game->engine ? g_game->engine->Find(path != nullptr ? path : "") : nullptr;
+    if (n == nullptr || !n->activeInHierarchy()) return "null";
+    const eng::Rect r = n->ScreenRect();
+    answer = nlohmann::json({{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}).dump();
+    return answer.c_str();
+}
 
 // The page's pagehide and the tests: write what the game holds now.
 extern "C" EMSCRIPTEN_KEEPALIVE int fm_web_flush() {

@@ -1,0 +1,165 @@
+// The browser build in Debian's chromium, as a player on a phone meets it: a 390 x 844 screen with touch,
+// the consent page, the first tutorial steps and a merge by touch, then the tab closed and opened again
+// (the board and the coins are back), a second tab (the game says it is open elsewhere), storage the
+// browser refuses (the save notice), and a headless-runner script run in the page (?script=).
+// Usage: node browser_test.mjs SITE_DIR [SHOTS_DIR]. Prints one line per check and "N passed, N failed".
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const site = path.resolve(process.argv[2] || path.join(root, 'build-web/site'));
+const shots = path.resolve(process.argv[3] || path.join(root, 'build-web/test-shots'));
+fs.mkdirSync(shots, { recursive: true });
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The server on a free port of 127.0.0.1.
+const server = spawn('python3', [path.join(root, 'web/serve.py'), site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const base = await new Promise((resolve, reject) => {
+  server.stdout.once('data', (d) => resolve(String(d).trim()));
+  server.once('exit', (code) => reject(new Error('the server stopped with ' + code)));
+});
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'fm-chromium-'));
+const args = ['--user-data-dir=' + profile];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
+const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+
+async function openGame(context, url = base) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log('  page error: ' + e.message));
+  page.on('console', (m) => { if (m.type() === 'error') console.log('  console: ' + m.text()); });
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.goto(url);
+  return page;
+}
+const firstFrame = (page) => page.waitForFunction('window.fmFirstFrameAt !== undefined', { timeout: 60000 });
+const rect = (page, node) => page.evaluate((n) => window.fmGame.nodeRect(n), node);
+async function waitNode(page, node, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const r = await rect(page, node);
+    if (r) return r;
+    if (Date.now() > end) return null;
+    await sleep(100);
+  }
+}
+async function tap(page, node) {
+  const r = await waitNode(page, node);
+  if (!r) return false;
+  await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+  return true;
+}
+async function drag(page, from, to) {
+  const a = await waitNode(page, from), b = await waitNode(page, to);
+  if (!a || !b) return false;
+  const [x0, y0, x1, y1] = [a.x + a.w / 2, a.y + a.h / 2, b.x + b.w / 2, b.y + b.h / 2];
+  await page.touchscreen.touchStart(x0, y0);
+  for (let i = 1; i <= 12; i++) {
+    await page.touchscreen.touchMove(x0 + (x1 - x0) * i / 12, y0 + (y1 - y0) * i / 12);
+    await sleep(16);
+  }
+  await page.touchscreen.touchEnd();
+  return true;
+}
+async function state(page) {
+  const r = await page.evaluate(() => window.fmGame.run('dump state'));
+  return r.code === 0 ? JSON.parse(r.output.trim().split('\n').pop()) : null;
+}
+const shot = (page, name) => page.screenshot({ path: path.join(shots, name) });
+const levels = (s) => ((s.cityRecord && s.cityRecord.buildings) || []).map((b) => b.id).filter((id) => id > 0).sort();
+
+try {
+  const context = browser.defaultBrowserContext();
+
+  // First visit: consent, the welcome tips, the merge the tutorial points at.
+  let page = await openGame(context);
+  await firstFrame(page);
+  await sleep(300);
+  await shot(page, '01-consent.png');
+  const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check('the canvas is drawn at the device pixels', size[0] === 1170 && size[1] === 2532, size.join('x'));
+  check('the consent page shows', await tap(page, '/Canvas/LaunchPage/Panel/Buttons/Accept'));
+  check('the tutorial greets the player after the launch bar', (await waitNode(page, '/TutorialCanvas/Bubble')) !== null);
+  await sleep(500);
+  await shot(page, '02-welcome.png');
+  await tap(page, '/TutorialCanvas/Bubble');
+  await sleep(700);
+  await tap(page, '/TutorialCanvas/Bubble');
+  await sleep(1200);
+  await shot(page, '03-merge-hint.png');
+  const before = await state(page);
+  check('two level-1 fish on the first board', before && levels(before).join() === '10001,10001', before && levels(before).join());
+  check('the merge by touch', await drag(page, '/Canvas/Board/Slot1', '/Canvas/Board/Slot2'));
+  await sleep(1500);
+  const merged = await state(page);
+  check('one level-2 fish after the merge', merged && levels(merged).join() === '10002', merged && levels(merged).join());
+  await shot(page, '04-merged.png');
+
+  // A second tab while the first is open.
+  const second = await openGame(context);
+  await second.waitForFunction('window.fmOpenElsewhere === true', { timeout: 15000 }).catch(() => {});
+  check('a second tab says the game is open elsewhere', await second.evaluate(() => window.fmOpenElsewhere === true));
+  await shot(second, '05-second-tab.png');
+  await second.close();
+
+  // Close the tab (the page is hidden and goes away) and open the game again.
+  const coins = merged.coins;
+  await page.close({ runBeforeUnload: true });
+  await sleep(1000);
+  page = await openGame(context);
+  await firstFrame(page);
+  await sleep(500);
+  const back = await state(page);
+  check('the board is back after the tab was closed', back && levels(back).join() === '10002', back && levels(back).join());
+  check('the coins are back', back && back.coins >= coins, back && `${back.coins} (were ${coins})`);
+  await sleep(7000);
+  await page.evaluate(() => window.fmGame.run('ad close'));
+  await sleep(500);
+  await shot(page, '06-reopened.png');
+
+  // A script of the headless runner, served beside the build and run in the page.
+  fs.writeFileSync(path.join(site, 'browser-test-script.txt'), '# from the browser test\nadvance 1\ndump state\n');
+  const scripted = await openGame(await browser.createBrowserContext(), base + '?script=browser-test-script.txt');
+  await scripted.waitForFunction('window.fmScriptResult !== undefined', { timeout: 60000 }).catch(() => {});
+  const result = await scripted.evaluate(() => window.fmScriptResult || null);
+  check('a ?script= file runs in the page', result && result.code === 0 && result.output.includes('"scene"'),
+        result ? `code ${result.code} ${result.error}` : 'no result');
+  await scripted.close();
+  await page.close();
+
+  // Storage the browser refuses: the game runs and shows that it cannot save.
+  const refusing = await browser.createBrowserContext();
+  const denied = await refusing.newPage();
+  await denied.evaluateOnNewDocument(() => {
+    indexedDB.open = () => { throw new DOMException('storage is disabled', 'SecurityError'); };
+  });
+  await denied.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await denied.goto(base);
+  await firstFrame(denied);
+  await sleep(500);
+  const refused = await state(denied);
+  check('refused storage: the save failure is known', refused && refused.saveFailing === true);
+  await shot(denied, '07-storage-refused.png');
+  await refusing.close();
+} catch (err) {
+  check('the browser test ran to its end', false, err.stack || String(err));
+} finally {
+  await browser.close();
+  server.kill();
+  fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(path.join(site, 'browser-test-script.txt'), { force: true });
+}
+console.log(`screenshots in ${shots}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
