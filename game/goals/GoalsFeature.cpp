@@ -11,7 +11,6 @@
 #include "game/core/GameRestart.h"
 #include "game/board/BoardScript.h"
 #include "game/board/CityManager.h"
-#include "game/main/MainSceneHooks.h"
 #include "game/core/StringFormat.h"
 #include "game/data/StaticDataManager.h"
 #include "game/goals/AchievementManager.h"
@@ -247,7 +246,7 @@ void ResetManagers() {
     }
 }
 
-void AttachToMainScene(eng::Node* canvas) {
+void Attach(eng::Node* canvas) {
     if (!canvas) return;
     eng::Engine& engine = canvas->engine();
     RegisterTemplates(engine);
@@ -313,9 +312,7 @@ void AttachToMainScene(eng::Node* canvas) {
     });
 }
 
-}  // namespace GoalsFeature
-
-void RegisterGoalsFeature() {
+void Setup() {
     // The runner's `city` verb switches as the selector does.
     BoardScript::SetCitySwitch([](const std::string& city, std::string& error) {
         if (!CityManager::HasInstance() || city == CityManager::Instance().currentCityName()) return true;
@@ -333,9 +330,10 @@ void RegisterGoalsFeature() {
         ui->ChangeCity(city);
         return true;
     });
-    MainSceneHooks::Add(GoalsFeature::kHookName, &GoalsFeature::AttachToMainScene);
-    GameRestart::AddReset("goal managers", &GoalsFeature::ResetManagers);
+    GameRestart::AddReset("goal managers", &ResetManagers);
     eng::ScriptExtensions::Add("goals state", [](eng::ScriptRunner& runner, eng::Engine&) {
         GoalsStateDump::AttachTo(runner);
     });
 }
+
+}  // namespace GoalsFeature

@@ -10,9 +10,6 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/BoardLinks.h"
-#include "game/board/HouseSpawnerLinks.h"
-#include "game/main/MainSceneHooks.h"
 #include "game/goals/AchievementUI.h"
 #include "game/goals/DailyCheckGuide.h"
 #include "game/goals/FeatureGuideManager.h"
@@ -23,8 +20,6 @@
 #include "game/goals/TutorialStateDump.h"
 
 namespace {
-
-constexpr const char* kHookName = "tutorial";
 
 eng::Node* Stretch(eng::Node* parent, const char* name) {
     eng::Node* n = parent->CreateChild(name);
@@ -162,21 +157,10 @@ void TutorialFeature::Attach(eng::Node* canvas) {
     });
 }
 
-void RegisterTutorialFeature() {
+void TutorialFeature::Setup() {
     eng::ScriptExtensions::Add("tutorial state", [](eng::ScriptRunner& runner, eng::Engine&) {
         TutorialStateDump::AttachTo(runner);
     });
-    BoardLinks::Handlers h;
-    h.shouldTutorial = [] { return TutorialNewManager::ShouldTutorial(); };
-    h.tutorialStep = []() -> int32_t {
-        TutorialNewManager* m = TutorialNewManager::instance;
-        return m && m->isInTutorial ? m->index : -1;
-    };
-    h.tutorialNext = [] {
-        if (TutorialNewManager* m = TutorialNewManager::instance) m->Next();
-    };
-    BoardLinks::Install(h);
-    HouseSpawnerLinks::Current().tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
     TutorialNewManager::targetProviders["claim"] = []() -> eng::Node* {
         AchievementUI* ui = AchievementUI::instance;
         if (!ui || !ui->node()->activeInHierarchy()) return nullptr;
@@ -188,5 +172,4 @@ void RegisterTutorialFeature() {
     };
     // The shop step buys the level-1 house: its entry's buy button while the shop is open.
     TutorialNewManager::targetProviders["shopbuy"] = [] { return GoalsLinks::Current().ShopBuyTarget(); };
-    MainSceneHooks::Add(kHookName, &TutorialFeature::Attach);
 }

@@ -3,6 +3,7 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/NewBuffManager.h"
+#include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialObj.h"
 #include "game/main/FeatureLinks.h"
 #include "game/shell/RouterManager.h"
@@ -31,5 +32,14 @@ void InstallBoardLinks() {
     BoardLinks::Handlers features;
     features.critChance = [] { return NewBuffManager::Instance().GetBuffbyType(BuffType::DoubleCrit); };
     features.openEggDialog = [] { RouterManager::Get().OpenEggDialog(); };
+    // The first-run tutorial: whether it should still run, the step on screen (-1 when none), the next step.
+    features.shouldTutorial = [] { return TutorialNewManager::ShouldTutorial(); };
+    features.tutorialStep = []() -> int32_t {
+        TutorialNewManager* m = TutorialNewManager::instance;
+        return m && m->isInTutorial ? m->index : -1;
+    };
+    features.tutorialNext = [] {
+        if (TutorialNewManager* m = TutorialNewManager::instance) m->Next();
+    };
     BoardLinks::Install(features);
 }

@@ -2,6 +2,7 @@
 #include "game/board/HouseSpawnerLinks.h"
 #include "game/economy/BuffManager.h"
 #include "game/economy/NewBuffManager.h"
+#include "game/goals/TutorialNewManager.h"
 #include "game/main/FeatureLinks.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/RouterManager.h"
@@ -22,6 +23,7 @@ void InstallHouseSpawnerLinks() {
         else notice->OpenShortNotice(content, title);
     };
 
+    links.tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
     // The boosts and the permanent buffs the spawner asks about.
     links.hasFasterBoxBuff = [] { return BuffManager::Instance && BuffManager::Instance->HasFasterBoxBuff(); };
     links.hasBetterBoxBuff = [] { return BuffManager::Instance && BuffManager::Instance->HasBetterBoxBuff(); };
