@@ -6,8 +6,8 @@
 #include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "game/board/BoardHouses.h"
 #include "game/board/CityManager.h"
-#include "game/board/HouseSpawner.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/MergeManager.h"
 #include "game/economy/BuffManager.h"
@@ -54,8 +54,7 @@ void AFKTips::Update(float) {
 }
 
 void AFKTips::Trigger() {
-    HouseSpawner* spawner = HouseSpawner::instance;
-    const bool full = !spawner || spawner->isGridFull;
+    const bool full = BoardHouses::IsFull();
     if (eng::Random::value() < 0.5f && !full) {
         ShowTapHint();
         return;

@@ -10,10 +10,10 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardHouses.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/CityManager.h"
 #include "game/board/DragHandler.h"
-#include "game/board/HouseSpawner.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/MergeHouse.h"
 #include "game/board/MergeManager.h"
@@ -78,9 +78,8 @@ void AutoMerge::Update(float dt) {
 
 bool AutoMerge::TryMerge() {
     MergeManager* mm = MergeManager::instance;
-    HouseSpawner* spawner = HouseSpawner::instance;
     if (!mm) return false;
-    if (spawner) spawner->CheckGridState();
+    BoardHouses::CheckGridState();
     CityManager& city = CityManager::Instance();
     const std::array<int32_t, 2> pair = city.FindSameTwoBuildingIndex();
     const int32_t a = pair[0], b = pair[1];
@@ -106,7 +105,7 @@ bool AutoMerge::TryMerge() {
     args.isDiscoverRebuild = discovered;
     EventManager::Instance().DispatchEvent(EventDefine::MergeHouse, nullptr, &args);
     ++merges;
-    if (spawner) spawner->CheckGridState();
+    BoardHouses::CheckGridState();
     return true;
 }
 

@@ -12,8 +12,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardHouses.h"
 #include "game/board/CityManager.h"
-#include "game/board/HouseSpawner.h"
 #include "game/core/EventManager.h"
 #include "game/core/MTimeUtil.h"
 #include "game/data/BuildingSData.h"
@@ -169,11 +169,10 @@ void MonoShopItem::OnShopItemBuy(void*, EventArgs*) {
 void MonoShopItem::OnCoinGetClick() {
     ShopItem* item = shopItem();
     CurrencyManager* cm = CurrencyManager::instance;
-    HouseSpawner* spawner = HouseSpawner::instance;
     if (!item || !cm) return;
     const int64_t price = item->getPrice();
     if (cm->coins < price) return;
-    if (spawner && spawner->SpawnNewHouseDirect(item->id, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Shop)) {
+    if (BoardHouses::Place(item->id, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Shop)) {
         cm->SubCoins(price);
         CityManager::Instance().BuyBuilding();
         if (item->buyTimes < INT32_MAX) ++item->buyTimes;
@@ -193,10 +192,9 @@ void MonoShopItem::OnCoinGetClick() {
 
 void MonoShopItem::OnVideoGetClick() {
     UsageAnalytics::Record(UsageConst::Marivane_Shoppage_FreeAd_Click, level);
-    HouseSpawner* spawner = HouseSpawner::instance;
     ShopItem* item = shopItem();
     if (!item) return;
-    if (!spawner || !spawner->HasFreeSlot()) {
+    if (!BoardHouses::HasFreeSlot()) {
         NoSlot();
         return;
     }
@@ -219,10 +217,9 @@ void MonoShopItem::OnVideoGetClick() {
 void MonoShopItem::OnVideoUnlockBuy() {
     UsageAnalytics::Record(UsageConst::Marivane_Shoppage_MaxfreeAd_Click, level);
     ShopItem* item = shopItem();
-    HouseSpawner* spawner = HouseSpawner::instance;
     if (!item) return;
     // The unlock brings the house: without a free tank nothing is asked of the player.
-    if (!spawner || !spawner->HasFreeSlot()) {
+    if (!BoardHouses::HasFreeSlot()) {
         NoSlot();
         return;
     }
@@ -409,9 +406,8 @@ void MonoShopManager::Update(float) {
 
 void MonoShopManager::OnFreeGetButtonClicked() {
     UsageAnalytics::Record(UsageConst::Marivane_Shoppage_Giftfree_Click);
-    HouseSpawner* spawner = HouseSpawner::instance;
-    if (spawner && spawner->HasFreeSlot()) {
-        spawner->SpawnFreeNewHouse();
+    if (BoardHouses::HasFreeSlot()) {
+        BoardHouses::PlaceFree();
         if (NoticeUI* n = NoticeUI::Instance())
             n->OpenNotice("You just got the gift box. You can get it again in two hours", "Got Successfully");
         UsageAnalytics::Record(UsageConst::Marivane_Shoppage_Giftsuccess_Show);

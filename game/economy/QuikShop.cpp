@@ -9,8 +9,8 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardHouses.h"
 #include "game/board/CityManager.h"
-#include "game/board/HouseSpawner.h"
 #include "game/core/EventArgs.h"
 #include "game/core/EventManager.h"
 #include "game/data/BuildingSData.h"
@@ -169,9 +169,7 @@ void QuikShop::BuyWithCoins() {
     if (!item || !cm) return;
     const int64_t price = item->getPrice();
     if (cm->coins < price) return;
-    HouseSpawner* spawner = HouseSpawner::instance;
-    if (!spawner || !spawner->SpawnNewHouseDirect(item->id, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Shop))
-        return;
+    if (!BoardHouses::Place(item->id, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Shop)) return;
     cm->SubCoins(price);
     CityManager::Instance().BuyBuilding();
     if (item->buyTimes < INT32_MAX) ++item->buyTimes;
@@ -188,8 +186,7 @@ void QuikShop::AfterVideoOffer() {
 }
 
 void QuikShop::FreeByVideo() {
-    HouseSpawner* spawner = HouseSpawner::instance;
-    if (!spawner || !spawner->HasFreeSlot()) {
+    if (!BoardHouses::HasFreeSlot()) {
         if (RouterManager::instance) RouterManager::instance->ShowNoSlotTip();
         return;
     }

@@ -7,9 +7,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "game/board/BoardHouses.h"
 #include "game/board/BuildingStackManager.h"
 #include "game/board/BuildingTable.h"
-#include "game/board/HouseSpawner.h"
 #include "game/board/CityManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/NumberUtils.h"
@@ -241,9 +241,7 @@ bool ShopManager::shouldDisplayRedDot() {
 void ShopManager::OnCityChange(void*, EventArgs*) { LoadGiftTime(); }
 
 bool ShopManager::PlaceWonHouse(int32_t buildingId, SpawnSource source) {
-    HouseSpawner* spawner = HouseSpawner::instance;
-    if (spawner && spawner->HasFreeSlot() &&
-        spawner->SpawnNewHouseDirect(buildingId, ChestType::normal, StatisticSource::DEFAULT, source))
+    if (BoardHouses::HasFreeSlot() && BoardHouses::Place(buildingId, ChestType::normal, StatisticSource::DEFAULT, source))
         return true;
     eng::Log::Info(kTag, "no free tank for a house won by video; it waits for the next one");
     BuildingStackManager::Instance().GetStack().push_back(buildingId);

@@ -10,10 +10,10 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardHouses.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/BuildingStackManager.h"
 #include "game/board/CityManager.h"
-#include "game/board/HouseSpawner.h"
 #include "game/core/NumberUtils.h"
 #include "game/data/DataEnums.h"
 #include "game/data/ItemManager.h"
@@ -30,13 +30,11 @@ int64_t Income() { return CityManager::Instance().GetIncrease(); }
 
 // One mystery chest; without a free tank it waits on the pending stack.
 void SpawnMysteryChest() {
-    HouseSpawner* spawner = HouseSpawner::instance;
-    if (spawner && spawner->HasFreeSlot()) {
-        spawner->BuffSpawnNewHouse();
+    if (BoardHouses::HasFreeSlot()) {
+        BoardHouses::PlaceMysteryChest();
         return;
     }
-    const int32_t id = spawner ? HouseSpawner::GetBuildingIdByLevel(spawner->GetMysterySpawnLevel()) : 0;
-    BuildingStackManager::Instance().GetStack().push_back(id);
+    BuildingStackManager::Instance().GetStack().push_back(BoardHouses::MysteryChestId());
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardHouses.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/BuildingStackManager.h"
 #include "game/board/CityManager.h"
@@ -321,8 +322,8 @@ void TurntableManager::Pay(int32_t index) {
                         StringFormat(StaticDataManager::TranslateTitle("Level: {0}"), row->level));
             }
             if (id != 0) {
-                if (HouseSpawner* spawner = HouseSpawner::instance)
-                    spawner->SpawnNewHouseDirect(id, ChestType::normal, StatisticSource::TURNTABLE, SpawnSource::Time);
+                if (BoardHouses::Running())
+                    BoardHouses::Place(id, ChestType::normal, StatisticSource::TURNTABLE, SpawnSource::Time);
                 else
                     BuildingStackManager::Instance().GetStack().push_back(id);
             }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardHouses.h"
 #include "game/board/ChestButton.h"
 #include "game/board/HouseSpawner.h"
 #include "game/core/EventArgs.h"
@@ -254,6 +255,35 @@ TEST_F(SpawnerTest, FullBoardShowsTheLabelAndTheChestIntervalReachesTheCity) {
     EXPECT_TRUE(s.isGridFull);
     EXPECT_TRUE(s.fullText->activeSelf());
     EXPECT_FALSE(s.countDownText->activeSelf());
+}
+
+// The features place houses through BoardHouses: it answers for the running spawner, and without one (another
+// scene is loaded) places nothing and finds no tank free.
+TEST_F(SpawnerTest, FeaturesPlaceHousesOnlyThroughARunningSpawner) {
+    const int before = Houses();
+    EXPECT_FALSE(BoardHouses::Running());
+    EXPECT_FALSE(BoardHouses::HasFreeSlot());
+    EXPECT_TRUE(BoardHouses::IsFull());
+    EXPECT_FALSE(BoardHouses::Place(0, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Time));
+    EXPECT_EQ(BoardHouses::MysteryChestId(), 0);
+    BoardHouses::PlaceFree();
+    BoardHouses::PlaceMysteryChest();
+    BoardHouses::CheckGridState();
+    EXPECT_EQ(Houses(), before);
+
+    HouseSpawner& s = MakeSpawner();
+    EXPECT_TRUE(BoardHouses::Running());
+    EXPECT_TRUE(BoardHouses::HasFreeSlot());
+    EXPECT_TRUE(BoardHouses::Place(0, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Time));
+    BoardHouses::PlaceFree();
+    EXPECT_EQ(Houses(), before + 2);
+
+    FillBoard();
+    BoardHouses::CheckGridState();
+    EXPECT_TRUE(s.isGridFull);
+    EXPECT_TRUE(BoardHouses::IsFull());
+    EXPECT_FALSE(BoardHouses::HasFreeSlot());
+    EXPECT_FALSE(BoardHouses::Place(0, ChestType::normal, StatisticSource::DEFAULT, SpawnSource::Time));
 }
 
 }  // namespace
