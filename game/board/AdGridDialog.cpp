@@ -11,6 +11,7 @@
 #include "game/shell/DynLocaliztion.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/VelaAdManager.h"
 
 ADUpgradeSlotDialog* ADUpgradeSlotDialog::instance = nullptr;
@@ -74,7 +75,7 @@ void ADUpgradeSlotDialog::OnVideoClick() {
     VelaAdManager* ads = VelaAdManager::Instance;
     if (!ads) {
         eng::Log::Warn(kTag, "no ad manager");
-        if (VelaAdManager::onVideoNotReady) VelaAdManager::onVideoNotReady();
+        ServicesLinks::Current().VideoNotReady();
         return;
     }
     // The reward opens the tank; a failure brings up the not-ready notice through the ad manager.

@@ -25,6 +25,7 @@
 #include "game/economy/EconomyLinks.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/BaseDialog.h"
 #include "game/shell/ShellUi.h"
@@ -186,7 +187,7 @@ void AutoMerge::OnConfirmBtnClicked() {
     }
     VelaAdManager* ads = VelaAdManager::Instance;
     if (!ads) {
-        if (VelaAdManager::onVideoNotReady) VelaAdManager::onVideoNotReady();
+        ServicesLinks::Current().VideoNotReady();
         CloseDialog();
         return;
     }

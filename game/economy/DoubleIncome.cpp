@@ -11,6 +11,7 @@
 #include "game/services/ABTestHelper.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/BaseDialog.h"
 #include "game/shell/RouterManager.h"
@@ -147,7 +148,7 @@ void DoubleIncome::OnVideoAddTimeClick() {
     UsageAnalytics::Record(UsageConst::Marivane_Doublecoinspop_DoubleAd_Click);
     VelaAdManager* ads = VelaAdManager::Instance;
     if (!ads) {
-        if (VelaAdManager::onVideoNotReady) VelaAdManager::onVideoNotReady();
+        ServicesLinks::Current().VideoNotReady();
         return;
     }
     eng::Handle<DoubleIncome> self(this);

@@ -24,6 +24,7 @@
 #include "game/services/MessageHandler.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/BaseDialog.h"
 #include "game/shell/NoticeUI.h"
@@ -200,7 +201,7 @@ void MonoShopItem::OnVideoGetClick() {
     }
     VelaAdManager* ads = VelaAdManager::Instance;
     if (!ads) {
-        if (VelaAdManager::onVideoNotReady) VelaAdManager::onVideoNotReady();
+        ServicesLinks::Current().VideoNotReady();
         return;
     }
     const int32_t id = item->id;
@@ -225,7 +226,7 @@ void MonoShopItem::OnVideoUnlockBuy() {
     }
     VelaAdManager* ads = VelaAdManager::Instance;
     if (!ads) {
-        if (VelaAdManager::onVideoNotReady) VelaAdManager::onVideoNotReady();
+        ServicesLinks::Current().VideoNotReady();
         return;
     }
     const int32_t id = item->id;

@@ -24,6 +24,7 @@
 #include "game/economy/EconomyStore.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/BaseDialog.h"
 #include "game/shell/ShellUi.h"
@@ -178,7 +179,7 @@ void OfflineEarning::OnVideoDoubleIncome() {
     VelaAdManager* ads = VelaAdManager::Instance;
     eng::Handle<OfflineEarning> self(this);
     if (!ads) {
-        if (VelaAdManager::onVideoNotReady) VelaAdManager::onVideoNotReady();
+        ServicesLinks::Current().VideoNotReady();
         Hide();
     } else {
         auto none = [](const std::string&) {};

@@ -19,6 +19,7 @@
 #include "game/economy/ShopManager.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/RouterManager.h"
 
@@ -192,7 +193,7 @@ void QuikShop::FreeByVideo() {
     }
     VelaAdManager* ads = VelaAdManager::Instance;
     if (!ads) {
-        if (VelaAdManager::onVideoNotReady) VelaAdManager::onVideoNotReady();
+        ServicesLinks::Current().VideoNotReady();
         return;
     }
     const int32_t id = currentShopItem()->id;
@@ -214,7 +215,7 @@ void QuikShop::FreeByVideo() {
 void QuikShop::UnlockByVideo() {
     VelaAdManager* ads = VelaAdManager::Instance;
     if (!ads) {
-        if (VelaAdManager::onVideoNotReady) VelaAdManager::onVideoNotReady();
+        ServicesLinks::Current().VideoNotReady();
         return;
     }
     const int32_t level = currentLevel_;

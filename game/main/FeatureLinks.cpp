@@ -3,6 +3,7 @@
 void InstallFeatureLinks() {
     InstallBoardLinks();
     InstallHouseSpawnerLinks();
+    InstallServicesLinks();
     InstallRouterLinks();
     InstallSettingsLinks();
     InstallUsageBaseParams();

@@ -9,6 +9,7 @@ void InstallFeatureLinks();
 
 void InstallBoardLinks();
 void InstallHouseSpawnerLinks();
+void InstallServicesLinks();
 void InstallRouterLinks();
 void InstallSettingsLinks();
 void InstallUsageBaseParams();

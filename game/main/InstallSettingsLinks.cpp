@@ -1,8 +1,10 @@
 #include "game/board/BoardLinks.h"
 #include "game/main/FeatureLinks.h"
-#include "game/shell/SettingsUI.h"
+#include "game/shell/SettingsLinks.h"
 
 // The settings' test code credits the coins.
 void InstallSettingsLinks() {
-    SettingsUI::addTestCoins = [](int64_t n) { BoardLinks::AddCoins(n); };
+    SettingsLinks links;
+    links.addTestCoins = [](int64_t n) { BoardLinks::AddCoins(n); };
+    SettingsLinks::Current() = std::move(links);
 }

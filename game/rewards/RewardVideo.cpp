@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/Controls.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/VelaAdManager.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool RewardVideo::Request(eng::Handle<eng::Button> button, Callbacks callbacks) 
     if (!ads) {
         eng::Log::Warn(kTag, "no ad manager");
         req->End();
-        if (VelaAdManager::onVideoNotReady) VelaAdManager::onVideoNotReady();
+        ServicesLinks::Current().VideoNotReady();
         if (req->cb.onFailed) req->cb.onFailed();
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "game/core/PersistenDataHelper.h"
 #include "game/services/LogUtil.h"
+#include "game/services/ServicesLinks.h"
 
 namespace {
 bool StoredFlag(const char* key) {
@@ -27,9 +28,5 @@ std::optional<std::string> NativeSample::getKeyChainInDevice(const std::string&)
 bool NativeSample::setKeyChainInDevice(const std::string&, const std::string&) { return false; }
 
 void NativeSample::showNativeToast(const std::string& msg) {
-    if (toastPresenter) {
-        toastPresenter(msg);
-    } else {
-        Nexo::LogUtil::LogInfo("NativeSample", "toast: " + msg);
-    }
+    ServicesLinks::Current().Toast(msg);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Debug mode and the tuning values it may override; the channel holder; the device key store and toast.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -62,9 +61,8 @@ public:
     std::optional<std::string> getKeyChainInDevice(const std::string& key) const;
     bool setKeyChainInDevice(const std::string& key, const std::string& value);
     std::optional<std::string> getNativeDeviceID() const { return std::nullopt; }
-    // A short platform toast. The platform installs the presenter; until then the text goes to the log.
+    // A short platform toast, through ServicesLinks (the log until a presenter is installed).
     void showNativeToast(const std::string& msg);
-    static inline std::function<void(const std::string&)> toastPresenter;
 
 private:
     NativeSample() = default;

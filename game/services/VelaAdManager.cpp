@@ -8,6 +8,7 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/services/LogUtil.h"
 #include "game/services/Nexo.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/Settings.h"
 
 namespace {
@@ -201,7 +202,7 @@ void VelaAdManager::ShowRewardedAD(UnitAction shownCallBack, UnitAction clickCal
         session->reward = std::move(rewardCallBack);
         session->fail = notifyNotReady ? FailAction([inner = std::move(failCallBack)](const std::string& u, int32_t c) {
             Call(inner, u, c);
-            Call(onVideoNotReady);
+            ServicesLinks::Current().VideoNotReady();
         })
                                        : std::move(failCallBack);
         rewardShowAction = session->shown;
@@ -218,7 +219,7 @@ void VelaAdManager::ShowRewardedAD(UnitAction shownCallBack, UnitAction clickCal
     loadRewardedAD(units[0]);
     loadRewardedAD(units[1]);
     Call(failCallBack, units[0], 0);
-    if (notifyNotReady) Call(onVideoNotReady);
+    if (notifyNotReady) ServicesLinks::Current().VideoNotReady();
 }
 
 VelaAdManager::RewardSession* VelaAdManager::CurrentSession(const std::string& unit) {

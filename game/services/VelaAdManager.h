@@ -6,8 +6,9 @@
 // publishes ADVideoComplete on the frame after an interstitial was displayed or a reward video closed.
 //
 // Reward-video contract: pass all five callbacks; the reward is granted in the reward callback only. A fail
-// callback means no video will play: the manager then also runs onVideoNotReady (the shell installs the
-// "video not ready" notice there), unless the caller reports the failure itself (the web-page hosts).
+// callback means no video will play: the manager then also runs ServicesLinks::VideoNotReady (game/main
+// installs the "video not ready" notice there), unless the caller reports the failure itself (the web-page
+// hosts).
 // A request made while a video is on screen is dropped without any callback.
 //
 // While any ad covers the game the manager publishes ADShow (when it is displayed) and ADClose (when it is
@@ -51,8 +52,6 @@ public:
     VelaAdManager& operator=(const VelaAdManager&) = delete;
 
     static VelaAdManager* Instance;
-    // Runs when a screen feature's reward video cannot play.
-    static inline std::function<void()> onVideoNotReady;
 
     void ShowRewardedAD(UnitAction shownCallBack, UnitAction clickCallBack, UnitAction closeCallBack,
                         RewardAction rewardCallBack, FailAction failCallBack, bool notifyNotReady = true);

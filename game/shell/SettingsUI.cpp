@@ -10,14 +10,16 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/core/StringFormat.h"
 #include "game/data/StaticDataManager.h"
-#include "game/services/ABTestHelper.h"
 #include "game/services/Settings.h"
 #include "game/services/UsageAnalytics.h"
+#include "game/services/backend/RemoteConfigManager.h"
+#include "game/services/notifications/NotificationUtils.h"
 #include "game/shell/LanguageSelect.h"
 #include "game/shell/BaseDialog.h"
 #include "game/shell/HapticManager.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/RouterManager.h"
+#include "game/shell/SettingsLinks.h"
 #include "game/shell/ShellUi.h"
 #include "game/shell/ShellWidgets.h"
 #include "game/shell/SoundManager.h"
@@ -165,14 +167,10 @@ void SettingsUI::OnHapticClick() {
 void SettingsUI::OnNotiClick() {
     if (PersistenDataHelper::ReadBool(kResidentKey, true)) {
         PersistenDataHelper::SetInt(kResidentKey, 0);
-        if (dismissResidentNotification) dismissResidentNotification();
+        NotificationUtils::dismissNotification();
     } else {
         PersistenDataHelper::SetInt(kResidentKey, 1);
-        if (showResidentNotification) {
-            showResidentNotification();
-        } else if (ABTestHelper::Instance().HasNotificationResident()) {
-            UsageAnalytics::Record("Push_Bar_Show");
-        }
+        NotificationUtils::showNotification();
     }
     if (notiSwitch) notiSwitch->Set(PersistenDataHelper::ReadBool(kResidentKey, true));
 }
@@ -205,7 +203,7 @@ void SettingsUI::OpenUserAgreement() {
 }
 
 bool SettingsUI::OnFeedbackClick() {
-    std::string address = feedbackAddressProvider ? feedbackAddressProvider() : std::string();
+    std::string address = RemoteConfigManager::FeedbackAddress();
     if (address.empty()) address = Settings::Get(SettingsKey::FeedbackAddress);
     if (address.empty()) {
         eng::Log::Warn("SettingsUI", "no feedback address is configured");
@@ -226,8 +224,7 @@ void SettingsUI::OnOkBtnClicked() {
     const std::string coinsCode = Settings::Get(SettingsKey::TestCodeCoins);
     const std::string debugCode = Settings::Get(SettingsKey::TestCodeDebug);
     if (!code.empty() && code == coinsCode) {
-        if (addTestCoins) addTestCoins(kTestCoins);
-        else eng::Log::Warn("SettingsUI", "no coin balance to credit");
+        SettingsLinks::Current().AddTestCoins(kTestCoins);
     } else if (!code.empty() && code == debugCode) {
         RouterManager::Get().ShowDebugUI();
     }

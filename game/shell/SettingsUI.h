@@ -3,8 +3,9 @@
 // app version, the privacy policy, the user agreement and the feedback mail. Template "SettingsUI".
 //
 // The privacy and agreement links and the feedback address are settings; the remote configuration may
-// hand over another feedback address (feedbackAddressProvider). The hidden test panel takes the two test
-// codes from the settings (empty: no code works); the typed code is never logged.
+// hand over another feedback address (RemoteConfigManager). The hidden test panel takes the two test
+// codes from the settings (empty: no code works); the typed code is never logged. The coins code credits
+// through SettingsLinks.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,12 +62,6 @@ public:
     eng::Handle<eng::Node> testPanel;
     eng::Handle<eng::InputField> input;
     eng::Handle<eng::Button> okBtn;
-
-    // Installed by other parts of the game.
-    static inline std::function<std::string()> feedbackAddressProvider;  // remote configuration
-    static inline std::function<void(int64_t)> addTestCoins;             // the coin balance
-    static inline std::function<void()> showResidentNotification;
-    static inline std::function<void()> dismissResidentNotification;
 
     void OnOpenBtnClick();
     void OnOpen();

@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "game/main/MainSceneHooks.h"
 #include "game/shell/ABTestDialog.h"
-#include "game/services/VelaAdManager.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/HapticManager.h"
 #include "game/shell/NoticeUI.h"
@@ -97,8 +96,6 @@ void ShellScreens::AttachToMainScene(eng::Node* canvas) {
 
     if (eng::Node* topBar = canvas->Find("TopBar")) SettingsUI::AttachSettingsButton(topBar);
     else eng::Log::Error("Shell", "the main scene has no TopBar for the settings button");
-
-    VelaAdManager::onVideoNotReady = [] { NoticeUI::ShowVideoNotReady(); };
 
     // The A/B test dialog is built on the dialog layer the first time it is asked for.
     RouterManager::RegisterRoute(Route::ABTestDialog, [](bool) {

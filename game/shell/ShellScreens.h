@@ -1,7 +1,7 @@
 #pragma once
 // Puts the shell on the main scene: the router, the dialog watcher, the sound and haptic managers, the
-// notice box, the loading dialog and the settings screen with its button on the top bar; installs the
-// video-not-ready notice and the sushi game's scene.
+// notice box, the loading dialog and the settings screen with its button on the top bar; registers the
+// stand-in sushi game scene.
 //
 // RegisterShell() adds the main-scene hook once per process (call it from the start-up list).
 #include <string>

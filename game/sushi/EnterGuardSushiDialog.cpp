@@ -10,6 +10,7 @@
 #include "game/core/CountDownTimer.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/BaseDialog.h"
 #include "game/shell/ShellUi.h"
@@ -60,7 +61,7 @@ void EnterGuardSushiDialog::OnClickVideo() {
     VelaAdManager* ads = VelaAdManager::Instance;
     if (!ads) {
         eng::Log::Warn(kTag, "no ad manager for the ready dialog's video");
-        if (VelaAdManager::onVideoNotReady) VelaAdManager::onVideoNotReady();
+        ServicesLinks::Current().VideoNotReady();
         return;
     }
     waitingForVideo_ = true;

@@ -6,7 +6,7 @@
 #include "game/main/MainScene.h"
 #include "game/shell/RouterLinks.h"
 #include "game/shell/RouterManager.h"
-#include "game/shell/SettingsUI.h"
+#include "game/shell/SettingsLinks.h"
 
 using scenetest::SceneFixture;
 
@@ -62,7 +62,6 @@ TEST_F(SceneFixture, SixRowsOfFourWithFiveInTheBottomRow) {
 TEST_F(SceneFixture, TheShellAsksTheBoardForItsTanksAndTheCoinsForTheTestCode) {
     StoreBoard({}, 3);
     StartGame();
-    ASSERT_TRUE(SettingsUI::addTestCoins);
     EXPECT_EQ(RouterLinks::Current().GridCount(), 8);
     EXPECT_EQ(RouterLinks::Current().AdGridSlot(), 8);
 
@@ -80,7 +79,7 @@ TEST_F(SceneFixture, TheShellAsksTheBoardForItsTanksAndTheCoinsForTheTestCode) {
     EXPECT_EQ(offered, 8);
 
     const int64_t before = CurrencyManager::instance->coins;
-    SettingsUI::addTestCoins(5000);
+    SettingsLinks::Current().AddTestCoins(5000);
     EXPECT_EQ(CurrencyManager::instance->coins - before, 5000);
 
     StopGame();

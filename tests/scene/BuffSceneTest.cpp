@@ -6,6 +6,7 @@
 #include "game/core/EventManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/services/ServicesLinks.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/TextConst.h"
 #include "tests/scene/EconomySceneFixture.h"
@@ -60,8 +61,8 @@ TEST_F(BuffSceneTest, AFailedVideoGrantsNothingAndShowsTheNoticeOnce) {
     Settings::Set(SettingsKey::TestAdFailShow, "true");
     StartWithVideos();
     int opened = 0;
-    auto keep = VelaAdManager::onVideoNotReady;
-    VelaAdManager::onVideoNotReady = [&opened, keep] {
+    auto keep = ServicesLinks::Current().videoNotReady;
+    ServicesLinks::Current().videoNotReady = [&opened, keep] {
         ++opened;
         keep();
     };
@@ -72,7 +73,7 @@ TEST_F(BuffSceneTest, AFailedVideoGrantsNothingAndShowsTheNoticeOnce) {
     EXPECT_TRUE(NoticeUI::Instance()->IsShowing());
     EXPECT_EQ(NoticeUI::Instance()->contentText->text(), TextConst::VIDEO_NOT_READY);
     EXPECT_FALSE(Buffs().HasDoubleIncomeBuff());
-    VelaAdManager::onVideoNotReady = keep;
+    ServicesLinks::Current().videoNotReady = keep;
 }
 
 TEST_F(BuffSceneTest, BoxBoostTimersShowWhileTheyRunAndTheSpawnerFeelsThem) {

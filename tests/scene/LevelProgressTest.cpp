@@ -8,6 +8,7 @@
 #include "game/board/LevelProgress.h"
 #include "game/core/EventArgs.h"
 #include "game/services/Settings.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/VelaAdManager.h"
 #include "tests/game/services/FakeAdMediation.h"
 #include "tests/game/services/TestSupport.h"
@@ -26,7 +27,7 @@ protected:
     void TearDown() override {
         EventManager::Instance().RemoveEventListener(EventDefine::GridAdd, this, &LevelTest::OnGridAdd);
         ads.reset();
-        VelaAdManager::onVideoNotReady = nullptr;
+        ServicesLinks::Reset();
         NEXO::Instance().Usage().CloseStore();
         SceneFixture::TearDown();
     }
@@ -52,7 +53,7 @@ protected:
         sdk = m.get();
         ads = std::make_unique<VelaAdManager>(std::move(m));
         if (ads->isInitAdManager) sdk->listener->OnSdkInitialized();
-        VelaAdManager::onVideoNotReady = [this] { ++notReady; };
+        ServicesLinks::Current().videoNotReady = [this] { ++notReady; };
     }
     ADUpgradeSlotDialog& MakeDialog() {
         engine->templates().Register(ADUpgradeSlotDialog::kTemplate, &ADUpgradeSlotDialog::BuildTemplate);

@@ -30,6 +30,5 @@ void BackendFeature::AttachToMainScene(eng::Node* canvas) {
 }
 
 void BackendFeature::Register() {
-    RemoteConfigManager::InstallProviders();
     MainSceneHooks::Add(kHookName, &BackendFeature::AttachToMainScene);
 }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "game/services/Settings.h"
-#include "game/shell/SettingsUI.h"
 
 std::string RemoteConfigResponseData::ToString() const {
     nlohmann::ordered_json j;
@@ -27,9 +26,7 @@ void RemoteConfigManager::Reload() {
     feedbackMail = Settings::Get(SettingsKey::FeedbackAddress);
 }
 
-void RemoteConfigManager::InstallProviders() {
-    SettingsUI::feedbackAddressProvider = []() -> std::string {
-        if (RemoteConfigManager* r = Instance) return r->feedbackMail;
-        return Settings::Get(SettingsKey::FeedbackAddress);
-    };
+std::string RemoteConfigManager::FeedbackAddress() {
+    if (RemoteConfigManager* r = Instance) return r->feedbackMail;
+    return Settings::Get(SettingsKey::FeedbackAddress);
 }

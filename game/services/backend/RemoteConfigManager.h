@@ -23,6 +23,6 @@ public:
     void OnDestroy() override;
     // Reads both values from the settings again.
     void Reload();
-    // Hands the address to the settings screen.
-    static void InstallProviders();
+    // The feedback address: the live component's, else the setting.
+    static std::string FeedbackAddress();
 };

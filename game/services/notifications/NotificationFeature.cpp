@@ -26,6 +26,5 @@ void NotificationFeature::AttachToMainScene(eng::Node* canvas) {
 }
 
 void NotificationFeature::Register() {
-    NotificationUtils::InstallProviders();
     MainSceneHooks::Add(kHookName, &NotificationFeature::AttachToMainScene);
 }

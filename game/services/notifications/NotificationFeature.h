@@ -1,7 +1,7 @@
 #pragma once
 // Notifications in the main scene: the leave reminders and the router of tapped notifications on
 // "/Canvas/NotificationPlanner", and the desktop delivery with its banner on the persistent
-// "Notifications" node (made once). Also hands the resident-bar switch to the settings screen.
+// "Notifications" node (made once). The settings screen's resident-bar switch calls NotificationUtils.
 namespace eng {
 class Node;
 }

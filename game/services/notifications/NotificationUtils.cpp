@@ -9,7 +9,6 @@
 #include "game/data/StaticDataManager.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/UsageAnalytics.h"
-#include "game/shell/SettingsUI.h"
 
 namespace {
 constexpr const char* kTag = "NotificationUtils";
@@ -60,7 +59,3 @@ void NotificationUtils::SetDailySignNotification(int64_t delayMs, int64_t interv
 
 void NotificationUtils::CancelDailySignNotification() { eng::Notifications().Cancel(kDailySignId); }
 
-void NotificationUtils::InstallProviders() {
-    SettingsUI::showResidentNotification = [] { showNotification(); };
-    SettingsUI::dismissResidentNotification = [] { dismissNotification(); };
-}

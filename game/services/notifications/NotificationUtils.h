@@ -26,9 +26,6 @@ public:
                                          const std::string& message, const std::string& channel);
     static void CancelDailySignNotification();
 
-    // The settings screen's switch calls these.
-    static void InstallProviders();
-
 private:
     static inline bool residentShown_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/prefs/MemoryPrefStore.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/Settings.h"
 #include "game/services/VelaAdManager.h"
 
@@ -32,11 +33,11 @@ protected:
         Settings::ResetToDefaults();
         Settings::Set(SettingsKey::TestAdLoadMs, "100");
         Settings::Set(SettingsKey::TestAdCountdownSeconds, "2");
-        VelaAdManager::onVideoNotReady = [this] { events.push_back("not ready"); };
+        ServicesLinks::Current().videoNotReady = [this] { events.push_back("not ready"); };
     }
     void TearDown() override {
         manager.reset();
-        VelaAdManager::onVideoNotReady = nullptr;
+        ServicesLinks::Reset();
         Settings::ResetToDefaults();
         PersistenDataHelper::SetStore(nullptr);
     }

@@ -10,6 +10,7 @@
 #include "engine/prefs/MemoryPrefStore.h"
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/services/ServicesLinks.h"
 #include "game/services/Settings.h"
 #include "FakeAdMediation.h"
 #include "TestSupport.h"
@@ -54,12 +55,12 @@ protected:
         NEXO::Instance().Usage().OpenStore(":memory:");
         EventManager::Instance().AddEventListener(EventDefine::ADVideoComplete, &CountComplete);
         g_completed = 0;
-        VelaAdManager::onVideoNotReady = [this] { ++notReady; };
+        ServicesLinks::Current().videoNotReady = [this] { ++notReady; };
     }
     void TearDown() override {
         manager.reset();
         EventManager::Instance().RemoveEventListener(EventDefine::ADVideoComplete, &CountComplete);
-        VelaAdManager::onVideoNotReady = nullptr;
+        ServicesLinks::Reset();
         NEXO::Instance().Usage().CloseStore();
         PersistenDataHelper::SetStore(nullptr);
     }

@@ -4,7 +4,6 @@
 
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
-#include "game/services/VelaAdManager.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/TextConst.h"
 #include "ShellFixture.h"
@@ -86,9 +85,8 @@ TEST_F(NoticeTest, PanelHeightFollowsTheVariantAndDecorationsFollowIsPositive) {
     }
 }
 
-TEST_F(NoticeTest, AFailedRewardVideoOpensTheVideoNotReadyNotice) {
-    ASSERT_TRUE(VelaAdManager::onVideoNotReady);
-    VelaAdManager::onVideoNotReady();
+TEST_F(NoticeTest, TheVideoNotReadyNoticeSaysSo) {
+    NoticeUI::ShowVideoNotReady();
     ASSERT_TRUE(notice().IsShowing());
     EXPECT_EQ(notice().contentText->text(), TextConst::VIDEO_NOT_READY);
     EXPECT_EQ(notice().titleText->text(), TextConst::VIDEO_NOT_READY_TITLE);

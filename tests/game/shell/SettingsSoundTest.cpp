@@ -6,7 +6,10 @@
 #include "engine/ui/Image.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/Settings.h"
+#include "game/services/backend/RemoteConfigManager.h"
+#include "game/services/notifications/NotificationUtils.h"
 #include "game/shell/HapticManager.h"
+#include "game/shell/SettingsLinks.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/SoundManager.h"
 #include "ShellFixture.h"
@@ -21,8 +24,7 @@ protected:
     }
     void TearDown() override {
         Settings::ResetToDefaults();
-        SettingsUI::feedbackAddressProvider = nullptr;
-        SettingsUI::addTestCoins = nullptr;
+        SettingsLinks::Reset();
         ABTestHelper::Instance().Answers().ClearOverrides();
         ShellFixture::TearDown();
     }
@@ -133,28 +135,28 @@ TEST_F(SettingsSoundTest, WithoutTheHapticSettingTheRowIsHiddenAndHapticsOff) {
 }
 
 TEST_F(SettingsSoundTest, ResidentNotificationSwitchFlipsItsKey) {
-    int shown = 0, dismissed = 0;
-    SettingsUI::showResidentNotification = [&] { ++shown; };
-    SettingsUI::dismissResidentNotification = [&] { ++dismissed; };
+    ABTestHelper::Instance().Answers().SetOverride("HasNotificationResident", 1);
+    NotificationUtils::showNotification();
     ui().OnOpen();
     Tap("Panel/NotiRow/Switch");
     EXPECT_EQ(PersistenDataHelper::Store().GetInt("ResidentNotification"), 0);
+    EXPECT_FALSE(NotificationUtils::IsResidentShown());
     Tap("Panel/NotiRow/Switch");
     EXPECT_EQ(PersistenDataHelper::Store().GetInt("ResidentNotification"), 1);
-    EXPECT_EQ(dismissed, 1);
-    EXPECT_EQ(shown, 1);
-    SettingsUI::showResidentNotification = nullptr;
-    SettingsUI::dismissResidentNotification = nullptr;
+    EXPECT_TRUE(NotificationUtils::IsResidentShown());
+    NotificationUtils::dismissNotification();
 }
 
 TEST_F(SettingsSoundTest, FeedbackMailGoesOnlyToOnePlainAddress) {
+    // The remote configuration hands over the address; only one plain address is mailed.
+    RemoteConfigManager* remote = engine().CreateNode("Remote")->AddComponent<RemoteConfigManager>();
     for (const char* hostile : {"evil@x.com?bcc=all@x.com", "a@b.com,c@d.com", "a@b.com\nBcc:x@y.com", "not an address"}) {
-        SettingsUI::feedbackAddressProvider = [hostile] { return std::string(hostile); };
+        remote->feedbackMail = hostile;
         EXPECT_FALSE(ui().OnFeedbackClick()) << hostile;
     }
     EXPECT_TRUE(urls_->opened.empty());
 
-    SettingsUI::feedbackAddressProvider = [] { return std::string("help@finmerry.example"); };
+    remote->feedbackMail = "help@finmerry.example";
     ASSERT_TRUE(ui().OnFeedbackClick());
     ASSERT_EQ(urls_->opened.size(), 1u);
     const std::string& link = urls_->opened[0];
@@ -175,7 +177,7 @@ TEST_F(SettingsSoundTest, EmptyLinksOpenNothing) {
 
 TEST_F(SettingsSoundTest, TestCodesComeFromTheSettingsAndAreOffByDefault) {
     int64_t credited = 0;
-    SettingsUI::addTestCoins = [&](int64_t n) { credited += n; };
+    SettingsLinks::Current().addTestCoins = [&](int64_t n) { credited += n; };
     auto typeAndOk = [&](const char* code) {
         ui().OnOpen();
         ui().OpenTest();

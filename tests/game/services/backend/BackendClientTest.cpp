@@ -22,7 +22,6 @@
 #include "game/services/backend/NetworkData.h"
 #include "game/services/backend/RemoteConfigManager.h"
 #include "game/services/backend/Request.h"
-#include "game/shell/SettingsUI.h"
 #include "tests/game/services/TestSupport.h"
 #include "tests/game/services/backend/TestHttpsServer.h"
 
@@ -498,11 +497,8 @@ TEST_F(BackendClientTest, FeedbackAddressReachesTheSettingsScreen) {
     Settings::Set(SettingsKey::ShowEvaluateDialog, "true");
     eng::Engine e;
     RemoteConfigManager* r = e.CreateNode("Remote")->AddComponent<RemoteConfigManager>();
-    RemoteConfigManager::InstallProviders();
     EXPECT_TRUE(r->shouldShowEvaluateDialog);
-    ASSERT_TRUE(SettingsUI::feedbackAddressProvider);
-    EXPECT_EQ(SettingsUI::feedbackAddressProvider(), "help@finmerry.example");
-    SettingsUI::feedbackAddressProvider = nullptr;
+    EXPECT_EQ(RemoteConfigManager::FeedbackAddress(), "help@finmerry.example");
 }
 
 }  // namespace
