@@ -19,10 +19,10 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/data/KelpStaticDataManager.h"
 #include "game/data/StaticDataManager.h"
-#include "game/shell/RouterManager.h"
 #include "game/sushi/GSDataManager.h"
 #include "game/sushi/GuardSushi.h"
 #include "game/sushi/GuardSushiData.h"
+#include "game/sushi/GuardSushiScene.h"
 #include "game/sushi/SushiFeature.h"
 #include "AllocationCount.h"
 
@@ -52,11 +52,11 @@ public:
 
     // A fresh round, 3-2-1 done, every mat manned and the lane full.
     GuardSushi* Load() {
-        if (engine_->IsSceneLoaded(RouterManager::kSushiScene)) {
-            engine_->UnloadScene(RouterManager::kSushiScene);
+        if (engine_->IsSceneLoaded(GuardSushiScene::kSceneName)) {
+            engine_->UnloadScene(GuardSushiScene::kSceneName);
             engine_->Step(kDt);
         }
-        engine_->LoadSceneAdditive(RouterManager::kSushiScene);
+        engine_->LoadSceneAdditive(GuardSushiScene::kSceneName);
         engine_->Step(kDt);
         engine_->Step(kDt);
         GuardSushi* round = GuardSushi::instance;
@@ -136,10 +136,10 @@ void BM_SushiSceneBuild(benchmark::State& state) {
     BusyRound scene;
     eng::Engine& e = scene.engine();
     for (auto _ : state) {
-        e.LoadSceneAdditive(RouterManager::kSushiScene);
+        e.LoadSceneAdditive(GuardSushiScene::kSceneName);
         e.Step(kDt);  // the load happens at the end of this frame
         state.PauseTiming();
-        e.UnloadScene(RouterManager::kSushiScene);
+        e.UnloadScene(GuardSushiScene::kSceneName);
         e.Step(kDt);
         state.ResumeTiming();
     }

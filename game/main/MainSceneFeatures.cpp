@@ -8,13 +8,13 @@
 #include "game/main/GoalsEntry.h"
 #include "game/main/RewardsEntry.h"
 #include "game/main/ServicesEntry.h"
+#include "game/main/SushiEntry.h"
 #include "game/main/TutorialEntry.h"
 #include "game/services/backend/BackendFeature.h"
 #include "game/services/notifications/NotificationFeature.h"
 #include "game/services/share/ShareFeature.h"
 #include "game/services/web/WebFeature.h"
 #include "game/shell/ShellScreens.h"
-#include "game/sushi/SushiFeature.h"
 
 // The links between the subsystems, then one line per feature: each Register function runs the feature's
 // process-wide set-up and adds its MainSceneHooks, in this order. Safe to call again: links are reinstalled

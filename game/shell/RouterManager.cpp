@@ -122,10 +122,10 @@ void RouterManager::enterGuardSushi() {
 eng::Routine RouterManager::LoadGuardSushi() {
     if (loadingDialog) loadingDialog->SetActive(true);
     co_await eng::WaitSeconds(1);
-    std::shared_ptr<eng::SceneLoadOp> op = engine().LoadSceneAdditive(kSushiScene);
-    while (!op->isDone && !op->failed) co_await eng::WaitFrames(1);  // polled once a frame
+    std::shared_ptr<eng::SceneLoadOp> op = RouterLinks::Current().LoadMiniGame(engine());
+    while (op && !op->isDone && !op->failed) co_await eng::WaitFrames(1);  // polled once a frame
     if (loadingDialog) loadingDialog->SetActive(false);
-    if (op->failed) {
+    if (!op || op->failed) {
         // Nothing to play: stay on the board as if the game had not been entered.
         eng::Log::Error("Router", "the sushi game could not be loaded");
         isInGuardSushi = false;
@@ -142,12 +142,9 @@ void RouterManager::ResumeGuardSushi() {
 }
 
 eng::Routine RouterManager::ReloadGuardSushi() {
-    if (engine().IsSceneLoaded(kSushiScene)) {
-        engine().UnloadScene(kSushiScene);
-        co_await eng::WaitEndOfFrame();
-    }
-    std::shared_ptr<eng::SceneLoadOp> op = engine().LoadSceneAdditive(kSushiScene);
-    while (!op->isDone && !op->failed) co_await eng::WaitFrames(1);  // polled once a frame
+    if (RouterLinks::Current().UnloadMiniGame(engine())) co_await eng::WaitEndOfFrame();
+    std::shared_ptr<eng::SceneLoadOp> op = RouterLinks::Current().LoadMiniGame(engine());
+    while (op && !op->isDone && !op->failed) co_await eng::WaitFrames(1);  // polled once a frame
     showSushiLayers(false);
 }
 
@@ -158,7 +155,7 @@ void RouterManager::exitGuardSushi() {
     }
     StopAllRoutines();
     if (loadingDialog) loadingDialog->SetActive(false);
-    if (engine().IsSceneLoaded(kSushiScene)) engine().UnloadScene(kSushiScene);
+    RouterLinks::Current().UnloadMiniGame(engine());
     isInGuardSushi = false;
     EventManager::Instance().DispatchEvent(HAS_EXIT_GUARD, this);
     showSushiLayers(true);

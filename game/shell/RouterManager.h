@@ -45,7 +45,6 @@ public:
 
     static inline RouterManager* instance = nullptr;
 
-    static constexpr const char* kSushiScene = "GuardSushi";
     static constexpr std::string_view ON_START_GUARD = "ON_START_GUARD";
     static constexpr std::string_view HAS_EXIT_GUARD = "HAS_EXIT_GUARD";
     static constexpr const char* kPlayTimesKey = "PlayGuardSushiTimes";

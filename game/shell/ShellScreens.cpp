@@ -19,7 +19,6 @@
 #include "game/shell/ShellUi.h"
 #include "game/shell/ShellWidgets.h"
 #include "game/shell/SoundManager.h"
-#include "game/shell/SushiRound.h"
 #include "game/shell/ToastView.h"
 
 namespace {
@@ -56,7 +55,6 @@ void ShellScreens::RegisterTemplates(eng::Engine& engine) {
     t.Register(NoticeUI::kTemplate, &NoticeUI::BuildTemplate);
     t.Register(SettingsUI::kTemplate, &SettingsUI::BuildTemplate);
     t.Register(kLoadingTemplate, &BuildLoadingDialog);
-    engine.RegisterScene(RouterManager::kSushiScene, &SushiRound::BuildScene);
 }
 
 void ShellScreens::AttachToMainScene(eng::Node* canvas) {

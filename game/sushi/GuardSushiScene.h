@@ -18,6 +18,7 @@ class Scene;
 
 class GuardSushiScene {
 public:
+    static constexpr const char* kSceneName = "GuardSushi";
     static constexpr const char* kRoot = "SushiCanvas";
     static constexpr int kSortOrder = 50;
     static void Build(eng::Engine& engine, eng::Scene& scene);

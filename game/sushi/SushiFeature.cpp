@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
-#include "game/main/MainSceneHooks.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellScreens.h"
 #include "game/sushi/EnterGuardSushiBtn.h"
@@ -24,10 +23,10 @@ void SushiFeature::RegisterTemplates(eng::Engine& engine) {
     t.Register(UnlockGuardAniDialog::TypeName, &UnlockGuardAniDialog::BuildTemplate);
     t.Register(GuardGameOverDialog::TypeName, &GuardGameOverDialog::BuildTemplate);
     t.Register(GuardSushiSpinWheelDialog::TypeName, &GuardSushiSpinWheelDialog::BuildTemplate);
-    engine.RegisterScene(RouterManager::kSushiScene, &GuardSushiScene::Build);
+    engine.RegisterScene(GuardSushiScene::kSceneName, &GuardSushiScene::Build);
 }
 
-void SushiFeature::AttachToMainScene(eng::Node* canvas) {
+void SushiFeature::Attach(eng::Node* canvas) {
     if (!canvas) return;
     eng::Engine& engine = canvas->engine();
     RegisterTemplates(engine);
@@ -45,11 +44,18 @@ void SushiFeature::AttachToMainScene(eng::Node* canvas) {
     });
 }
 
-void SushiFeature::Register() {
-    MainSceneHooks::Add(kHookName, &SushiFeature::AttachToMainScene);
+std::shared_ptr<eng::SceneLoadOp> SushiFeature::LoadScene(eng::Engine& engine) {
+    return engine.LoadSceneAdditive(GuardSushiScene::kSceneName);
+}
+
+bool SushiFeature::UnloadScene(eng::Engine& engine) {
+    if (!engine.IsSceneLoaded(GuardSushiScene::kSceneName)) return false;
+    engine.UnloadScene(GuardSushiScene::kSceneName);
+    return true;
+}
+
+void SushiFeature::Setup() {
     eng::ScriptExtensions::Add("sushi state", [](eng::ScriptRunner& runner, eng::Engine&) {
         runner.AddStateProvider(&SushiStateDump::Fill);
     });
 }
-
-void RegisterSushiFeature() { SushiFeature::Register(); }

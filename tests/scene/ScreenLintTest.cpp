@@ -25,6 +25,7 @@
 #include "game/shell/LanguageSelect.h"
 #include "game/shell/SettingsUI.h"
 #include "game/shell/TextConst.h"
+#include "game/sushi/GuardSushiScene.h"
 #include "../game/shell/ShellFixture.h"
 #include "SceneFixture.h"
 
@@ -294,7 +295,7 @@ protected:
         Frames(3);
         for (int i = 0; i < 60 * 8 && Find("/Canvas/LaunchPage/Panel")->activeSelf(); ++i) Frames(1);
         // The sushi scene is loaded on top, as the router does.
-        auto op = engine->LoadSceneAdditive(RouterManager::kSushiScene);
+        auto op = engine->LoadSceneAdditive(GuardSushiScene::kSceneName);
         for (int i = 0; i < 120 && !op->isDone && !op->failed; ++i) Frames(1);
         ASSERT_TRUE(op->isDone);
     }
@@ -472,7 +473,7 @@ protected:
         ASSERT_TRUE(engine->LoadScene(MainScene::kSceneName));
         Frames(3);
         for (int i = 0; i < 60 * 8 && Find("/Canvas/LaunchPage/Panel")->activeSelf(); ++i) Frames(1);
-        auto op = engine->LoadSceneAdditive(RouterManager::kSushiScene);
+        auto op = engine->LoadSceneAdditive(GuardSushiScene::kSceneName);
         for (int i = 0; i < 120 && !op->isDone && !op->failed; ++i) Frames(1);
         ASSERT_TRUE(op->isDone);
     }

@@ -28,6 +28,7 @@
 #include "game/sushi/GuardGameOverDialog.h"
 #include "game/sushi/GuardSushi.h"
 #include "game/sushi/GuardSushiData.h"
+#include "game/sushi/GuardSushiScene.h"
 #include "game/sushi/GuardSushiSpinWheelDialog.h"
 #include "game/sushi/UnlockGuardAniDialog.h"
 #include "tests/game/services/TestSupport.h"
@@ -401,7 +402,7 @@ TEST_F(SushiSceneTest, EveryBandCanBeWon) {
     for (int32_t level : {6, 10, 15, 20, 30, 50, 100, 998}) {
         SCOPED_TRACE(level);
         PersistenDataHelper::SetInt(GuardSushiData::GLOBAL_SUSHI_LEVEL, level);
-        auto op = engine->LoadSceneAdditive(RouterManager::kSushiScene);
+        auto op = engine->LoadSceneAdditive(GuardSushiScene::kSceneName);
         Frames(2);
         ASSERT_TRUE(op->isDone);
         GuardSushi* round = GuardSushi::instance;
@@ -413,7 +414,7 @@ TEST_F(SushiSceneTest, EveryBandCanBeWon) {
         EXPECT_GE(GSDataManager::instance->killCount(), GuardSushiData::KILL_COUNT_MILESTONE);
         EXPECT_LT(GSDataManager::instance->slipCount(), GuardSushi::kEscapeLimit);
         GuardGameOverDialog::instance->Hide();
-        engine->UnloadScene(RouterManager::kSushiScene);
+        engine->UnloadScene(GuardSushiScene::kSceneName);
         Frames(2);
     }
 }

@@ -19,6 +19,7 @@
 #include "game/shell/LanguageSelect.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/RouterManager.h"
+#include "game/sushi/GuardSushiScene.h"
 #include "tests/scene/SceneFixture.h"
 
 namespace scenetest {
@@ -273,7 +274,7 @@ TEST_F(TutorialSceneTest, TheMiniGameSendsTheStepAwayUntilItEnds) {
     ASSERT_NE(RouterManager::instance, nullptr);
     RouterManager::instance->enterGuardSushi();
     Seconds(2);
-    ASSERT_TRUE(engine->IsSceneLoaded(RouterManager::kSushiScene));
+    ASSERT_TRUE(engine->IsSceneLoaded(GuardSushiScene::kSceneName));
     EXPECT_TRUE(M()->steppedAside());
     EXPECT_FALSE(MaskShown());
     EXPECT_EQ(s1->parent(), Find("/Canvas/Board"));
