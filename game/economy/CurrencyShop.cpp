@@ -13,7 +13,7 @@
 #include "game/board/LevelProgress.h"
 #include "game/core/NumberUtils.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/services/MessageHandler.h"
+#include "game/shell/MessageHandler.h"
 #include "game/shell/BaseDialog.h"
 #include "game/shell/ShellUi.h"
 

@@ -21,7 +21,7 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyLinks.h"
 #include "game/economy/ShopManager.h"
-#include "game/services/MessageHandler.h"
+#include "game/shell/MessageHandler.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/UsageConst.h"
 #include "game/services/ServicesLinks.h"

@@ -16,7 +16,7 @@
 #include "game/goals/GoalWidgets.h"
 #include "game/goals/QuestManager.h"
 #include "game/services/ABTestHelper.h"
-#include "game/services/MessageHandler.h"
+#include "game/shell/MessageHandler.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/shell/ShellUi.h"
 

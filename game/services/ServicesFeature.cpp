@@ -5,8 +5,6 @@
 #include "engine/scene/Node.h"
 #include "game/core/GameRestart.h"
 #include "game/services/ABTestScript.h"
-#include "game/services/DebugUI.h"
-#include "game/services/MessageHandler.h"
 #include "game/services/Nexo.h"
 #include "game/services/PlatformScript.h"
 #include "game/services/TestAdScript.h"
@@ -20,17 +18,6 @@ void ServicesFeature::Attach(eng::Node* canvas) {
     // The first main scene makes the ad manager; it lives on through scene loads, so a later build finds it.
     if (VelaAdManager::Instance == nullptr && engine.Find(std::string("/") + kAdHostNode) == nullptr) {
         engine.CreateRoot(kAdHostNode, engine.persistentScene())->AddComponent<VelaAdHost>();
-    }
-
-    if (eng::Node* dialogs = engine.Find("/DialogCanvas")) {
-        DebugUI::Register(dialogs);
-        DebugUI::Instance();  // built hidden, so the screen checks see it
-    }
-
-    // The banner sits above the board but under the launch screen, which stays the canvas's last child.
-    if (canvas->Find(MessageHandler::kTemplate) == nullptr) {
-        MessageHandler* banner = MessageHandler::Build(canvas);
-        if (eng::Node* launch = canvas->Find("LaunchPage")) banner->node()->SetSiblingIndex(launch->GetSiblingIndex());
     }
 }
 

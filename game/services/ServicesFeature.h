@@ -1,9 +1,7 @@
 #pragma once
 // The services' part of the main scene. game/main's services entry adds Attach as a scene hook and runs
-// Setup once per process. Attach
-//   - creates the ad manager's host the first time a main scene is built (it is kept across scene loads;
-//     the SDK starts once the consent question has been accepted),
-//   - puts the message banner on the main screen.
+// Setup once per process. Attach creates the ad manager's host the first time a main scene is built (it is
+// kept across scene loads; the SDK starts once the consent question has been accepted).
 // The base parameters of the usage records come from game/main too (InstallUsageBaseParams).
 namespace eng {
 class Node;

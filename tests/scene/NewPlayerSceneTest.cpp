@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/HouseSpawner.h"
 #include "game/services/DebugHelper.h"
-#include "game/services/DebugUI.h"
+#include "game/main/DebugUI.h"
 #include "game/shell/LanguageSelect.h"
 #include "game/shell/RouterManager.h"
 

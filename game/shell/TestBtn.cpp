@@ -1,4 +1,4 @@
-#include "game/services/backend/TestBtn.h"
+#include "game/shell/TestBtn.h"
 
 #include "engine/base/Log.h"
 #include "game/core/EventManager.h"

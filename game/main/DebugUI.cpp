@@ -1,4 +1,4 @@
-#include "game/services/DebugUI.h"
+#include "game/main/DebugUI.h"
 
 #include <algorithm>
 #include <charconv>

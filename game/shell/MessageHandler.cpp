@@ -1,4 +1,4 @@
-#include "game/services/MessageHandler.h"
+#include "game/shell/MessageHandler.h"
 
 #include <algorithm>
 
@@ -10,6 +10,13 @@
 
 namespace {
 constexpr float kFadeSpeed = 3.0f;
+}
+
+void MessageHandler::Attach(eng::Node* canvas) {
+    // The launch screen stays the canvas's last child.
+    if (canvas->Find(kTemplate) != nullptr) return;
+    MessageHandler* banner = Build(canvas);
+    if (eng::Node* launch = canvas->Find("LaunchPage")) banner->node()->SetSiblingIndex(launch->GetSiblingIndex());
 }
 
 MessageHandler* MessageHandler::Build(eng::Node* parent) {

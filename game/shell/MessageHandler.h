@@ -29,6 +29,8 @@ public:
     static constexpr const char* kTemplate = "MessageHandler";
     // Builds the banner's default layout under a parent (a canvas child) and answers its handler.
     static MessageHandler* Build(eng::Node* parent);
+    // Puts the banner on the main scene's canvas once, above the board but under the launch screen.
+    static void Attach(eng::Node* canvas);
     // Template builder: fills a fresh root named "MessageHandler".
     static void BuildTemplate(eng::Node& root);
 

@@ -1,4 +1,4 @@
-#include "game/services/MessageHandler.h"
+#include "game/shell/MessageHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/services/UsageTestScreen.h"
+#include "game/shell/UsageTestScreen.h"
 
 #include "game/services/LogUtil.h"
 #include "game/services/UsageAnalytics.h"
