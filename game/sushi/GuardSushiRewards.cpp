@@ -10,8 +10,7 @@ constexpr const char* kTag = "GuardSushi";
 
 bool GuardSushiRewards::CanBePaid(int32_t type) {
     if (type < 1 || type > GameStaticResource::kItemCount) return false;
-    const SushiLinks& links = SushiLinks::Current();
-    return links.canPay ? links.canPay(type) : true;
+    return SushiLinks::Current().CanPay(type);
 }
 
 void GuardSushiRewards::PayNow(int32_t type, int64_t count) {
@@ -19,23 +18,13 @@ void GuardSushiRewards::PayNow(int32_t type, int64_t count) {
         eng::Log::Warn(kTag, "nothing to pay for item " + std::to_string(type) + " x" + std::to_string(count));
         return;
     }
-    const SushiLinks& links = SushiLinks::Current();
-    if (!links.pay) {
-        eng::Log::Error(kTag, "no reward payer; item " + std::to_string(type) + " not paid");
-        return;
-    }
-    links.pay(type, count);
+    SushiLinks::Current().Pay(type, count);
 }
 
 void GuardSushiRewards::ShowPrize(int32_t type, int64_t count, const std::string& text,
                                   std::function<void()> onConfirm) {
-    const SushiLinks& links = SushiLinks::Current();
-    if (links.show && CanBePaid(type) && count > 0) {
-        links.show(type, count, text, std::move(onConfirm));
-        return;
-    }
-    eng::Log::Error(kTag, "no reward dialog for item " + std::to_string(type) + "; leaving without it");
-    if (onConfirm) onConfirm();
+    if (CanBePaid(type) && count > 0) SushiLinks::Current().Show(type, count, text, std::move(onConfirm));
+    else SushiLinks::DefaultShow(type, std::move(onConfirm));
 }
 
 std::optional<int64_t> GuardSushiRewards::ParseCount(std::string_view text) {

@@ -15,6 +15,13 @@ struct SushiLinks {
     // Whether an item can be paid at all.
     std::function<bool(int32_t type)> canPay;
 
+    bool CanPay(int32_t type) const { return canPay ? canPay(type) : true; }
+    void Pay(int32_t type, int64_t count) const;
+    void Show(int32_t type, int64_t count, const std::string& text, std::function<void()> onConfirm) const;
+    // No payer: a log line and nothing paid. No dialog: a log line, then the prize counts as taken.
+    static void DefaultPay(int32_t type, int64_t count);
+    static void DefaultShow(int32_t type, std::function<void()> onConfirm);
+
     static SushiLinks& Current();
     static void Reset() { Current() = SushiLinks{}; }
 };
