@@ -22,6 +22,7 @@
 #include "game/core/GameRestart.h"
 #include "game/data/KelpStaticDataManager.h"
 #include "game/services/ABTestHelper.h"
+#include "game/services/Settings.h"
 #include "game/services/Nexo.h"
 #include "game/services/ServicesStartup.h"
 #include "game/services/UsageEventStore.h"
@@ -139,7 +140,9 @@ int AppRuntime::Start(Mode mode, int screenWidth, int screenHeight) {
     eng::Log::Info(kTag, "language " + std::string(LanguageSelect::NameOf(LanguageSelect::Current())) + " (column " +
                              std::string(column) + "), seed " + std::to_string(seed_));
 
-    // The A/B answers of the command line, before any scene asks.
+    // The A/B answers of the settings file, then those of the command line (which win), before any
+    // scene asks.
+    for (const auto& [name, value] : Settings::AbAnswers()) ABSwitches::SetOverride(name, value);
     for (const auto& [name, value] : options_.abOverrides) ABSwitches::SetOverride(name, value);
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
+#include "game/services/ABTestHelper.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ const KeyInfo* Find(std::string_view key) {
 struct State {
     std::mutex mutex;
     std::map<std::string, std::string, std::less<>> values;
+    std::vector<std::pair<std::string, int32_t>> abAnswers;  // "ab.NAME = VALUE" lines, in file order
     bool loaded = false;
 };
 
@@ -164,6 +166,7 @@ State& S() {
 
 void FillDefaults(State& s) {
     s.values.clear();
+    s.abAnswers.clear();
     for (const KeyInfo& k : kKeys) s.values[k.key] = k.defaultValue;
     s.loaded = true;
 }
@@ -221,6 +224,7 @@ bool Settings::LoadFile(const std::string& path) {
     std::map<std::string, std::string, std::less<>> values;
     for (const KeyInfo& k : kKeys) values[k.key] = k.defaultValue;
 
+    std::vector<std::pair<std::string, int32_t>> abAnswers;
     bool clean = true;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -248,6 +252,23 @@ bool Settings::LoadFile(const std::string& path) {
             }
             std::string_view key = Trim(text.substr(0, eq));
             std::string_view value = Trim(text.substr(eq + 1));
+            // A deployment's answer to an A/B switch, by the same names as --ab.
+            if (key.starts_with(kAbPrefix)) {
+                const std::string name(key.substr(kAbPrefix.size()));
+                int32_t answer = 0;
+                if (!ABSwitches::Known(name)) {
+                    eng::Log::Warn(kTag, where + "no A/B switch " + name + "; ignored");
+                    clean = false;
+                } else if (!ABSwitches::ParseValue(value, answer)) {
+                    eng::Log::Warn(kTag, where + "the answer of " + name + " is a whole number or true/false; ignored");
+                    clean = false;
+                } else {
+                    std::erase_if(abAnswers, [&](const auto& a) { return a.first == name; });
+                    abAnswers.emplace_back(name, answer);
+                    setKeys.emplace_back(std::string(kAbPrefix) + name);
+                }
+                continue;
+            }
             const KeyInfo* info = Find(key);
             if (info == nullptr) {
                 // The line is named by its number only: what stands before "=" may be a secret pasted
@@ -278,6 +299,7 @@ bool Settings::LoadFile(const std::string& path) {
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.values = std::move(values);
+    s.abAnswers = std::move(abAnswers);
     s.loaded = true;
     return clean;
 }
@@ -291,6 +313,12 @@ void Settings::ResetToDefaults() {
 }
 
 bool Settings::IsKnown(std::string_view key) { return Find(key) != nullptr; }
+
+std::vector<std::pair<std::string, int32_t>> Settings::AbAnswers() {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.abAnswers;
+}
 
 bool Settings::IsSecret(std::string_view key) {
     const KeyInfo* info = Find(key);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace SettingsKey {
@@ -67,6 +68,9 @@ public:
     static void ResetToDefaults();
 
     static bool IsKnown(std::string_view key);
+    // The A/B answers of the file ("ab.NAME = VALUE", NAME as for --ab), each switch once, checked.
+    static constexpr std::string_view kAbPrefix = "ab.";
+    static std::vector<std::pair<std::string, int32_t>> AbAnswers();
     static bool IsSecret(std::string_view key);
     static std::vector<std::string> Keys();
     // Non-empty values of the secret keys, for scrubbing text before it is stored or shown.

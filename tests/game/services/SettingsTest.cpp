@@ -76,6 +76,27 @@ TEST_F(SettingsTest, ReadsValuesAndKeepsDefaultsForBadLinesWithoutLoggingSecrets
     EXPECT_NE(text.find("sdk_key (length 86)"), std::string::npos) << text;
 }
 
+// A deployment without a backend answers A/B switches in the file, by the names --ab takes; a name that
+// is no switch or an answer that is no number is logged by its line and left out.
+TEST_F(SettingsTest, ABSwitchLinesAnswerKnownSwitchesOnly) {
+    std::string dir = FreshTestDir("settings_ab");
+    std::string path = WriteFile(dir,
+                                 "ab.HasGuardSushiGame = true\n"
+                                 "ab.GetNoSlotTipsType = 2\n"
+                                 "ab.NoSuchSwitch = 1\n"            // line 3
+                                 "ab.HasRebuild = sometimes\n"      // line 4
+                                 "ab.GetNoSlotTipsType = 1\n");     // the last answer counts
+    CapturedLog log;
+    EXPECT_FALSE(Settings::LoadFile(path));
+    EXPECT_EQ(Settings::AbAnswers(),
+              (std::vector<std::pair<std::string, int32_t>>{{"HasGuardSushiGame", 1}, {"GetNoSlotTipsType", 1}}));
+    const std::string text = log.All();
+    EXPECT_NE(text.find("line 3: no A/B switch NoSuchSwitch"), std::string::npos) << text;
+    EXPECT_NE(text.find("line 4:"), std::string::npos) << text;
+    EXPECT_TRUE(Settings::LoadFile(dir + "/absent.ini"));
+    EXPECT_TRUE(Settings::AbAnswers().empty());
+}
+
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndReloadForgetsEarlierValues) {
     std::string dir = FreshTestDir("settings_missing");
     ASSERT_TRUE(Settings::Set(SettingsKey::AesIv, "fedcba9876543210"));
