@@ -1,5 +1,7 @@
 #include "game/services/web/BridgeRules.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -56,4 +58,10 @@ bool BridgeRules::IsStoreKey(std::string_view key) {
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-'))
             return false;
     return true;
+}
+
+int64_t BridgeRules::CappedMoney(int64_t value, int64_t incomePerSecond) {
+    const int64_t income = std::max<int64_t>(0, incomePerSecond);
+    const int64_t cap = income > INT64_MAX / kPrizeIncomeSeconds ? INT64_MAX : income * kPrizeIncomeSeconds;
+    return std::clamp<int64_t>(value, 0, cap);
 }

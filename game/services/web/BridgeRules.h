@@ -27,4 +27,13 @@ public:
     static bool IsStoreKey(std::string_view key);
     static constexpr size_t kMaxStoredValue = 4096;
     static constexpr const char* kStorePrefix = "WebData_";
+
+    // A page's prizes are held to what the lucky-draw wheel pays: coins up to 120 seconds of income, a
+    // faster-box boost up to 120 seconds, and at most three prizes (a free draw's three spins) while the
+    // page is open.
+    static constexpr int64_t kPrizeIncomeSeconds = 120;
+    static constexpr int32_t kMaxPrizeBoostSeconds = 120;
+    static constexpr int32_t kMaxPrizesPerOpening = 3;
+    // The coins a "money" prize of `value` pays at this income per second (never negative).
+    static int64_t CappedMoney(int64_t value, int64_t incomePerSecond);
 };

@@ -19,6 +19,7 @@
 #include "game/board/CityManager.h"
 #include "game/board/HouseSpawner.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/data/GameDataHooks.h"
 #include "game/rewards/RewardBuffs.h"
 #include "game/services/Nexo.h"
 #include "game/services/Settings.h"
@@ -299,13 +300,27 @@ void WebViewController::HandleMessage(OpenView& v, const eng::WebMessage& m) {
         std::optional<int32_t> value = BridgeRules::NonNegativeInt(p->at("value"));
         if (!value) return (void)Drop(m, "prize value is not a whole number from 0");
         const std::string& type = p->at("type");
+        if (type != "money" && type != "crazy" && type != "gift") return;
+        if (v.prizesPaid >= BridgeRules::kMaxPrizesPerOpening)
+            return (void)Drop(m, "the page has paid " + std::to_string(v.prizesPaid) + " prizes since it opened");
+        ++v.prizesPaid;
         if (type == "money") {
-            BoardLinks::AddCoins(*value);
-            eng::Log::Info(kTag, "得到了金钱" + std::to_string(*value));
+            const int64_t paid = BridgeRules::CappedMoney(*value, GameDataHooks::Get().Income());
+            if (paid < *value)
+                eng::Log::Warn(kTag, "a prize of " + std::to_string(*value) + " coins is over " +
+                                         std::to_string(BridgeRules::kPrizeIncomeSeconds) + " s of income: paid " +
+                                         std::to_string(paid));
+            BoardLinks::AddCoins(paid);
+            eng::Log::Info(kTag, "得到了金钱" + std::to_string(paid));
         } else if (type == "crazy") {
-            RewardBuffs::AddFasterBoxTime(*value);
-            eng::Log::Info(kTag, "得到了疯狂模式" + std::to_string(*value) + "秒");
-        } else if (type == "gift") {
+            const int32_t seconds = std::min(*value, BridgeRules::kMaxPrizeBoostSeconds);
+            if (seconds < *value)
+                eng::Log::Warn(kTag, "a boost of " + std::to_string(*value) + " s is over " +
+                                         std::to_string(BridgeRules::kMaxPrizeBoostSeconds) + " s: paid " +
+                                         std::to_string(seconds));
+            RewardBuffs::AddFasterBoxTime(seconds);
+            eng::Log::Info(kTag, "得到了疯狂模式" + std::to_string(seconds) + "秒");
+        } else {
             if (HouseSpawner* s = HouseSpawner::instance) s->SpawnFreeNewHouse();
             eng::Log::Info(kTag, "得到了礼盒");
         }

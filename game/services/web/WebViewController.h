@@ -6,7 +6,8 @@
 // Only https addresses open. A message counts only from a page's top frame on the origin of one of our
 // page settings; a message with a missing or malformed argument is dropped with one log line. Replies
 // are built from JSON-encoded values and a checked callback name, so a page cannot make the game run
-// script of its choosing. A page that failed to load gets a close button.
+// script of its choosing. A page that failed to load gets a close button. Prizes are capped
+// (BridgeRules), so a page's fault cannot break the economy.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@ public:
         bool loaded = false;
         bool failed = false;
         bool closing = false;
+        int32_t prizesPaid = 0;  // this opening's, held to BridgeRules::kMaxPrizesPerOpening
     };
 
     eng::IWebView* uniWeb = nullptr;

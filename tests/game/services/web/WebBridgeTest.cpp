@@ -16,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "game/board/BoardLinks.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/data/GameDataHooks.h"
 #include "game/rewards/RewardBuffs.h"
 #include "game/services/Settings.h"
 #include "game/services/backend/NetworkData.h"
@@ -175,11 +176,23 @@ TEST_F(WebBridgeTest, PrizesCashRecordsToastAndClose) {
         cash += c;
         return true;
     };
+    GameDataHooks::Get().income = [] { return int64_t{10}; };
     Send(v, Message("wheel_prize", {{"prize", R"({"type":"crazy","value":"120"})"}}));
     Send(v, Message("wheel_prize", {{"prize", R"({"type":"money","value":250})"}}));
     Send(v, Message("wheel_prize", {{"prize", R"({"type":"shoes","value":"3"})"}}));
     EXPECT_EQ(crazySeconds, 120);
     EXPECT_EQ(coins, 250);
+    // A page's fault cannot break the economy: a prize pays at most what the lucky-draw wheel would
+    // (120 s of income, a 120 s boost), and three prizes per opening.
+    Send(v, Message("wheel_prize", {{"prize", R"({"type":"money","value":"2147483647"})"}}));
+    EXPECT_EQ(coins, 250 + 1200);
+    Send(v, Message("wheel_prize", {{"prize", R"({"type":"crazy","value":"60"})"}}));
+    EXPECT_EQ(crazySeconds, 120) << "a fourth prize from one opening";
+    eng::StandInWebView* again = OpenPhone();
+    Send(again, Message("wheel_prize", {{"prize", R"({"type":"crazy","value":"2147483647"})"}}));
+    EXPECT_EQ(crazySeconds, 240);
+    Send(again, Message("close", nlohmann::json::object()));
+    GameDataHooks::Get().income = nullptr;
     Send(v, Message("updateAccount", {{"coin", "0.5"}}));
     EXPECT_FLOAT_EQ(cash, 0.5f);
     Send(v, Message("toast", {{"text", "Hi"}}));
