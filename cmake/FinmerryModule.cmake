@@ -26,11 +26,12 @@ function(fm_test_dir name dir)
   if(NOT found)
     return()
   endif()
-  add_executable(${name} ${found})
+  add_executable(${name} ${found} "${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp")
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Tests read fixtures and the shipped tables by absolute path; nothing that ships does.
   target_compile_definitions(${name} PRIVATE
     FINMERRY_ASSET_DIR="${FINMERRY_ASSET_DIR}"
+    FINMERRY_TEST_SUITE="${name}"
     FINMERRY_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     FINMERRY_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
   # Tests of one executable share fixture folders on disk, so they take turns; executables run in parallel.

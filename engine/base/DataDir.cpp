@@ -15,6 +15,7 @@ std::mutex g_mutex;
 std::string g_dataDir;
 std::string g_configDir;
 std::string g_cacheDir;
+std::string g_stateDir;
 
 std::string XdgDir(const char* var, const char* fallbackUnderHome) {
     const char* xdg = std::getenv(var);
@@ -48,6 +49,7 @@ std::string DataDirPath() {
 
 std::string DataDir() { return Ensure(g_dataDir, "XDG_DATA_HOME", ".local/share"); }
 std::string ConfigDir() { return Ensure(g_configDir, "XDG_CONFIG_HOME", ".config"); }
+std::string StateDir() { return Ensure(g_stateDir, "XDG_STATE_HOME", ".local/state"); }
 
 std::string CacheDir() {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -63,6 +65,11 @@ void SetCacheDir(std::string path) {
 void SetDataDir(std::string path) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_dataDir = Trim(std::move(path));
+}
+
+void SetStateDir(std::string path) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_stateDir = Trim(std::move(path));
 }
 
 void SetConfigDir(std::string path) {

@@ -14,6 +14,10 @@ std::string ConfigDir();
 std::string DataDirPath();
 void SetDataDir(std::string path);
 void SetConfigDir(std::string path);
+// What the program keeps about its own runs (the daily log): $XDG_STATE_HOME/<product>, else
+// ~/.local/state/<product>. Created on first use; --data-dir does not move it.
+std::string StateDir();
+void SetStateDir(std::string path);
 // What can be made again (rasterised pictures): $XDG_CACHE_HOME/<product>, else ~/.cache/<product>. Not
 // created here: the cache creates what it writes.
 std::string CacheDir();

@@ -254,7 +254,7 @@ void LogUtil::ExitThread() {
 
 std::string LogUtil::GetFilePath() {
     Guard guard;
-    std::string folder = eng::DataDir();
+    std::string folder = eng::StateDir();
     eng::Log::Info("LogUtil", "FilePath: " + folder);
     return folder;
 }

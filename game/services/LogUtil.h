@@ -1,7 +1,8 @@
 #pragma once
 // The in-house logger. A line reads "2024-05-01 13:45:07 E/Ads: message" ("{0} {1}/{2}: {3}": local time,
 // level letter, tag, message). Lines are printed through the engine log and, once file logging is switched
-// on, appended by a writer thread to a daily file "<data folder>/yyyy-MM-dd-vexa.log"; a file that passes
+// on, appended by a writer thread to a daily file "<state folder>/yyyy-MM-dd-vexa.log" (eng::StateDir(), the
+// player's data folder keeps only the player's data); a file that passes
 // MAXSIZE kilobytes is copied to "<file>.<n>.BAK" (the first free n from 1) and started again empty.
 //
 // Install() also hooks the file into the engine log, so every engine line reaches the daily file too.
@@ -48,7 +49,7 @@ public:
     // Stops the writer thread after it has written what is queued, and joins it.
     static void ExitThread();
 
-    // The log folder (the data folder), without the trailing "/".
+    // The log folder (the state folder), without the trailing "/".
     static std::string GetFilePath();
     // Size in whole kilobytes; 0 for a missing file. Also prints the number on the console (standard error).
     static int64_t GetFileSize(const std::string& fileName);

@@ -27,7 +27,7 @@ readelf -S "$prefix/bin/finmerry" | grep -q '\.debug_info' && fail "bin/finmerry
 cd "$out/elsewhere"
 unset FINMERRY_ASSETS FINMERRY_SETTINGS
 # Nothing of the user's: settings, pictures and data all under the output folder.
-export XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" XDG_DATA_HOME="$out/share"
+export XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" XDG_DATA_HOME="$out/share" XDG_STATE_HOME="$out/state"
 "$prefix/bin/finmerry" --version | grep -Eq '^finmerry [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version"
 "$prefix/bin/finmerry" --headless --data-dir "$out/data" 2>"$out/run.log" || fail "the installed game did not run (see $out/run.log)"
 grep -q "assets from $prefix/share/finmerry/assets" "$out/run.log" || fail "the installed game did not read its own assets (see $out/run.log)"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -107,6 +109,27 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndReloadForgetsEarlierValues) {
     EXPECT_EQ(Settings::Get("unknown"), "");
     EXPECT_FALSE(Settings::Set("unknown", "x"));
     EXPECT_FALSE(Settings::Set(SettingsKey::AesIv, "short"));
+}
+
+// The example shipped beside the docs reads without a complaint, sets only defaults, and names every key.
+TEST_F(SettingsTest, TheShippedExampleNamesEveryKeyAndHoldsTheDefaults) {
+    const std::string path = std::string(FINMERRY_ASSET_DIR) + "/../docs/settings.example.ini";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    CapturedLog log;
+    EXPECT_TRUE(Settings::LoadFile(path)) << log.All();
+    std::vector<std::string> keys = Settings::Keys();
+    ASSERT_FALSE(keys.empty());
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(std::regex_search(text.str(), std::regex("(^|\\n)(# )?" + key + " =")))
+            << key << " is not in the example";
+        const std::string value = Settings::Get(key);
+        Settings::ResetToDefaults();
+        EXPECT_EQ(value, Settings::Get(key)) << key << " differs from its default";
+        Settings::LoadFile(path);
+    }
 }
 
 TEST_F(SettingsTest, PathComesFromTheFlagThenTheEnvironment) {
