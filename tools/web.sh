@@ -29,7 +29,7 @@ fail() { echo "web: failed; the build's output is in $log" >&2; tail -20 "$log" 
 # The desktop packages (the native build bakes the pictures) and the browser build's own.
 bash tools/setup.sh >>"$log" 2>&1 || fail
 # chromium runs the browser test; node and npm come from Debian unless the machine has its own.
-WEB_PACKAGES=(emscripten node-acorn python3 chromium)
+WEB_PACKAGES=(emscripten node-acorn python3 python3-fonttools chromium)
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -64,6 +64,33 @@ for f in DejaVuSans.ttf DejaVuSans-Bold.ttf NotoSans-Regular.ttf NotoSans-Bold.t
   path=$(find /usr/share/fonts -name "$f" -print -quit)
   [ -n "$path" ] && cp "$path" "$stage/fonts/"
 done
+# Thai, Japanese, Korean and Traditional Chinese come when a text needs them: the package holds an empty
+# stand-in, the real file is served beside the game. The CJK faces are cut down to the characters of the
+# game's texts (Debian's fonttools), which is most of their size.
+lazy="$stage/lazy-fonts"
+if [ ! -f "$lazy/fonts.stamp" ] || [ -n "$(find assets/CSV -newer "$lazy/fonts.stamp" | head -1)" ]; then
+  rm -rf "$lazy"
+  mkdir -p "$lazy"
+  { cat assets/CSV/*; find assets -name "*.txt" -exec cat {} +; } > "$lazy/texts.txt"
+  for f in NotoSansThai-Regular.ttf NotoSansThai-Bold.ttf; do
+    path=$(find /usr/share/fonts -name "$f" -print -quit)
+    [ -n "$path" ] && cp "$path" "$lazy/"
+  done
+  for weight in Regular Bold; do
+    ttc=$(find /usr/share/fonts -name "NotoSansCJK-$weight.ttc" -print -quit)
+    [ -n "$ttc" ] || continue
+    for face in 0:jp 1:kr 3:tc; do
+      /usr/bin/python3 -m fontTools.subset "$ttc" --font-number="${face%%:*}" --text-file="$lazy/texts.txt" \
+        --unicodes=U+0020-007E,U+3000-303F,U+FF00-FFEF --layout-features='*' --no-hinting \
+        --output-file="$lazy/NotoSansCJK${face##*:}-$weight.otf" >>"$log" 2>&1 || fail
+    done
+  done
+  rm "$lazy/texts.txt"
+  touch "$lazy/fonts.stamp"
+fi
+for f in "$lazy"/*.ttf "$lazy"/*.otf; do
+  [ -f "$f" ] && : > "$stage/fonts/$(basename "$f")"
+done
 
 step "compiling for the browser"
 site="$root/build-web/site"
@@ -76,9 +103,18 @@ python3 /usr/share/emscripten/tools/file_packager.py "$site/finmerry.data" \
   --preload "$root/assets@/assets" "$stage/sprites@/sprites" "$stage/fonts@/fonts" \
   --js-output="$site/finmerry.data.js" --no-heap-copy >>"$log" 2>&1 || fail
 cp build-web/wasm/finmerry.js build-web/wasm/finmerry.wasm build-web/wasm/finmerry.worker.js "$site/"
-cp web/index.html web/shell.js "$site/"
+cp web/index.html web/shell.js web/manifest.webmanifest "$site/"
+for size in 192 512; do
+  build/tools/fm_sprite_bake --png app/desktop/finmerry.svg "$size" "$site/icon-$size.png" >>"$log" 2>&1 || fail
+done
+# The offline copy's version: the build's own files.
+version=$(cat "$site"/finmerry.js "$site"/finmerry.wasm "$site"/finmerry.data web/index.html web/shell.js | sha256sum | cut -c1-16)
+sed "s/__BUILD__/$version/" web/sw.js > "$site/sw.js"
+rm -rf "$site/fonts"
+mkdir -p "$site/fonts"
+cp "$lazy"/*.ttf "$lazy"/*.otf "$site/fonts/" 2>/dev/null || true
 # What a web host would send compressed.
-for f in "$site"/*.js "$site"/*.wasm "$site"/*.data "$site"/*.html; do
+for f in "$site"/*.js "$site"/*.wasm "$site"/*.data "$site"/*.html "$site"/*.webmanifest "$site"/fonts/*; do
   gzip -9 -k -f -n "$f"
 done
 

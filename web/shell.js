@@ -19,6 +19,7 @@
 
   const params = new URLSearchParams(location.search);
   let persisting = false, again = false;
+  const fonts = {};
 
   const Module = {
     canvas: document.getElementById('canvas'),
@@ -65,6 +66,16 @@
       if (params.get('script')) runScriptFile(params.get('script'));
     },
     fmFailed: function (line) { show(line); },
+    // A font the game holds only a stand-in for (CJK, Thai): fetched once, written over the stand-in.
+    fmFetchFont: function (file) {
+      fonts[file] = fonts[file] || fetch('fonts/' + file.split('/').pop()).then((r) => {
+        if (!r.ok) throw new Error(r.status);
+        return r.arrayBuffer();
+      }).then((bytes) => {
+        Module.FS.writeFile(file, new Uint8Array(bytes));
+        Module.ccall('fm_web_font_arrived', null, [], []);
+      }).catch((err) => console.warn('font ' + file + ' could not be fetched: ' + err));
+    },
   };
   window.Module = Module;
 
@@ -97,6 +108,11 @@
   }
 
   addEventListener('pagehide', () => { if (Module._fm_web_page_leaving) Module._fm_web_page_leaving(); });
+
+  // Installable, and playable offline after the first visit.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((err) => console.warn('no offline copy: ' + err));
+  }
 
   function load(src) {
     const s = document.createElement('script');

@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/automation/ScriptExtensions.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/backends/web/WebFonts.h"
 #include "engine/backends/web/WebLoop.h"
 #include "engine/backends/web/WebPrefStore.h"
 #include "engine/backends/web/WebUrlOpener.h"
@@ -109,6 +110,7 @@ int main() {
     eng::Resources::SetRoot("/assets");
     eng::SpriteCache::SetDir("/sprites");
     eng::FontLibrary::Get().SetSearchDirs({"/fonts"});
+    eng::WebFonts::Install();
 
     eng::SetUrlOpener(std::make_unique<eng::WebUrlOpener>());
 

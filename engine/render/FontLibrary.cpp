@@ -174,6 +174,10 @@ _TTF_Font* FontLibrary::Open(FontFace face, bool bold, int pixelSize) {
         synthBold = true;
     }
     TTF_Font* font = nullptr;
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::file_size(path, ec) == 0 && !ec) {
+        path.clear();  // a stand-in for a font that comes later (SetLateFontLoader)
+    }
     if (!path.empty()) {
         font = TTF_OpenFontIndex(path.c_str(), pixelSize, index);
         if (font == nullptr) {
@@ -192,6 +196,7 @@ FontFace FontLibrary::Pick(uint32_t cp, FontFace hanFace, bool bold, int pixelSi
     else if (IsHangul(cp)) first = FontFace::CjkKr;
     else if (IsKana(cp)) first = FontFace::CjkJp;
     else if (IsHan(cp)) first = hanFace;
+    if (lateLoader_) RequestIfLate(first, bold);
     const FontFace order[] = {first,           FontFace::Latin,  FontFace::LatinAlt, FontFace::Thai,
                               hanFace,         FontFace::CjkSc,  FontFace::CjkJp,    FontFace::CjkKr,
                               FontFace::CjkTc};
@@ -203,6 +208,17 @@ FontFace FontLibrary::Pick(uint32_t cp, FontFace hanFace, bool bold, int pixelSi
     for (FontFace f : order)
         if (Open(f, bold, pixelSize) != nullptr) return f;
     return first;
+}
+
+void FontLibrary::RequestIfLate(FontFace face, bool bold) {
+    int index = 0;
+    const std::string path = FileFor(face, bold, &index);
+    std::error_code ec;
+    if (path.empty() || std::filesystem::file_size(path, ec) != 0 || ec) return;
+    for (const std::string& asked : lateAsked_)
+        if (asked == path) return;
+    lateAsked_.push_back(path);
+    lateLoader_(path);
 }
 
 FontFace FontLibrary::PickCached(uint32_t cp, FontFace hanFace, bool bold, int pixelSize) {

@@ -2,6 +2,7 @@
 // Finds the installed fonts, opens faces by size on demand and picks a face per code point so that every
 // script we ship draws. Used by the text rasteriser; all calls must hold Lock().
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -63,6 +64,11 @@ public:
     bool AnyFont();
     // Forgets the search result and the opened faces (tests change FINMERRY_FONT_DIR).
     void Reset();
+    // Fonts that come later (the browser build): an empty font file stands in for one that is fetched when
+    // a text first wants its face for a code point (the face Pick tries first), not when the face is only
+    // a fallback. The loader is asked once per file and writes it in place; the caller then Resets.
+    // Until then the face reads as not installed.
+    void SetLateFontLoader(std::function<void(const std::string& path)> loader) { lateLoader_ = std::move(loader); }
     // Replaces the searched folders (empty: FINMERRY_FONT_DIR, then the user's and the system's font folders).
     // Takes effect at the next Reset().
     void SetSearchDirs(std::vector<std::string> dirs) { searchDirs_ = std::move(dirs); }
@@ -72,6 +78,7 @@ private:
     void Search();
     std::string FileFor(FontFace face, bool bold, int* index);
     void RenderGlyph(_TTF_Font* font, uint32_t cp, CachedGlyph& g);
+    void RequestIfLate(FontFace face, bool bold);
 
     std::mutex mutex_;
     bool searched_ = false;
@@ -85,6 +92,8 @@ private:
     std::unordered_map<uint64_t, CachedGlyph> glyphs_;      // (face, bold, size, code point)
     std::unordered_map<uint64_t, bool> pairs_;              // (glyph index, glyph index)
     std::vector<uint8_t> glyphPixels_;                      // coverage of every cached glyph, row after row
+    std::function<void(const std::string&)> lateLoader_;
+    std::vector<std::string> lateAsked_;                    // stand-ins asked for (kept across Reset)
 };
 
 }  // namespace eng

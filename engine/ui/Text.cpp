@@ -7,6 +7,7 @@ namespace eng {
 namespace {
 constexpr Text::Rasterizer kFontRasterizer = &RasterizeText;
 Text::Rasterizer g_rasterizer = kFontRasterizer;
+uint32_t g_fonts = 0;  // moves on with FontsChanged
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
     return a.size == b.size && a.align == b.align && a.wrap == b.wrap && a.bold == b.bold && a.lineSpacing == b.lineSpacing &&
@@ -15,6 +16,8 @@ bool SameStyle(const TextStyle& a, const TextStyle& b) {
 }  // namespace
 
 void Text::SetRasterizer(Rasterizer r) { g_rasterizer = r ? r : kFontRasterizer; }
+
+void Text::FontsChanged() { ++g_fonts; }
 
 void Text::OnDraw(DrawContext& ctx) {
     const float a = color.a * ctx.alpha;
@@ -27,7 +30,7 @@ void Text::OnDraw(DrawContext& ctx) {
     const float scale = canvasScale > 0 ? canvasScale : 1;
     const Vec2 box{ctx.rect.w * scale, ctx.rect.h * scale};
     if (!cached_ || cachedText_ != text_ || !SameStyle(cachedStyle_, style) || cachedBox_.x != box.x ||
-        cachedBox_.y != box.y || cachedScale_ != scale) {
+        cachedBox_.y != box.y || cachedScale_ != scale || cachedFonts_ != g_fonts) {
         TextStyle px = style;
         px.size = style.size * scale;
         if (g_rasterizer == kFontRasterizer) {
@@ -40,6 +43,7 @@ void Text::OnDraw(DrawContext& ctx) {
         cachedStyle_ = style;
         cachedBox_ = box;
         cachedScale_ = scale;
+        cachedFonts_ = g_fonts;
         cached_ = true;
         ++rasterCount_;
     }

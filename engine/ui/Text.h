@@ -3,6 +3,7 @@
 // text, the style, the width or the screen scale changes, so steady frames do not allocate. A new text is
 // drawn into the same picture (same id, next version), so a counter that changes every frame does not
 // allocate either once its glyphs are cached.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ public:
 
     // The text drawer of the whole process (the font rasteriser by default).
     static void SetRasterizer(Rasterizer r);
+    // Every text draws itself again at its next draw (a font it needed has arrived since).
+    static void FontsChanged();
 
 private:
     std::string text_;
@@ -46,6 +49,7 @@ private:
     TextStyle cachedStyle_;
     Vec2 cachedBox_{-1, -1};
     float cachedScale_ = 0;
+    uint32_t cachedFonts_ = 0;
     bool cached_ = false;
     int rasterCount_ = 0;
 };

@@ -123,10 +123,31 @@ try {
   const back = await state(page);
   check('the board is back after the tab was closed', back && levels(back).join() === '10002', back && levels(back).join());
   check('the coins are back', back && back.coins >= coins, back && `${back.coins} (were ${coins})`);
+  const english = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name).filter((n) => n.includes('/fonts/')));
+  check('no CJK or Thai font fetched for English', english.length === 0, english.join(' '));
   await sleep(7000);
   await page.evaluate(() => window.fmGame.run('ad close'));
   await sleep(500);
   await shot(page, '06-reopened.png');
+
+  // No network: the service worker starts the game from its copy.
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, { timeout: 20000 }).catch(() => {});
+  await page.close();
+  const offline = await context.newPage();
+  await offline.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await offline.setOfflineMode(true);
+  let started = true;
+  try {
+    await offline.goto(base);
+    await firstFrame(offline);
+  } catch (err) {
+    started = false;
+  }
+  check('the game starts with no network after the first visit', started);
+  if (started) await shot(offline, '09-offline.png');
+  await offline.close();
+  page = await openGame(context);
+  await firstFrame(page);
 
   // A script of the headless runner, served beside the build and run in the page.
   fs.writeFileSync(path.join(site, 'browser-test-script.txt'), '# from the browser test\nadvance 1\ndump state\n');
@@ -137,6 +158,26 @@ try {
         result ? `code ${result.code} ${result.error}` : 'no result');
   await scripted.close();
   await page.close();
+
+  // A browser in Japanese: the game starts in Japanese and fetches the Japanese font only then.
+  const japanese = await browser.createBrowserContext();
+  const jp = await japanese.newPage();
+  await jp.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP', 'ja'] });
+  });
+  await jp.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await jp.goto(base);
+  await firstFrame(jp);
+  await jp.waitForFunction(() => performance.getEntriesByType('resource').some((e) => e.name.includes('/fonts/NotoSansCJKjp')),
+                           { timeout: 15000 }).catch(() => {});
+  await sleep(1500);
+  const jpState = await state(jp);
+  const fetched = await jp.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name).filter((n) => n.includes('/fonts/')));
+  check('the browser language picks the game language', jpState && jpState.language === 'jp', jpState && jpState.language);
+  check('the Japanese font comes only for Japanese', fetched.some((n) => n.includes('CJKjp')) && !fetched.some((n) => n.includes('Thai')),
+        fetched.map((n) => n.split('/').pop()).join(' '));
+  await shot(jp, '07-japanese.png');
+  await japanese.close();
 
   // Storage the browser refuses: the game runs and shows that it cannot save.
   const refusing = await browser.createBrowserContext();
@@ -150,7 +191,7 @@ try {
   await sleep(500);
   const refused = await state(denied);
   check('refused storage: the save failure is known', refused && refused.saveFailing === true);
-  await shot(denied, '07-storage-refused.png');
+  await shot(denied, '08-storage-refused.png');
   await refusing.close();
 } catch (err) {
   check('the browser test ran to its end', false, err.stack || String(err));
