@@ -1,7 +1,7 @@
 #pragma once
 // The board's narrow calls into features that live elsewhere (coins, levels, buffs, tutorial, sound,
-// dialogs). Each call has a sound answer of its own until the owning feature installs its handler, so
-// the board runs and is testable on its own; the start-up list in game/main installs the real ones.
+// dialogs). Each call has a sound answer of its own until a handler is installed, so the board runs and is
+// testable on its own; game/main/InstallBoardLinks.cpp installs the real ones.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -9,10 +9,16 @@ HouseSpawnerLinks& HouseSpawnerLinks::Current() {
 
 void HouseSpawnerLinks::ShowNoSlotTip() const {
     if (showNoSlotTip) showNoSlotTip();
-    else eng::Log::Info("HouseSpawner", "no free tank for the bought house");
+    else DefaultShowNoSlotTip();
 }
+
+void HouseSpawnerLinks::DefaultShowNoSlotTip() { eng::Log::Info("HouseSpawner", "no free tank for the bought house"); }
 
 void HouseSpawnerLinks::ShowNotice(std::string_view content, std::string_view title) const {
     if (showNotice) showNotice(content, title);
-    else eng::Log::Info("Notice", std::string(title) + " " + std::string(content));
+    else DefaultShowNotice(content, title);
+}
+
+void HouseSpawnerLinks::DefaultShowNotice(std::string_view content, std::string_view title) {
+    eng::Log::Info("Notice", std::string(title) + " " + std::string(content));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The spawner's and the level progress's narrow calls into features that live elsewhere (buffs,
-// tutorial, sound, notices). Each has a sound answer until its owner installs a handler.
+// tutorial, sound, notices). Each has a sound answer until a handler is installed
+// (game/main/InstallHouseSpawnerLinks.cpp installs the real ones).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ struct HouseSpawnerLinks {
     }
     void ShowNoSlotTip() const;
     void ShowNotice(std::string_view content, std::string_view title) const;
+    // The built-in answers of the two that do more than answer "no".
+    static void DefaultShowNoSlotTip();
+    static void DefaultShowNotice(std::string_view content, std::string_view title);
 
     // The installed handlers (one set for the process).
     static HouseSpawnerLinks& Current();
