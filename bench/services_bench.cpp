@@ -14,7 +14,7 @@
 #include "engine/scene/Node.h"
 #include "game/services/Settings.h"
 #include "game/services/backend/HttpManager.h"
-#include "game/services/web/WebViewController.h"
+#include "game/shell/web/WebViewController.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "game/services/ABTestHelper.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/services/share/Share.h"
-#include "game/services/share/ShareFeature.h"
+#include "game/shell/share/ShareFeature.h"
 #include "game/shell/ShellUi.h"
 #include "game/shell/ShellWidgets.h"
 

@@ -7,6 +7,8 @@ void InstallFeatureLinks() {
     InstallRouterLinks();
     InstallSettingsLinks();
     InstallUsageBaseParams();
+    InstallWebLinks();
+    InstallShareLinks();
     InstallEconomyHooks();
     InstallEconomyLinks();
     InstallRewardBuffs();

@@ -13,6 +13,8 @@ void InstallServicesLinks();
 void InstallRouterLinks();
 void InstallSettingsLinks();
 void InstallUsageBaseParams();
+void InstallWebLinks();
+void InstallShareLinks();
 void InstallEconomyHooks();
 void InstallEconomyLinks();
 void InstallRewardBuffs();

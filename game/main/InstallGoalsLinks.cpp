@@ -17,7 +17,7 @@
 #include "game/rewards/SpinWheelDialog.h"
 #include "game/services/VelaAdManager.h"
 #include "game/services/backend/NetworkData.h"
-#include "game/services/web/WebFeature.h"
+#include "game/shell/web/WebFeature.h"
 #include "game/sushi/EnterGuardUnlockManager.h"
 
 namespace {

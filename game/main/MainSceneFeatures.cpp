@@ -1,20 +1,20 @@
 #include "game/main/MainSceneFeatures.h"
 
+#include "game/main/BackendEntry.h"
 #include "game/main/BoardEntry.h"
 #include "game/main/CashOutEntry.h"
 #include "game/main/CoreEntry.h"
 #include "game/main/EconomyEntry.h"
 #include "game/main/FeatureLinks.h"
 #include "game/main/GoalsEntry.h"
+#include "game/main/NotificationEntry.h"
 #include "game/main/RewardsEntry.h"
 #include "game/main/ServicesEntry.h"
+#include "game/main/ShareEntry.h"
+#include "game/main/ShellEntry.h"
 #include "game/main/SushiEntry.h"
 #include "game/main/TutorialEntry.h"
-#include "game/services/backend/BackendFeature.h"
-#include "game/services/notifications/NotificationFeature.h"
-#include "game/services/share/ShareFeature.h"
-#include "game/services/web/WebFeature.h"
-#include "game/shell/ShellScreens.h"
+#include "game/main/WebEntry.h"
 
 // The links between the subsystems, then one line per feature: each Register function runs the feature's
 // process-wide set-up and adds its MainSceneHooks, in this order. Safe to call again: links are reinstalled
@@ -22,7 +22,7 @@
 void RegisterMainSceneFeatures() {
     InstallFeatureLinks();
     RegisterCoreFeature();
-    ShellScreens::RegisterShell();
+    RegisterShellFeature();
     RegisterBoardFeature();
     RegisterEconomyFeature();
     RegisterServicesFeature();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/RouterManager.h"
 #include "game/shell/ShellScreens.h"
 
 namespace eng {
@@ -21,7 +22,7 @@ public:
     // Routes: the turntable (flag: the free draw), the level wheel, the flop cards.
     static constexpr const char* kTurntableRoute = "Turntable";
     static constexpr const char* kLevelWheelRoute = "LevelSpinWheel";
-    static constexpr const char* kFlopRoute = "FlopCards";
+    static constexpr const char* kFlopRoute = Route::FlopCards;
 
     // Process-wide registrations: the rewards' section of the state dump and their script verb.
     static void Setup();

@@ -6,7 +6,6 @@
 #include "game/core/GameRestart.h"
 #include "game/services/ABTestScript.h"
 #include "game/services/Nexo.h"
-#include "game/services/PlatformScript.h"
 #include "game/services/TestAdScript.h"
 #include "game/services/VelaAdHost.h"
 #include "game/services/VelaAdManager.h"
@@ -23,7 +22,6 @@ void ServicesFeature::Attach(eng::Node* canvas) {
 
 void ServicesFeature::Setup() {
     eng::ScriptExtensions::Add("test ad", &TestAdScript::Attach);
-    eng::ScriptExtensions::Add("platform", &PlatformScript::Attach);
     ABTestScript::Register();
     // Records made while the consent question waited for an answer live in memory only: a new start
     // begins without them and asks again.

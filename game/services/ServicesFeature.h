@@ -13,7 +13,7 @@ struct ServicesFeature {
 
     // Builds the services' pieces on the freshly built scene ("Canvas" root).
     static void Attach(eng::Node* canvas);
-    // Process-wide registrations: the test-ad, platform and A/B script verbs, and the reset of the usage
+    // Process-wide registrations: the test-ad and A/B script verbs, and the reset of the usage
     // records held for consent on a restart in the same process.
     static void Setup();
 };

@@ -37,6 +37,7 @@ inline constexpr const char* GetDrawCountDialog = "GetDrawCountDialog";
 inline constexpr const char* CrazyModeTip = "CrazyModeTip";
 inline constexpr const char* ABTestDialog = "ABTestDialog";
 inline constexpr const char* DebugUI = "DebugUI";
+inline constexpr const char* FlopCards = "FlopCards";
 }  // namespace Route
 
 class RouterManager : public eng::Component {

@@ -1,5 +1,6 @@
 #include "game/shell/ShellScreens.h"
 
+#include "engine/automation/ScriptExtensions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
@@ -7,11 +8,11 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/main/MainSceneHooks.h"
 #include "game/shell/ABTestDialog.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/HapticManager.h"
 #include "game/shell/NoticeUI.h"
+#include "game/shell/PlatformScript.h"
 #include "game/shell/SaveWarning.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/SettingsUI.h"
@@ -57,7 +58,7 @@ void ShellScreens::RegisterTemplates(eng::Engine& engine) {
     t.Register(kLoadingTemplate, &BuildLoadingDialog);
 }
 
-void ShellScreens::AttachToMainScene(eng::Node* canvas) {
+void ShellScreens::Attach(eng::Node* canvas) {
     if (!canvas) return;
     eng::Engine& engine = canvas->engine();
     RegisterTemplates(engine);
@@ -109,8 +110,8 @@ void ShellScreens::AttachToMainScene(eng::Node* canvas) {
     });
 }
 
-void ShellScreens::RegisterShell() {
-    MainSceneHooks::Add(kHookName, &ShellScreens::AttachToMainScene);
+void ShellScreens::Setup() {
     ShellScript::Register();
+    eng::ScriptExtensions::Add("platform", &PlatformScript::Attach);
 }
 

@@ -3,7 +3,7 @@
 // notice box, the loading dialog and the settings screen with its button on the top bar; registers the
 // stand-in sushi game scene.
 //
-// RegisterShell() adds the main-scene hook once per process (call it from the start-up list).
+// game/main's shell entry runs Setup once per process and adds Attach as a scene hook.
 #include <string>
 #include <vector>
 
@@ -25,12 +25,14 @@ public:
     static constexpr const char* kLoadingTemplate = "LoadingDialog";
     static constexpr const char* kHookName = "Shell";
 
-    static void RegisterShell();
+    // Process-wide registrations: the shell's script verbs and the platform's (tapped notifications,
+    // pages, ratings).
+    static void Setup();
     // The templates of the shell's screens, for the screen checks.
     static const std::vector<ShellTemplate>& Templates();
     // Registers the templates and the stand-in sushi scene with an engine (the sushi game, attached after
     // the shell, replaces that scene with its own on the same engine).
     static void RegisterTemplates(eng::Engine& engine);
     // The main-scene hook: `canvas` is the scene's "Canvas" root.
-    static void AttachToMainScene(eng::Node* canvas);
+    static void Attach(eng::Node* canvas);
 };

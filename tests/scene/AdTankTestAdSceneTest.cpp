@@ -10,7 +10,7 @@
 #include "game/services/Settings.h"
 #include "game/services/VelaAdManager.h"
 #include "game/shell/NoticeUI.h"
-#include "game/shell/ShellScreens.h"
+#include "game/main/ShellEntry.h"
 #include "game/shell/TextConst.h"
 #include "tests/scene/SceneFixture.h"
 
@@ -27,7 +27,7 @@ protected:
         SceneFixture::SetUp();
         InstallHouseSpawnerLinks();
         RegisterBoardFeature();
-        ShellScreens::RegisterShell();
+        RegisterShellFeature();
         RegisterServicesFeature();
         Settings::Set(SettingsKey::TestAdAvailable, "true");
         Settings::Set(SettingsKey::TestAdCountdownSeconds, "2");

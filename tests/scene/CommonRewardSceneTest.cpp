@@ -22,7 +22,7 @@
 #include "game/rewards/RewardBuffs.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/main/ServicesEntry.h"
-#include "game/shell/ShellScreens.h"
+#include "game/main/ShellEntry.h"
 #include "tests/scene/SceneFixture.h"
 
 namespace {
@@ -33,7 +33,7 @@ protected:
         SceneFixture::SetUp();
         InstallHouseSpawnerLinks();
         RegisterBoardFeature();
-        ShellScreens::RegisterShell();
+        RegisterShellFeature();
         RegisterServicesFeature();
         RegisterRewardsFeature();
         sink_ = eng::Log::AddSink([this](eng::LogLevel, std::string_view, std::string_view m) { log.emplace_back(m); });

@@ -7,7 +7,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "game/goals/DiscoverUI.h"
 #include "game/services/ABTestHelper.h"
-#include "game/services/share/ShareManager.h"
+#include "game/shell/share/ShareManager.h"
 #include "tests/game/goals/GoalManagersReset.h"
 
 namespace {

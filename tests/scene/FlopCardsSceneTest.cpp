@@ -10,7 +10,7 @@
 #include "game/rewards/RewardUI.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/services/Nexo.h"
-#include "game/services/notifications/AndroidNotification.h"
+#include "game/shell/notifications/AndroidNotification.h"
 #include "game/shell/RouterManager.h"
 #include "tests/scene/RewardsSceneFixture.h"
 

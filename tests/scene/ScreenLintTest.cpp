@@ -20,7 +20,7 @@
 #include "game/goals/TutorialNewManager.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/economy/cashout/CashOutFeature.h"
-#include "game/services/share/ShareFeature.h"
+#include "game/shell/share/ShareFeature.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/LanguageSelect.h"
 #include "game/shell/SettingsUI.h"
@@ -214,9 +214,9 @@ const std::map<std::string, std::string> kLookupRoots = {
     {"game/main/ServicesEntry.cpp", "/"},
     {"game/shell/MessageHandler.cpp", "/Canvas"},
     {"game/economy/EconomyFeature.cpp", "/Canvas"},
-    {"game/services/backend/BackendFeature.cpp", "/Canvas"},
+    {"game/shell/web/PhoneEntrance.cpp", "/Canvas"},
     {"game/economy/cashout/CashOutFeature.cpp", "/Canvas"},
-    {"game/services/notifications/NotificationCenter.cpp", "/DialogCanvas/NotificationBanner"},
+    {"game/shell/notifications/NotificationCenter.cpp", "/DialogCanvas/NotificationBanner"},
     {"game/shell/ShellScreens.cpp", "/Canvas"},
     {"game/main/BoardStateDump.cpp", "/"},
     {"game/main/InstallGoalsLinks.cpp", "/Canvas"},
@@ -251,7 +251,7 @@ const std::map<std::string, std::string> kLookupRoots = {
 // Lookups below whatever node the widget is put on; its own tests place it.
 const std::set<std::string> kRelativeToTheirNode = {"game/shell/ShellWidgets.cpp",
                                                      // a page frame is built per open page; its tests open one
-                                                     "game/services/web/WebViewController.cpp",
+                                                     "game/shell/web/WebViewController.cpp",
                                                      // template builders: their lookups are in Templates()
                                                      "game/economy/cashout/CashOutScreens.cpp"};
 

@@ -15,7 +15,7 @@
 #include "game/goals/TutorialObj.h"
 #include "game/goals/TutorialPrefs.h"
 #include "game/services/Settings.h"
-#include "game/services/web/WebViewController.h"
+#include "game/shell/web/WebViewController.h"
 #include "game/shell/LanguageSelect.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/RouterManager.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/cashout/CashOutScreens.h"
 #include "game/economy/cashout/CoinDataManager.h"
-#include "game/services/web/BridgeHelper.h"
+#include "game/shell/web/BridgeHelper.h"
 #include "game/shell/RouterManager.h"
 #include "game/shell/ShellUi.h"
 

@@ -14,9 +14,9 @@
 #include "game/services/Nexo.h"
 #include "game/services/Settings.h"
 #include "game/services/backend/RemoteConfigManager.h"
-#include "game/services/share/EvaluateUI.h"
-#include "game/services/web/BridgeHelper.h"
-#include "game/services/web/WebViewController.h"
+#include "game/shell/share/EvaluateUI.h"
+#include "game/shell/web/BridgeHelper.h"
+#include "game/shell/web/WebViewController.h"
 #include "game/shell/ShellUi.h"
 
 namespace {

@@ -17,8 +17,7 @@
 #include "game/core/TimeUtils.h"
 #include "game/economy/cashout/CashOutScreens.h"
 #include "game/services/Nexo.h"
-#include "game/services/web/BridgeHelper.h"
-#include "game/services/web/WebViewController.h"
+#include "game/shell/web/BridgeHelper.h"
 
 std::string CoinDataManager::Format(float v) {
     char buf[32];
@@ -73,22 +72,12 @@ void CoinDataManager::Awake() {
     }
     ShowValue();
     EventManager::Instance().AddEventListener(EventDefine::MergeHouse, this, &CoinDataManager::OnMergeHouse);
-    eng::Handle<CoinDataManager> self(this);
-    WebViewController::cashBalance = [self]() -> std::optional<float> {
-        if (CoinDataManager* m = self.Get()) return m->currentCoinCount;
-        return std::nullopt;
-    };
-    WebViewController::addCash = [self](float v) {
-        CoinDataManager* m = self.Get();
-        if (m) m->addCoinCount(v, false);
-        return m != nullptr;
-    };
+    instance = this;
 }
 
 void CoinDataManager::OnDestroy() {
     EventManager::Instance().RemoveEventListener(EventDefine::MergeHouse, this, &CoinDataManager::OnMergeHouse);
-    WebViewController::cashBalance = nullptr;
-    WebViewController::addCash = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 void CoinDataManager::OnApplicationPause(bool paused) {

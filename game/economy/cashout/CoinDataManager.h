@@ -23,6 +23,8 @@ public:
     static constexpr const char* klastOpenAppDate = "klastOpenAppDate";
     static constexpr float kMaxStored = 1000000.0f;
 
+    // The ledger of the scene (the web pages read and credit it through game/main).
+    static inline CoinDataManager* instance = nullptr;
     float currentCoinCount = 0;
     float currentMaxCoinValue = 0;
     int32_t currentDayIndex = 0;

@@ -1,19 +1,17 @@
 #pragma once
-// The backend client's part of the main scene. RegisterBackendFeature() adds a main scene hook that
+// The backend client's part of the main scene. game/main's backend entry adds a scene hook that puts the
+// hidden phone-lottery entrance on the main screen and runs Attach, which
 //   - creates the persistent "HttpManager" node whose pump advances the transfers every frame (once),
-//   - puts the hidden phone-lottery entrance on the main screen,
-//   - adds the start-up requests and the remote configuration holder on "/Canvas/Backend",
-// and hands the feedback address to the settings screen.
+//   - adds the start-up requests and the remote configuration holder on "/Canvas/Backend"; the "/config"
+//     reply shows the phone entrance it is handed.
 namespace eng {
 class Node;
 }
 
-class BackendFeature {
-public:
+struct BackendFeature {
     static constexpr const char* kHookName = "backend";
     static constexpr const char* kNodeName = "Backend";
-    static void Register();
-    static void AttachToMainScene(eng::Node* canvas);
+
+    static void Attach(eng::Node* canvas, eng::Node* phoneEntrance);
 };
 
-inline void RegisterBackendFeature() { BackendFeature::Register(); }

@@ -29,7 +29,7 @@ TEST_F(ShellDialogsTest, OneHiddenCopyOfEachOnThePersistentDialogLayer) {
         EXPECT_FALSE(n->activeSelf());
         EXPECT_EQ(n->scene(), &engine().persistentScene());
     }
-    ShellScreens::AttachToMainScene(canvas_);  // the shell attaching again builds no second copy
+    ShellScreens::Attach(canvas_);  // the shell attaching again builds no second copy
     EXPECT_EQ(CopiesOf(NoticeUI::TypeName), 1);
     EXPECT_EQ(CopiesOf(SettingsUI::TypeName), 1);
 }

@@ -49,7 +49,7 @@ protected:
         canvas_->CreateChild("TopBar");
         eng::Node* dialogs = engine_->CreateRoot("DialogCanvas", engine_->mainScene());
         dialogs->AddComponent<eng::Canvas>()->sortOrder = 100;
-        ShellScreens::AttachToMainScene(canvas_);
+        ShellScreens::Attach(canvas_);
         engine_->StepFixed(2);
     }
 

@@ -19,10 +19,10 @@
 #include "game/economy/cashout/CoinDataManager.h"
 #include "game/services/Settings.h"
 #include "game/services/backend/RemoteConfigManager.h"
-#include "game/services/share/EvaluateUI.h"
-#include "game/services/share/ShareFeature.h"
-#include "game/services/web/BridgeHelper.h"
-#include "game/services/web/WebViewController.h"
+#include "game/shell/share/EvaluateUI.h"
+#include "game/shell/share/ShareFeature.h"
+#include "game/shell/web/BridgeHelper.h"
+#include "game/shell/web/WebViewController.h"
 
 namespace {
 
