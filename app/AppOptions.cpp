@@ -37,8 +37,8 @@ Options:
                                 for this run; repeatable
   --sandbox                     run the engine playground scene instead of the game
   --timings                     print the start-up phases and, at quit, the frame-time percentiles
-  --version                     print the version and exit
-  --help                        this text
+  -V, --version                 print the version and exit
+  -h, --help                    this text
 
 Subcommand:
   finmerry analytics [--event NAME] [--since DATE] [--format csv|json] [--data-dir DIR] [--store FILE]
@@ -99,7 +99,7 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if ((flag == "--help" || flag == "-h") && noValue()) {
             o.help = true;
-        } else if (flag == "--version" && noValue()) {
+        } else if ((flag == "--version" || flag == "-V") && noValue()) {
             o.version = true;
         } else if (flag == "--print-city" && noValue()) {
             o.printCity = true;

@@ -33,14 +33,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     AppOptionsResult parsed = ParseAppOptions(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "finmerry: %s; %.*s\n", parsed.error.c_str(), static_cast<int>(UsageLine().size()),
-                     UsageLine().data());
+        std::fprintf(stderr, "finmerry: %s (see finmerry --help)\n", parsed.error.c_str());
         return 2;
     }
     const AppOptions& options = *parsed.options;
     eng::Timings::Enable(options.timings);
     eng::Timings::Mark("arguments checked");
     if (options.help) {
+        std::printf("%.*s\n\n", static_cast<int>(UsageLine().size()), UsageLine().data());
         std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
         return 0;
     }

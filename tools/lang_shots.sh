@@ -4,6 +4,9 @@
 # Usage: tools/lang_shots.sh [out-dir]   (FINMERRY_BIN picks another binary than build/app/finmerry)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  -h|--help) sed -n '2,4p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+esac
 out="${1:-out}"
 bin="${FINMERRY_BIN:-build/app/finmerry}"
 [ -x "$bin" ] || bash tools/build.sh build

@@ -5,6 +5,9 @@
 # package for web pages in their own window). FINMERRY_JOBS sets the number of compile jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  -h|--help) sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+esac
 dir=build-package
 cmake -S . -B "$dir" -G Ninja -DFINMERRY_WERROR=ON -DCMAKE_BUILD_TYPE=Release -DFINMERRY_TESTS=OFF \
   -DFINMERRY_BENCH=OFF >/dev/null

@@ -65,7 +65,17 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--idle")) idle = true;
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &w, &h);
-        else {
+        else if (!std::strcmp(argv[i], "--help")) {
+            std::printf(
+                "usage: sdl_floor [--seconds S] [--idle] [--size WxH]\n\n"
+                "The bare SDL2 program the game's window is measured against: a background, 25 sprites and a\n"
+                "changing text drawn by SDL's software renderer. Prints its first frame as --timings does.\n\n"
+                "  --seconds S   how long to run (default 10)\n"
+                "  --idle        draw nothing new after the first frame (the idle floor)\n"
+                "  --size WxH    window size (default 720x1280)\n"
+                "  --help        this text\n");
+            return 0;
+        } else {
             std::fprintf(stderr, "usage: sdl_floor [--seconds S] [--idle] [--size WxH]\n");
             return 2;
         }

@@ -165,7 +165,8 @@ std::string FrameReport() {
         uint64_t seen = 0;
         for (size_t i = 0; i < kBins; ++i) {
             seen += s.bins[i];
-            if (seen >= want) return double(i + 1) * kBinMs;  // upper edge of the bin
+            // The bin's upper edge, but never above the slowest frame seen: a percentile is not above the maximum.
+            if (seen >= want) return std::min(double(i + 1) * kBinMs, s.slowestMs);
         }
         return s.slowestMs;
     };

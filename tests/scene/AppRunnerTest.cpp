@@ -129,10 +129,14 @@ TEST_F(AppRunnerTest, BadCommandLinesPrintOneLineAndExitWithTwo) {
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
-    // The parse errors are one line carrying the usage.
+    // A parse error is one short line: what was wrong, and where to look.
     const RunResult r = Run({"--bogus"});
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
-    EXPECT_NE(r.err.find("usage: finmerry"), std::string::npos);
+    EXPECT_EQ(r.err, "finmerry: unknown argument: --bogus (see finmerry --help)\n");
+    // -V is --version.
+    const RunResult v = Run({"-V"});
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out, Run({"--version"}).out);
+    EXPECT_EQ(v.out.rfind("finmerry ", 0), 0u) << v.out;
 }
 
 TEST_F(AppRunnerTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {

@@ -17,6 +17,12 @@ for bad in "--style lazy" "--style active,lazy" "--hours 0" "--hours -2" "--minu
   grep -q "^usage: fm_balance_sim" "$out/usage.txt" || fail "'$bad' printed no usage"
 done
 
+# --help explains every option the usage line names.
+"$sim" --help >"$out/help.txt" || fail "--help failed"
+for opt in $(grep -o -- '--[a-z-]*' <(head -1 "$out/help.txt") | sort -u); do
+  grep -Eq -- "^  $opt( |$)" "$out/help.txt" || fail "--help does not explain $opt"
+done
+
 "$sim" --style active,idle --seeds 2 --minutes 3 --csv "$out/study.csv" --data-dir "$out/runs" 2>"$out/progress.txt" ||
   fail "the short study failed (see $out/progress.txt)"
 head -1 "$out/study.csv" | grep -q "^style,seed,minute,level,xp,best_fish,best_on_board,tanks,coins,income_per_s,purchases,videos_watched," ||

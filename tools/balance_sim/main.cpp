@@ -47,6 +47,30 @@ constexpr const char* kUsage =
     "usage: fm_balance_sim [--style active,casual,idle] [--seeds N | --seed N] [--hours H | --minutes M] "
     "[--csv FILE] [--jobs N] [--frame-time S] [--button-taps N] [--data-dir DIR] [--keep-data] [--verbose]";
 
+constexpr const char* kHelp = R"(Plays the real game headless, much faster than real time, once per style of player and seed,
+and writes one CSV row per run and minute (level, experience, best fish, tanks, coins, income, purchases,
+videos, merges, fish sold, offline collections). Progress goes to standard error.
+
+  --style LIST      the styles to play, comma-separated (default all three):
+                      active  looks every second, merges at once, opens every chest, sells when the board
+                              is full, buys from quick buy and takes its video offers
+                      casual  the same every 5 minutes, with coins only
+                      idle    starts once, then comes back every 2 hours for the offline earnings
+  --seeds N         play seeds 1..N of each style (1 to 100, default 3)
+  --seed N          play this one seed instead
+  --hours H         length of each run in hours (above 0; default 1)
+  --minutes M       the same in minutes
+  --csv FILE        write the rows to FILE (default: standard output)
+  --jobs N          runs played at once (1 to 64; default one per run, at most 6)
+  --frame-time S    seconds of game time per frame (above 0, at most 0.25; default 1/60)
+  --button-taps N   taps on the chest button at each look (0 to 10, default 0)
+  --data-dir DIR    where the runs keep their data folders (default: a temporary folder)
+  --keep-data       keep the temporary data folders afterwards (a --data-dir folder is always kept)
+  --verbose         the game's own log on standard error
+  --help            this text
+
+A bad style, a length that is not above 0 or a value out of range prints the usage and exits with 2.)";
+
 int Usage(const std::string& why) {
     std::fprintf(stderr, "fm_balance_sim: %s\n%s\n", why.c_str(), kUsage);
     return 2;
@@ -74,7 +98,7 @@ int Parse(int argc, char** argv, Options& o) {
             continue;
         }
         if (a == "--help") {
-            std::printf("%s\n", kUsage);
+            std::printf("%s\n\n%s\n", kUsage, kHelp);
             return -1;
         }
         if (i + 1 >= argc) return Usage("missing value after " + a);

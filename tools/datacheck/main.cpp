@@ -17,6 +17,20 @@ int main(int argc, char** argv) {
     DataCheckOptions options;
     std::string spritesFile;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf(
+                "usage: %s [--assets DIR] [--require-art] [--sources DIR] [--sprites FILE]\n\n"
+                "Checks the shipped data tables: every table reads, ids are unique, every reference points at a\n"
+                "row that exists, every text the code shows has a row in the language table. Prints one line per\n"
+                "warning and error; exits with 1 when there is an error.\n\n"
+                "  --assets DIR    the asset folder to check (default: the one the game would read)\n"
+                "  --require-art   a missing picture for a building, item or icon is an error, not a warning\n"
+                "  --sources DIR   also scan DIR/game and DIR/app for texts the code shows\n"
+                "  --sprites FILE  the list of sprite paths to check (default: the asset folder's own list)\n"
+                "  --help          this text\n",
+                argv[0]);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--require-art") == 0) {
             options.requireArt = true;
         } else if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
