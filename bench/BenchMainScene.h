@@ -1,7 +1,8 @@
 #pragma once
 // The real main scene for a benchmark: a memory store, a fixed wall clock, consent given, an optional stored
-// Shanghai record written before the start, and the launch screen already behind. It ends as a new process
-// would start: the managers that outlive a scene are reset, so the next benchmark reads its own store.
+// Shanghai record written before the start, and the launch screen already behind. It starts and ends as a
+// new process would: the managers that outlive a scene are reset, so each benchmark reads its own store
+// whatever ran before it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@ public:
 
     explicit BenchMainScene(const Options& options = {}) {
         eng::Log::SetStderrEnabled(false);
+        ResetProcessState();
         PersistenDataHelper::SetStore(&store_);
         eng::WallClock::Set(1'800'000'000'000);
         PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
@@ -48,12 +50,7 @@ public:
     }
     ~BenchMainScene() {
         engine_.reset();
-        GameRestart::RunResets();
-        if (CityManager::HasInstance()) {
-            CityManager::Instance().Dispose();
-            CityManager::ResetForTests();
-        }
-        EventManager::Instance().Dispose();
+        ResetProcessState();
         PersistenDataHelper::SetStore(nullptr);
     }
     BenchMainScene(const BenchMainScene&) = delete;
@@ -63,6 +60,15 @@ public:
     void Frame() { engine_->Step(1.0f / 60); }
 
 private:
+    static void ResetProcessState() {
+        GameRestart::RunResets();
+        if (CityManager::HasInstance()) {
+            CityManager::Instance().Dispose();
+            CityManager::ResetForTests();
+        }
+        EventManager::Instance().Dispose();
+    }
+
     eng::MemoryPrefStore store_;
     std::unique_ptr<eng::Engine> engine_;
 };

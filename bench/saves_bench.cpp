@@ -40,6 +40,10 @@ void BM_FlushCoinsAndCity(benchmark::State& state) {
         PersistenDataHelper::SetInt64("ShanghaiCOINS", coins += 37);
         benchmark::DoNotOptimize(PersistenDataHelper::Save());
     }
+    // The city state is a process-wide manager: it goes with the store, or the next benchmark would
+    // find this board.
+    city.Dispose();
+    CityManager::ResetForTests();
     PersistenDataHelper::SetStore(nullptr);
 }
 
