@@ -3,6 +3,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <utility>
 
 namespace eng::WebLoop {
@@ -17,6 +19,9 @@ struct State {
     double last = 0;
     double next = 0;
     std::function<void()> afterFrame;
+    // The time of the last steps (logic, drawing and putting the picture on the canvas), for the figures.
+    std::array<double, 2048> stepSeconds{};
+    size_t steps = 0;
 };
 
 State g_state;
@@ -24,6 +29,7 @@ State g_state;
 void StepNow(State& s) {
     const double now = s.window->Now();
     s.engine->Step(static_cast<float>(std::min(now - s.last, 0.25)));
+    s.stepSeconds[s.steps++ % s.stepSeconds.size()] = s.window->Now() - now;
     s.last = now;
     if (s.afterFrame) s.afterFrame();
     if (s.engine->quitRequested()) {
@@ -66,3 +72,16 @@ void Start(Engine& engine, WebWindow& window, const EngineConfig& config, std::f
 }
 
 }  // namespace eng::WebLoop
+
+// The figures: percentiles of the last steps' times in milliseconds, as JSON, and the count since `Start`.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fm_web_frame_times() {
+    static char answer[160];
+    const eng::WebLoop::State& s = eng::WebLoop::g_state;
+    const size_t n = std::min(s.steps, s.stepSeconds.size());
+    std::array<double, 2048> sorted = s.stepSeconds;
+    std::sort(sorted.begin(), sorted.begin() + std::ptrdiff_t(n));
+    auto at = [&](double q) { return n == 0 ? 0.0 : sorted[std::min(n - 1, size_t(q * double(n)))] * 1000.0; };
+    std::snprintf(answer, sizeof answer, "{\"steps\":%zu,\"p50\":%.3f,\"p90\":%.3f,\"p99\":%.3f,\"max\":%.3f}", s.steps,
+                  at(0.5), at(0.9), at(0.99), at(1.0));
+    return answer;
+}

@@ -13,16 +13,19 @@ namespace {
 
 constexpr const char* kTag = "Window";
 
-// Copies a box of the frame out of the wasm heap (shared memory cannot back an ImageData) onto the canvas.
-EM_JS(void, PutBox, (const char* canvas, const uint8_t* pixels, int width, int x0, int y0, int bw, int bh), {
+// Copies a box of the frame out of the wasm heap (shared memory cannot back an ImageData) into the canvas's
+// own picture, then puts that box on the canvas. The picture is made once per canvas size.
+EM_JS(void, PutBox, (const char* canvas, const uint8_t* pixels, int width, int height, int x0, int y0, int bw, int bh), {
     const element = document.querySelector(UTF8ToString(canvas));
-    const ctx = element.fmContext || (element.fmContext = element.getContext('2d', {alpha: false}));
-    const image = ctx.createImageData(bw, bh);
-    for (let y = 0; y < bh; ++y) {
-        const from = pixels + ((y0 + y) * width + x0) * 4;
-        image.data.set(HEAPU8.subarray(from, from + bw * 4), y * bw * 4);
+    const ctx = element.fmContext || (element.fmContext = element.getContext('2d', {alpha: false, desynchronized: true}));
+    let image = element.fmImage;
+    if (!image || image.width !== width || image.height !== height) image = element.fmImage = ctx.createImageData(width, height);
+    const data = image.data, rowBytes = bw * 4;
+    for (let y = y0; y < y0 + bh; ++y) {
+        const at = (y * width + x0) * 4;
+        data.set(HEAPU8.subarray(pixels + at, pixels + at + rowBytes), at);
     }
-    ctx.putImageData(image, x0, y0);
+    ctx.putImageData(image, 0, 0, x0, y0, bw, bh);
 });
 
 EM_JS(double, CanvasRectPart, (const char* canvas, int part), {
@@ -223,7 +226,7 @@ void WebWindow::Present(const DrawList& list) {
     for (const PixelRect& box : diff_.Boxes()) {
         if (box.Empty()) continue;
         SoftwareRenderer::RenderRegion(list, RenderTarget::Of(frame_), box);
-        PutBox(canvas_, frame_.rgba.data(), w, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        PutBox(canvas_, frame_.rgba.data(), w, h, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     }
 }
 
