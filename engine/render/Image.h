@@ -53,6 +53,9 @@ struct Sprite {
     std::shared_ptr<const Image> image;
     Rect region;                      // pixel region inside image (whole image by default)
     std::shared_ptr<SpritePixelSource> source;  // set instead of image when the pixels come on first draw
+    // Pixels per layout unit: an SVG rasterised at the scale the window draws it has fewer pixels than
+    // the 720 x 1280 layout gives it room for.
+    float pixelsPerUnit = 1;
     float Width() const { return region.w; }
     float Height() const { return region.h; }
     // What to draw: the pixels, or null while they are not ready (never half a picture).

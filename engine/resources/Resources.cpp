@@ -199,6 +199,7 @@ SpritePtr Resources::LoadSprite(std::string_view path) {
             auto sp = std::make_shared<Sprite>();
             sp->name = key;
             sp->region = {0, 0, float(size->width), float(size->height)};
+            sp->pixelsPerUnit = s.svgScale;
             const uint64_t cacheKey = SpriteCache::Key(text, s.svgScale);
             sp->source = std::make_shared<SvgPixels>(used, std::move(text), s.svgScale, cacheKey, *size);
             s.sprites[key] = sp;
@@ -212,6 +213,7 @@ SpritePtr Resources::LoadSprite(std::string_view path) {
             auto sp = std::make_shared<Sprite>();
             sp->name = key;
             sp->region = {0, 0, float(img->width), float(img->height)};
+            if (used.ends_with(".svg")) sp->pixelsPerUnit = s.svgScale;
             sp->image = std::move(img);
             sprite = std::move(sp);
         }
@@ -281,6 +283,16 @@ void Resources::SetSvgScale(float scale) {
     }
     if (scale != s.svgScale) s.sprites.clear();
     s.svgScale = scale;
+}
+
+size_t Resources::ReleaseUndrawnPictures(uint64_t frame) {
+    State& s = S();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    size_t bytes = 0;
+    for (auto& [path, sprite] : s.sprites)
+        if (sprite && sprite->source)
+            if (auto* svg = dynamic_cast<SvgPixels*>(sprite->source.get())) bytes += svg->ReleaseIfUndrawnSince(frame);
+    return bytes;
 }
 
 void Resources::RasteriseInBackground() {

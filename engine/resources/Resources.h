@@ -2,6 +2,8 @@
 // Everything the game loads by path relative to the asset folder ("CSV/building", "Sprites/Buildings/10001",
 // "Audio/coin"). Paths are given without extension; the loader tries the known ones. A missing resource
 // returns none and logs one line naming the path. Loaded pictures and resolved audio files are cached by path.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,9 @@ public:
     // node draws nothing until its picture is whole), and once the worker has nothing a frame waits
     // for, it fills the cache with every other SVG of the game. See SpriteCache.h.
     static void RasteriseInBackground();
+    // Lets go of the pixels of every SVG picture no frame after `frame` drew (see SpriteCache::NoteFrame):
+    // the launch page's pictures once the board shows, a closed screen's. Answers the bytes let go.
+    static size_t ReleaseUndrawnPictures(uint64_t frame);
     static void ClearCache();
 };
 

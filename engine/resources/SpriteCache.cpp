@@ -64,6 +64,8 @@ State& S() {
     return *s;
 }
 
+std::atomic<uint64_t> g_frame{0};
+
 std::string DefaultDir() { return CacheDir() + "/sprites"; }
 
 std::string DirLocked(State& s) {
@@ -369,6 +371,9 @@ void Prewarm(std::vector<std::string> files, float scale) {
     s.wake.notify_one();
 }
 
+void NoteFrame(uint64_t frame) { g_frame.store(frame, std::memory_order_relaxed); }
+uint64_t Frame() { return g_frame.load(std::memory_order_relaxed); }
+
 void WaitIdle() {
     State& s = S();
     std::unique_lock<std::mutex> lock(s.mutex);
@@ -380,8 +385,16 @@ void WaitIdle() {
 SvgPixels::SvgPixels(std::string file, std::string text, float scale, uint64_t key, SpriteCache::Size size)
     : file_(std::move(file)), text_(std::move(text)), scale_(scale), key_(key), size_(size) {}
 
+bool SvgPixels::HaveText() {
+    // Pixels let go earlier: the SVG text went with the first ones, and a cache that lost the picture needs it.
+    if (!text_.empty() || ReadFile(file_, text_)) return true;
+    failed_ = true;
+    Log::Error(kTag, "cannot read " + file_);
+    return false;
+}
+
 const Image* SvgPixels::Load() {
-    if (image_ || failed_) return image_.get();
+    if (image_ || failed_ || !HaveText()) return image_.get();
     const auto started = std::chrono::steady_clock::now();
     Job job{key_, text_, file_, scale_, size_};
     std::shared_ptr<Image> img = Produce(job);
@@ -400,8 +413,16 @@ const Image* SvgPixels::Load() {
     return image_.get();
 }
 
+size_t SvgPixels::ReleaseIfUndrawnSince(uint64_t frame) {
+    if (!image_ || lastDrawn_ > frame || requested_) return 0;
+    const size_t bytes = image_->rgba.size();
+    image_.reset();
+    return bytes;
+}
+
 const Image* SvgPixels::Ready() {
-    if (image_ || failed_) return image_.get();
+    lastDrawn_ = SpriteCache::Frame();
+    if (image_ || failed_ || !HaveText()) return image_.get();
     State& s = S();
     {
         std::unique_lock<std::mutex> lock(s.mutex);
@@ -420,6 +441,7 @@ const Image* SvgPixels::Ready() {
             }
             std::shared_ptr<Image> img = std::move(it->second);
             s.done.erase(it);
+            requested_ = false;
             if (img->width != size_.width || img->height != size_.height) {
                 failed_ = true;
                 return nullptr;

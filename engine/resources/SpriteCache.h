@@ -57,6 +57,11 @@ void Prewarm(std::vector<std::string> svgFiles, float scale);
 // Waits until the worker has nothing left to do (tests and benchmarks).
 void WaitIdle();
 
+// The frame whose draw list is being built (the window's engine says so every frame): a picture remembers
+// the last frame that drew it, so the pictures no open screen shows can be let go (Resources).
+void NoteFrame(uint64_t frame);
+uint64_t Frame();
+
 }  // namespace SpriteCache
 
 // The pixels of one SVG sprite, loaded on first draw.
@@ -66,8 +71,12 @@ public:
     const Image* Ready() override;
     // Loads at once whatever the mode (the contact sheet, tests).
     const Image* Load();
+    // Lets the pixels go when no frame after `frame` drew them; the next draw reads them back from the
+    // cache (or makes them again). Answers the bytes let go.
+    size_t ReleaseIfUndrawnSince(uint64_t frame);
 
 private:
+    bool HaveText();
     std::string file_;
     std::string text_;  // kept until the pixels are there
     float scale_;
@@ -76,6 +85,7 @@ private:
     std::shared_ptr<const Image> image_;
     bool requested_ = false;
     bool failed_ = false;
+    uint64_t lastDrawn_ = 0;
 };
 
 }  // namespace eng

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SpriteCache.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/DrawContext.h"
 #include "engine/scene/Random.h"
@@ -554,10 +556,16 @@ void Engine::StepFrame(float unscaledDt) {
         if (window_) SyncTextInput();
         return;
     }
+    SpriteCache::NoteFrame(frame_);
     BuildDrawList();
     if (window_) {
         SyncTextInput();
         window_->Present(drawList_);
+        // Pictures no frame drew for a while (a closed screen's, the launch page's) go back to the picture
+        // cache; the next frame that wants one reads it back. After the present: nothing points at them then.
+        if (frame_ % kPictureSweepFrames == 0 && frame_ > kPictureKeepFrames)
+            if (const size_t bytes = Resources::ReleaseUndrawnPictures(frame_ - kPictureKeepFrames))
+                Log::Info("Engine", "let go of " + std::to_string(bytes / 1024) + " KiB of pictures no screen shows");
     }
 }
 

@@ -62,6 +62,11 @@ public:
     static Engine* Current();
     const EngineConfig& config() const { return config_; }
 
+    // In the window, every kPictureSweepFrames frames the SVG pictures no frame drew in the last
+    // kPictureKeepFrames are let go (two to four seconds, at 60 or 30 frames a second).
+    static constexpr uint64_t kPictureSweepFrames = 60;
+    static constexpr uint64_t kPictureKeepFrames = 120;
+
     // Scenes.
     using SceneBuilder = std::function<void(Engine&, Scene&)>;
     void RegisterScene(std::string name, SceneBuilder builder);

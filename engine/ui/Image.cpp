@@ -40,7 +40,7 @@ void UiImage::OnDraw(DrawContext& ctx) {
 }
 
 void UiImage::SetNativeSize() {
-    if (sprite) node()->SetSize({sprite->Width(), sprite->Height()});
+    if (sprite) node()->SetSize({sprite->Width() / sprite->pixelsPerUnit, sprite->Height() / sprite->pixelsPerUnit});
 }
 
 }  // namespace eng

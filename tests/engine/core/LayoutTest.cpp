@@ -256,3 +256,17 @@ TEST(Layout, SubtreeRendersOffScreenAtItsOwnSize) {
     e.Step(0.016f);
     EXPECT_TRUE(e.drawList().cmds.empty());  // the normal frame still skips the hidden layer
 }
+
+// A picture rasterised at half scale has half the pixels; its native size is still its layout size.
+TEST(Layout, NativeSizeOfAScaledPictureIsItsLayoutSize) {
+    Engine e;
+    Node* n = MakeBox(MakeCanvas(e), "Picture", {0, 0, 1, 1});
+    auto* img = n->AddComponent<UiImage>();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->region = {0, 0, 10, 5};
+    sprite->pixelsPerUnit = 0.5f;
+    img->sprite = sprite;
+    img->SetNativeSize();
+    EXPECT_EQ(n->size().x, 20.0f);
+    EXPECT_EQ(n->size().y, 10.0f);
+}

@@ -151,6 +151,42 @@ TEST_F(ResourcesTest, BackgroundRasterisingHandsOverWholePictures) {
     SpriteCache::SetDir(CacheDir() + "/sprites");
 }
 
+// Pictures no frame drew lately are let go and come back whole at their next draw, from the cache or,
+// when the cache lost them, from the SVG again. A picture drawn since stays.
+TEST_F(ResourcesTest, UndrawnPicturesAreLetGoAndComeBack) {
+    SpriteCache::SetDir(root_ + "/cache-release");
+    Write("Sprites/box.svg", kSvg);
+    Write("Sprites/other.svg", kSvg);
+    SpriteCache::NoteFrame(10);
+    SpritePtr box = Resources::LoadSprite("Sprites/box");
+    SpritePtr other = Resources::LoadSprite("Sprites/other");
+    const std::vector<uint8_t> pixels = box->Pixels()->rgba;
+    ASSERT_NE(other->Pixels(), nullptr);
+    SpriteCache::NoteFrame(20);
+    ASSERT_NE(other->Pixels(), nullptr);  // drawn again at frame 20
+    EXPECT_EQ(Resources::ReleaseUndrawnPictures(15), 20u * 10u * 4u);  // the box only
+    EXPECT_EQ(Resources::ReleaseUndrawnPictures(15), 0u);
+    ASSERT_NE(box->Pixels(), nullptr);
+    EXPECT_EQ(box->Pixels()->rgba, pixels);
+    std::filesystem::remove_all(root_ + "/cache-release");
+    SpriteCache::NoteFrame(30);
+    EXPECT_GT(Resources::ReleaseUndrawnPictures(25), 0u);
+    ASSERT_NE(box->Pixels(), nullptr);
+    EXPECT_EQ(box->Pixels()->rgba, pixels);
+    SpriteCache::NoteFrame(0);
+    SpriteCache::SetDir(CacheDir() + "/sprites");
+}
+
+// At a window's scale an SVG has fewer pixels; its size in layout units stays the one it declares.
+TEST_F(ResourcesTest, ScaledPicturesKeepTheirLayoutSize) {
+    Write("Sprites/box.svg", kSvg);
+    Resources::SetSvgScale(0.5f);
+    SpritePtr box = Resources::LoadSprite("Sprites/box");
+    ASSERT_NE(box->Pixels(), nullptr);
+    EXPECT_EQ(box->Pixels()->width, 10);
+    EXPECT_EQ(box->Width() / box->pixelsPerUnit, 20.0f);
+}
+
 TEST_F(ResourcesTest, TextAndAudioLookups) {
     Write("CSV/building.csv", "id,name\n1,fish\n");
     Write("CSV/notes.txt", "plain");
