@@ -85,7 +85,7 @@ void FeatureGuideManager::OnDestroy() {
 
 bool FeatureGuideManager::Blocked() const {
     if (TutorialNewManager::ShouldTutorial() || TutorialNewManager::IsInTutorial()) return true;
-    if (RouterManager::instance && RouterManager::instance->isInGuardSushi) return true;
+    if (RouterManager::InMiniGame()) return true;
     if (eng::Node* panel = engine().Find("/Canvas/LaunchPage/Panel"); panel && panel->activeInHierarchy()) return true;
     if (eng::Node* layer = engine().Find("/DialogCanvas"))
         for (const auto& c : layer->children())

@@ -439,7 +439,7 @@ void TutorialNewManager::ShowLayer(bool show) {
 
 bool TutorialNewManager::ForeignDialogOpen() const {
     // The mini-game hides the board and its dialogs but not this layer: the step waits for its end.
-    if (RouterManager::instance && RouterManager::instance->isInGuardSushi) return true;
+    if (RouterManager::InMiniGame()) return true;
     eng::Node* layer = DialogCanvas(engine());
     if (!layer) return false;
     eng::Node* own = ownScreen_.Get();

@@ -69,7 +69,7 @@ int32_t GiftUI::FloatingType() const { return currentGift ? static_cast<int32_t>
 void GiftUI::Update(float) {
     if (HouseSpawnerLinks::Current().TutorialRunning() || currentGift) return;
     if (!LevelProgress::instance || LevelProgress::instance->currentLevel < kFromLevel) return;
-    if (RouterManager::instance && RouterManager::instance->isInGuardSushi) return;
+    if (RouterManager::InMiniGame()) return;
     if (eng::Time::time() < nextGiftTime) return;
     const float r = eng::Random::value();
     if (r < 0.33f) {

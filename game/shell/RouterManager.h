@@ -97,6 +97,8 @@ public:
 
     // The router, made on first use on a kept root named "RouterManager".
     static RouterManager& Get();
+    // Whether the sushi mini-game is on screen (false before the router exists).
+    static bool InMiniGame() { return instance && instance->isInGuardSushi; }
 
 private:
     eng::Routine LoadGuardSushi();

@@ -153,7 +153,7 @@ void GuardSushiSpinWheelDialog::OnClickClose() {
     if (spinning) return;
     Hide();
     // Nothing waits on the wheel any more: back to the board.
-    if (!showSpinWheel2 && RouterManager::instance && RouterManager::instance->isInGuardSushi)
+    if (!showSpinWheel2 && RouterManager::InMiniGame())
         RouterManager::instance->exitGuardSushi();
 }
 
@@ -205,7 +205,7 @@ void GuardSushiSpinWheelDialog::ComfirmRewardCallBack() {
     // With the second wheel waiting, the player leaves from there (its close button).
     GuardSushiRewards::ShowPrize(row->reward_type, count, text, [secondWheel] {
         if (secondWheel) return;
-        if (RouterManager::instance && RouterManager::instance->isInGuardSushi) RouterManager::instance->exitGuardSushi();
+        if (RouterManager::InMiniGame()) RouterManager::instance->exitGuardSushi();
     });
 }
 

@@ -17,7 +17,7 @@ void SushiStateDump::Fill(nlohmann::ordered_json& state) {
     entry["switch"] = ABTestAutoHelper::Instance().GetDIV_GUARD_SUSHI_2();
     entry["unlocked"] = EnterGuardUnlockManager::IsUnlockedNow();
     entry["coolDownLeft"] = std::ceil(EnterGuardUnlockManager::CoolDownLeft());
-    entry["inGame"] = RouterManager::instance && RouterManager::instance->isInGuardSushi;
+    entry["inGame"] = RouterManager::InMiniGame();
     entry["sushiLevel"] = GuardSushiPrefs::SushiLevel();
     entry["sushiCity"] = GuardSushiPrefs::SushiCity();
     sushi["entry"] = entry;
