@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/automation/ScriptExtensions.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/backends/web/WebAudio.h"
 #include "engine/backends/web/WebFonts.h"
 #include "engine/backends/web/WebLoop.h"
 #include "engine/backends/web/WebPrefStore.h"
@@ -131,7 +132,7 @@ int main() {
     game.store = std::make_unique<eng::WebPrefStore>(eng::DataDir() + "/prefs.json");
     PersistenDataHelper::SetStore(game.store.get());
     PersistenDataHelper::Save();  // refused storage shows from the first frame
-    eng::SetAudio(eng::CreateSilentAudio());
+    eng::SetAudio(eng::CreateWebAudio());
 
     if (std::optional<std::string> error = KelpStaticDataManager::Load()) {
         ShowFailure(*error);

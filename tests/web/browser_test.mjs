@@ -90,6 +90,10 @@ try {
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check('the canvas is drawn at the device pixels', size[0] === 1170 && size[1] === 2532, size.join('x'));
   check('the consent page shows', await tap(page, '/Canvas/LaunchPage/Panel/Buttons/Accept'));
+  await page.waitForFunction(() => Module.fmAudio && Module.fmAudio.ctx.state === 'running' && Module.fmAudio.music !== null,
+                             { timeout: 10000 }).catch(() => {});
+  check('sound after the first touch: the music plays', await page.evaluate(
+    () => !!Module.fmAudio && Module.fmAudio.ctx.state === 'running' && Module.fmAudio.music !== null));
   check('the tutorial greets the player after the launch bar', (await waitNode(page, '/TutorialCanvas/Bubble')) !== null);
   await sleep(500);
   await shot(page, '02-welcome.png');
