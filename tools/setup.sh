@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk libthai-dev
   xvfb xauth sox
-  desktop-file-utils python3-matplotlib appstream dpkg-dev man-db
+  desktop-file-utils python3-matplotlib appstream dpkg-dev man-db xdg-utils
   libwebkit2gtk-4.1-dev
 )
 missing=()

@@ -129,9 +129,19 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     Emit(*static_cast<Helper*>(data), {{"ev", "finished"}, {"url", uri ? uri : ""}});
 }
 
-gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+// Said in the window when a page cannot load; the game's frame behind it says the same in the player's
+// language and has the close button.
+constexpr const char* kFailedPage =
+    "<html><body style=\"font-family:sans-serif;text-align:center;padding-top:40vh;color:#445\">"
+    "<p style=\"font-size:1.4em\">This page could not be loaded.</p>"
+    "<p>Press Escape or close this window to go back to the game.</p></body></html>";
+
+gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
     Emit(*static_cast<Helper*>(data),
          {{"ev", "error"}, {"code", std::to_string(error ? error->code : 0)}, {"text", error ? error->message : ""}});
+    // A cancelled load (a new address asked for meanwhile) is no failure to show.
+    if (!(error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)))
+        webkit_web_view_load_alternate_html(view, kFailedPage, uri ? uri : "about:blank", nullptr);
     return TRUE;  // no error page of the browser's own
 }
 
@@ -155,15 +165,20 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     return FALSE;
 }
 
-// The close box and Escape are the back key: the game decides what closes.
+// The close box and Escape close the window at once and tell the game (its back key), which closes the
+// page; the window never stays up waiting for an answer.
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
-    Emit(*static_cast<Helper*>(data), {{"ev", "back"}});
+    auto& h = *static_cast<Helper*>(data);
+    gtk_widget_hide(h.window);
+    Emit(h, {{"ev", "back"}});
     return TRUE;
 }
 
 gboolean OnKey(GtkWidget*, GdkEventKey* key, gpointer data) {
     if (key->keyval != GDK_KEY_Escape) return FALSE;
-    Emit(*static_cast<Helper*>(data), {{"ev", "back"}});
+    auto& h = *static_cast<Helper*>(data);
+    gtk_widget_hide(h.window);
+    Emit(h, {{"ev", "back"}});
     return TRUE;
 }
 

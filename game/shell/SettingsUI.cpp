@@ -180,6 +180,14 @@ void SettingsUI::ShowPageNotAvailable() {
     if (NoticeUI* notice = NoticeUI::Instance()) notice->OpenNotice("This page is not available yet.", "Sorry");
 }
 
+namespace {
+void OpenPolicy(const std::string& link) {
+    if (SettingsLinks::Current().OpenPolicyPage(link)) return;
+    if (eng::UrlOpener().Open(link)) return;
+    if (NoticeUI* notice = NoticeUI::Instance()) notice->OpenNotice("This page could not be opened.", "Sorry");
+}
+}  // namespace
+
 void SettingsUI::OpenPrivacyPolicy() {
     const std::string link = Settings::Get(SettingsKey::PrivacyUrl);
     if (link.empty()) {
@@ -188,7 +196,7 @@ void SettingsUI::OpenPrivacyPolicy() {
         return;
     }
     UsageAnalytics::Record("Marivane_Settingpage_Privacy_Click");
-    eng::UrlOpener().Open(link);
+    OpenPolicy(link);
 }
 
 void SettingsUI::OpenUserAgreement() {
@@ -199,7 +207,7 @@ void SettingsUI::OpenUserAgreement() {
         return;
     }
     UsageAnalytics::Record("Marivane_Settingpage_User_Click");
-    eng::UrlOpener().Open(link);
+    OpenPolicy(link);
 }
 
 bool SettingsUI::OnFeedbackClick() {

@@ -72,8 +72,10 @@ public:
     void OnNotiClick();
     // The language row's arrows: the previous or next of the twelve languages, applied at once.
     void OnLanguageStep(int step);
-    void OpenPrivacyPolicy();
-    void OpenUserAgreement();
+    // The policy pages: through the game's page frame when it can show them, else the desktop's browser;
+    // without an address, or when neither can open it, the player is told.
+    static void OpenPrivacyPolicy();
+    static void OpenUserAgreement();
     // Answers whether a mail was opened.
     bool OnFeedbackClick();
     // The notice shown for a link or address the settings do not give.

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/input/InputSystem.h"
 #include "game/core/StringFormat.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Feedback.h"
@@ -25,6 +27,16 @@
 #include "game/shell/web/WebLinks.h"
 
 namespace {
+
+// Escape over the game's page frame closes the page, as the close button does.
+class PageKeys : public eng::Component, public eng::IKeyHandler {
+public:
+    std::function<void()> close;
+    void OnKey(const char* key) override {
+        if (std::string_view(key) == "Escape" && close) close();
+    }
+    void OnText(const char*) override {}
+};
 constexpr const char* kTag = "WebViewController";
 
 std::string Arg(const eng::WebMessage& m, const char* key, bool& ok) {
@@ -94,8 +106,12 @@ eng::Node* WebViewController::BuildFrame(const std::string& url) {
     t->SetText(origin.size() > 8 ? origin.substr(8) : origin);
     ShellUi::Label(page, "Loading", "Loading...", {600, 80}, {}, 34, eng::TextAlign::Center,
                    eng::Color{0.3f, 0.3f, 0.4f, 1});
-    eng::Button* close = ShellUi::Button(page, "CloseBtn", "Sprites/UI/button_green", {260, 90}, {0, 120}, "Close", 32);
-    close->node()->SetActive(false);
+    eng::Text* failed = ShellUi::Label(page, "Failed", "This page could not be loaded.", {600, 120}, {}, 34,
+                                       eng::TextAlign::Center, eng::Color{0.3f, 0.3f, 0.4f, 1});
+    failed->style.wrap = true;
+    failed->node()->SetActive(false);
+    // Always there: a page that never answers must not keep the player from the game.
+    ShellUi::Button(page, "CloseBtn", "Sprites/UI/button_green", {260, 90}, {0, 120}, "Close", 32);
     return page;
 }
 
@@ -126,6 +142,11 @@ bool WebViewController::openWebView(const std::string& url, const std::string& s
         if (WebViewController* c = self.Get())
             if (OpenView* ov = c->Find(serial)) c->MarkFailed(*ov);
     };
+    // The helper window's close box or Escape.
+    v->view->onBack = [self, serial] {
+        if (WebViewController* c = self.Get())
+            if (OpenView* ov = c->Find(serial)) c->Close(*ov);
+    };
     const eng::Vec2 screen = engine().screenSize();
     v->view->SetFrame(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
     source = sou;
@@ -133,11 +154,14 @@ bool WebViewController::openWebView(const std::string& url, const std::string& s
     v->view->Show();
     if (eng::Node* frame = BuildFrame(url)) {
         v->frame = frame;
-        if (eng::Button* b = frame->Find("CloseBtn")->GetComponent<eng::Button>())
-            b->onClick.AddListener([self, serial] {
-                if (WebViewController* c = self.Get())
-                    if (OpenView* ov = c->Find(serial)) c->Close(*ov);
-            });
+        auto close = [self, serial] {
+            if (WebViewController* c = self.Get())
+                if (OpenView* ov = c->Find(serial)) c->Close(*ov);
+        };
+        if (eng::Button* b = frame->Find("CloseBtn")->GetComponent<eng::Button>()) b->onClick.AddListener(close);
+        auto* keys = frame->AddComponent<PageKeys>();
+        keys->close = close;
+        engine().input().SetFocus(keys);
     }
     uniWeb = v->view.get();
     views_.push_back(std::move(v));
@@ -150,7 +174,7 @@ void WebViewController::MarkFailed(OpenView& v) {
     eng::Log::Warn(kTag, "the page failed to load; offering a close");
     if (eng::Node* f = v.frame.Get()) {
         if (eng::Node* l = f->Find("Loading")) l->SetActive(false);
-        if (eng::Node* c = f->Find("CloseBtn")) c->SetActive(true);
+        if (eng::Node* m = f->Find("Failed")) m->SetActive(true);
     }
 }
 

@@ -256,15 +256,35 @@ TEST_F(WebBridgeTest, HostileMessagesAreDroppedWithOneLogLine) {
     EXPECT_EQ(store.Entries().size(), 0u);
 }
 
-TEST_F(WebBridgeTest, AFailedLoadOffersAClose) {
+// A page always has its way out: the close button from the start, a word when it fails, and the
+// helper window's close box or Escape (its back) closes it as the button does.
+TEST_F(WebBridgeTest, APageCanAlwaysBeClosedAndAFailedOneSaysSo) {
     eng::StandInWebView* v = OpenPhone();
     eng::Node* page = engine->Find("/DialogCanvas/WebPage");
     ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(page->Find("CloseBtn")->activeSelf());
+    EXPECT_TRUE(page->Find("CloseBtn")->activeSelf());
+    EXPECT_FALSE(page->Find("Failed")->activeSelf());
     v->Feed(R"({"ev":"error","code":"-2","text":"host not found"})");
     engine->Step(1.0f / 60);
     EXPECT_TRUE(page->Find("CloseBtn")->activeSelf());
+    EXPECT_TRUE(page->Find("Failed")->activeSelf());
     EXPECT_FALSE(page->Find("Loading")->activeSelf());
+    v->Feed(R"({"ev":"back"})");
+    engine->Step(1.0f / 60);
+    engine->Step(1.0f / 60);
+    EXPECT_EQ(engine->Find("/DialogCanvas/WebPage"), nullptr);
+    EXPECT_EQ(views->Last(), nullptr);  // the view is gone with its page
+
+    // Escape over the game's own frame closes the page too.
+    OpenPhone();
+    ASSERT_NE(engine->Find("/DialogCanvas/WebPage"), nullptr);
+    eng::PlatformEvent esc;
+    esc.type = eng::PlatformEvent::Type::Key;
+    esc.key = "Escape";
+    engine->PushEvent(esc);
+    engine->Step(1.0f / 60);
+    engine->Step(1.0f / 60);
+    EXPECT_EQ(engine->Find("/DialogCanvas/WebPage"), nullptr);
 }
 
 TEST_F(WebBridgeTest, PromotionSignsWithTheIdentityAndRefusesForgedOnes) {
