@@ -4,6 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Random.h"
+#include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/services/Nexo.h"
@@ -104,6 +105,12 @@ void LaunchPage::OnAcceptClicked() {
 }
 
 void LaunchPage::OnDeclineClicked() {
+    // The first decline says what it means; the player may still accept, or decline again to leave.
+    if (!declineWarned_) {
+        declineWarned_ = true;
+        if (eng::Text* t = questionText.Get()) t->SetText(kDeclineWarning);
+        return;
+    }
     // The decline is the one record kept; what comes after it until the game ends is held and never written.
     NEXO::Instance().Usage().DropHeld();
     StatisticManager::Record("Marivane_GDPR_Dialog_Decline");

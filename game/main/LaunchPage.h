@@ -9,6 +9,7 @@
 
 namespace eng {
 class Node;
+class Text;
 }
 
 class LaunchProgress : public eng::Component {
@@ -39,7 +40,14 @@ public:
     static constexpr const char* kAcceptedKey = "GDPR_ACCEPTED";
     static constexpr float kStartDelay = 0.1f;
 
+    // The consent question, and what a first decline answers before the game closes.
+    static constexpr const char* kQuestion =
+        "We store your game on this device and record anonymous usage to improve the game.";
+    static constexpr const char* kDeclineWarning =
+        "Without your consent the game cannot start. Decline again to close it; nothing is kept.";
+
     eng::Handle<eng::Node> panel, privacyText, playButton;
+    eng::Handle<eng::Text> questionText;
     eng::Handle<LaunchProgress> launchProgress;
 
     static bool isAccepted();
@@ -59,4 +67,5 @@ private:
     void OnProgressEnd();
     eng::Routine DelayedStart();
     bool finished_ = false;
+    bool declineWarned_ = false;
 };

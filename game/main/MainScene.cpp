@@ -23,6 +23,7 @@
 #include "game/main/GameLifeCycle.h"
 #include "game/main/LaunchPage.h"
 #include "game/shell/DynLocaliztion.h"
+#include "game/shell/SettingsUI.h"
 #include "game/main/MainSceneFeatures.h"
 
 namespace {
@@ -221,11 +222,15 @@ void BuildLaunchPage(Node* canvas) {
     Node* question = Box(panel, "Privacy", {0.5f, 0.881f}, {0, 0}, {600, 236});
     auto* qbg = Picture(question, "Sprites/UI/panel", true);
     qbg->preserveAspect = false;
-    Node* qtext = Box(question, "Text", {0.5f, 0.32f}, {0, 0}, {540, 110});
-    auto* t = Label(qtext, "We store your game on this device and record anonymous usage to improve the game.", 24,
-                    eng::Color::Hex(0x3A3A3A), false);
+    Node* qtext = Box(question, "Text", {0.5f, 0.25f}, {0, 0}, {540, 84});
+    auto* t = Label(qtext, LaunchPage::kQuestion, 24, eng::Color::Hex(0x3A3A3A), false);
     t->style.wrap = true;
     qtext->AddComponent<DynLocaliztion>();
+    // The policy the question speaks of, one tap away.
+    Node* link = Box(question, "PrivacyLink", {0.5f, 0.52f}, {0, 0}, {360, 34});
+    Label(link, "Privacy Policy", 22, eng::Color::Hex(0x2A6FB0), false);
+    link->AddComponent<DynLocaliztion>();
+    link->raycastTarget = true;
 
     Node* buttons = Box(panel, "Buttons", {0.5f, 0.881f}, {0, 60}, {600, 90});
     auto* page_ = page->AddComponent<LaunchPage>();
@@ -267,6 +272,11 @@ void BuildLaunchPage(Node* canvas) {
 
     page_->panel = panel;
     page_->privacyText = question;
+    page_->questionText = t;
+    if (auto* b = link->AddComponent<eng::Button>()) {
+        b->pressScale = 0.95f;
+        b->onClick.AddListener([] { SettingsUI::OpenPrivacyPolicy(); });
+    }
     page_->playButton = buttons;
     page_->launchProgress = progress;
 }

@@ -449,10 +449,12 @@ TEST_F(AppRunnerTest, AbCityRouteAndSpawnVerbs) {
     EXPECT_EQ(lines[2]["slots"][1]["house"]["id"], 20001);
 }
 
-// Declining the consent question ends a headless run at once, as it quits the window; of that start the
-// event store keeps nothing but the decline.
+// Declining the consent question twice (the first says what it means) ends a headless run, as it quits
+// the window; of that start the event store keeps nothing but the decline.
 TEST_F(AppRunnerTest, DecliningConsentQuitsAndKeepsOnlyTheDecline) {
-    const RunResult r = Headless("tap /Canvas/LaunchPage/Panel/Buttons/Decline\nadvance 5\ndump state\n");
+    const RunResult r = Headless(
+        "tap /Canvas/LaunchPage/Panel/Buttons/Decline\ntap /Canvas/LaunchPage/Panel/Buttons/Decline\nadvance 5\n"
+        "dump state\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(JsonLines(r.out).empty()) << "the run ended at the decline: " << r.out;
     const RunResult events = Run({"analytics", "--data-dir", dataDir_, "--format", "csv"});

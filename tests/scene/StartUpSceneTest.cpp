@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Text.h"
 #include "game/main/LaunchPage.h"
 
 using scenetest::SceneFixture;
@@ -55,10 +56,18 @@ TEST_F(StartUp, LaterStartsFillTheBarAfterATenthOfASecondInFiveToSixSeconds) {
     EXPECT_NEAR(Find("/Canvas/LaunchPage/Panel/Progress/Fill")->size().x, bar->maxLength, bar->maxLength * 0.02f);
 }
 
-TEST_F(StartUp, DecliningQuitsWithoutStoringAnything) {
+// The first decline says what it means and leaves the question open; the second quits.
+TEST_F(StartUp, DecliningTwiceQuitsWithoutStoringAnything) {
     PersistenDataHelper::DeleteKey("GDPR_ACCEPTED");
     Build();
-    Find("/Canvas/LaunchPage/Panel/Buttons/Decline")->GetComponent<eng::Button>()->Press();
+    eng::Button* decline = Find("/Canvas/LaunchPage/Panel/Buttons/Decline")->GetComponent<eng::Button>();
+    decline->Press();
+    Frames(2);
+    EXPECT_FALSE(engine->quitRequested());
+    EXPECT_TRUE(Shown("/Canvas/LaunchPage/Panel/Privacy"));
+    EXPECT_EQ(Find("/Canvas/LaunchPage/Panel/Privacy/Text")->GetComponent<eng::Text>()->text(), LaunchPage::kDeclineWarning);
+    EXPECT_TRUE(Shown("/Canvas/LaunchPage/Panel/Privacy/PrivacyLink"));
+    decline->Press();
     EXPECT_TRUE(engine->quitRequested());
     EXPECT_FALSE(PersistenDataHelper::HasKey("GDPR_ACCEPTED"));
 }
