@@ -10,6 +10,7 @@
 
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
+#include "engine/platform/WebView.h"
 #include "game/services/ABTestHelper.h"
 
 namespace {
@@ -66,9 +67,10 @@ bool HasNoSpace(std::string_view v) {
     return std::none_of(v.begin(), v.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
 }
 
+// An https address with a host and no "user:password@" (refused as page addresses are), no trailing "/".
 bool IsHttpsBase(std::string_view v) {
     if (v.empty()) return true;
-    return v.starts_with("https://") && v.size() > 8 && v.back() != '/' && HasNoSpace(v);
+    return !eng::HttpsOrigin(v).empty() && v.back() != '/' && HasNoSpace(v);
 }
 
 bool IsPageUrl(std::string_view v) {
@@ -238,6 +240,16 @@ bool Settings::LoadFile(const std::string& path) {
         std::string line;
         int number = 0;
         std::vector<std::string> setKeys;
+        // A key set twice: the last line wins, and the warning names the line it overrides.
+        std::map<std::string, int, std::less<>> firstLine;
+        auto setAgain = [&](const std::string& key, const std::string& where) {
+            auto [it, fresh] = firstLine.emplace(key, number);
+            if (fresh) return false;
+            eng::Log::Warn(kTag, where + key + " is set again (line " + std::to_string(it->second) + "); this line wins");
+            it->second = number;
+            clean = false;
+            return true;
+        };
         while (in && std::getline(in, line)) {
             ++number;
             std::string_view text = Trim(line);
@@ -265,7 +277,7 @@ bool Settings::LoadFile(const std::string& path) {
                 } else {
                     std::erase_if(abAnswers, [&](const auto& a) { return a.first == name; });
                     abAnswers.emplace_back(name, answer);
-                    setKeys.emplace_back(std::string(kAbPrefix) + name);
+                    if (!setAgain(std::string(kAbPrefix) + name, where)) setKeys.emplace_back(std::string(kAbPrefix) + name);
                 }
                 continue;
             }
@@ -285,7 +297,7 @@ bool Settings::LoadFile(const std::string& path) {
                 continue;
             }
             values[info->key] = std::string(value);
-            setKeys.emplace_back(info->key);
+            if (!setAgain(info->key, where)) setKeys.emplace_back(info->key);
         }
         std::string summary;
         for (const std::string& k : setKeys) {

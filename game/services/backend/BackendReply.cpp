@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/platform/Crypto.h"
+#include "game/core/StringFormat.h"
 #include "game/services/Settings.h"
 
 namespace {
@@ -21,6 +22,8 @@ std::optional<int64_t> ParseDecimal(std::string_view s) {
 
 std::string Hidden(size_t n) { return "<" + std::to_string(n) + " chars>"; }
 
+constexpr size_t kLoggedValueBytes = 128;
+
 void HideCredentials(nlohmann::json& j) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -33,6 +36,9 @@ void HideCredentials(nlohmann::json& j) {
         }
     } else if (j.is_array()) {
         for (auto& e : j) HideCredentials(e);
+    } else if (j.is_string() && j.get_ref<const std::string&>().size() > kLoggedValueBytes) {
+        // A log line quotes the start of a long value only.
+        j = CutText(j.get_ref<const std::string&>(), kLoggedValueBytes);
     }
 }
 

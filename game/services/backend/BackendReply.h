@@ -31,8 +31,8 @@ public:
 
     // The query part of a request as it may be logged: credential values are replaced by their length.
     static std::string LoggableQuery(const HttpParams& params);
-    // A body as it may be logged: credential values inside a JSON body are replaced by their length; a body
-    // that is not JSON is reduced to its size.
+    // A body as it may be logged: credential values inside a JSON body are replaced by their length and
+    // other texts over 128 bytes are cut; a body that is not JSON is reduced to its size.
     static std::string LoggableBody(std::string_view body);
     // Names whose values never reach the log.
     static bool IsCredentialKey(std::string_view key);

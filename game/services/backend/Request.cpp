@@ -73,11 +73,17 @@ void Request::OnMainPage(void*, EventArgs* args) {
     if (env->ret == 0) {
         std::optional<std::string> uid = BackendReply::Text(env->data, "uid");
         std::optional<std::string> token = BackendReply::Text(env->data, "token");
-        if (!uid || uid->empty() || !token) {
+        const bool tooLong = (uid && uid->size() > kMaxIdentityBytes) || (token && token->size() > kMaxIdentityBytes);
+        if (!uid || uid->empty() || !token || tooLong) {
             NeedRequestMainPage = true;
             lastRequestTimeStamp = Now();
             mainPageWait = std::min(mainPageWait * 2, kMaxRetrySeconds);
-            eng::Log::Warn(kTag, "/mainpage reply without uid or token; trying again");
+            if (tooLong)
+                eng::Log::Warn(kTag, "/mainpage reply with a uid of " + std::to_string(uid ? uid->size() : 0) +
+                                         " bytes or a token of " + std::to_string(token ? token->size() : 0) +
+                                         " bytes, over " + std::to_string(kMaxIdentityBytes) + "; trying again");
+            else
+                eng::Log::Warn(kTag, "/mainpage reply without uid or token; trying again");
             return;
         }
         nd.uid = *uid;

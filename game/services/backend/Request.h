@@ -15,6 +15,8 @@ class Request : public eng::Component {
 public:
     static constexpr int64_t kFirstRetrySeconds = 3;
     static constexpr int64_t kMaxRetrySeconds = 60;
+    // A longer uid or token in a "/mainpage" reply is not an identity: it is refused like a missing one.
+    static constexpr size_t kMaxIdentityBytes = 256;
 
     eng::Handle<eng::Node> thePhone;  // the phone-lottery entrance, shown when "openAd" is on
     bool NeedRequestMainPage = true;

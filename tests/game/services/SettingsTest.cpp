@@ -57,24 +57,28 @@ TEST_F(SettingsTest, ReadsValuesAndKeepsDefaultsForBadLinesWithoutLoggingSecrets
                                  "sk_live_pasted_secret = 1\n"           // line 7: unknown, named by number
                                  "backend_url = http://plain.example\n"  // line 8: must be https
                                  "ad_space_base = 2000000\n"
-                                 "feedback_address = help@example.com?cc=x\n");  // line 10: would add headers
+                                 "feedback_address = help@example.com?cc=x\n"  // line 10: would add headers
+                                 "backend_url = https://user:pass@backend.example\n"  // line 11: credentials
+                                 "ad_space_base = 3000000\n");  // line 12: set again, the last line wins
     CapturedLog log;
     EXPECT_FALSE(Settings::LoadFile(path));
 
     EXPECT_EQ(Settings::Get(SettingsKey::SdkKey), secretKey);
     EXPECT_EQ(Settings::Get(SettingsKey::AesKey), "0123456789abcdef");
-    EXPECT_EQ(Settings::Get(SettingsKey::AdSpaceBase), "2000000");
+    EXPECT_EQ(Settings::Get(SettingsKey::AdSpaceBase), "3000000");
     EXPECT_EQ(Settings::Get(SettingsKey::AdUnitReward1), "00000000000000a1");  // default kept
     EXPECT_EQ(Settings::Get(SettingsKey::BackendUrl), "");
     EXPECT_EQ(Settings::Get(SettingsKey::FeedbackAddress), "");
 
     const std::string text = log.All();
-    for (const char* where : {"line 5:", "line 6:", "line 7:", "line 8:", "line 10:"}) {
+    for (const char* where : {"line 5:", "line 6:", "line 7:", "line 8:", "line 10:", "line 11:",
+                              "line 12: ad_space_base is set again (line 9)"}) {
         EXPECT_NE(text.find(where), std::string::npos) << where << "\n" << text;
     }
     EXPECT_EQ(text.find(secretKey), std::string::npos);
     EXPECT_EQ(text.find("sk_live_pasted_secret"), std::string::npos) << text;
     EXPECT_EQ(text.find("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(text.find("user:pass"), std::string::npos);
     EXPECT_NE(text.find("sdk_key (length 86)"), std::string::npos) << text;
 }
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -474,6 +475,23 @@ TEST_F(StartRequestsTest, NoBackendMeansSpacedTriesThenIdentityOnceItAnswers) {
     Seconds(70);
     EXPECT_EQ(request->mainPageTries, tries);
     EXPECT_EQ(log.All().find(kToken), std::string::npos);
+}
+
+// An identity that cannot be one (900 KB) is refused like a missing one, and no log line quotes it.
+TEST_F(StartRequestsTest, AnOverlongIdentityIsRefusedAndNotLogged) {
+    const std::string huge(900 * 1000, 'u');
+    Serve([&](const std::string& target) {
+        if (target.rfind("/mainpage", 0) == 0)
+            return TestReply{200, R"({"ret":0,"data":{"uid":")" + huge + R"(","token":"t","seq":"1"}})"};
+        return TestReply{200, R"({"ret":1})"};
+    });
+    LogCapture log;
+    Seconds(4);
+    EXPECT_EQ(request->mainPageTries, 1);
+    EXPECT_TRUE(NetworkData::Instance().uid.empty());
+    EXPECT_TRUE(request->NeedRequestMainPage);
+    std::istringstream lines(log.All());
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 1024u) << line.substr(0, 120);
 }
 
 TEST_F(StartRequestsTest, WithoutABackendAddressNothingIsSentAndThatIsSaidOnce) {
