@@ -10,10 +10,10 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardHouses.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/BuildingTable.h"
 #include "game/board/CityManager.h"
-#include "game/board/HouseSpawner.h"
 #include "game/board/LevelProgress.h"
 #include "game/data/BuildingSData.h"
 #include "game/rewards/RewardBuffs.h"
@@ -168,8 +168,7 @@ void DebugUI::TurnTableClick() {
 }
 
 void DebugUI::GoldenEggClick() {
-    if (HouseSpawner* s = HouseSpawner::instance)
-        s->SpawnNewHouseDirect(0, ChestType::goldenEgg, StatisticSource::DEFAULT, SpawnSource::Time);
+    BoardHouses::Place(0, ChestType::goldenEgg, StatisticSource::DEFAULT, SpawnSource::Time);
     Close();
 }
 
