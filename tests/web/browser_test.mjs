@@ -197,6 +197,27 @@ try {
   check('refused storage: the save failure is known', refused && refused.saveFailing === true);
   await shot(denied, '08-storage-refused.png');
   await refusing.close();
+
+  // A damaged store in the browser's storage: the game starts from a fresh one and keeps the old file aside;
+  // an entry that cannot be read is dropped and the file as it was is kept aside too.
+  for (const [what, text] of [['not JSON', 'not a store {'], ['a bad entry', '{"format":1,"values":{"GAME_LANGUAGE":["int","de"],"KEEP":["int",7]}}']]) {
+    const damaged = await browser.createBrowserContext();
+    let p = await openGame(damaged);
+    await firstFrame(p);
+    await p.evaluate(async (t) => {
+      Module.fmPersist = () => {};  // the running game's own saves stay out of the browser's storage now
+      Module.FS.writeFile('/data/prefs.json', t);
+      await new Promise((done) => Module.FS.syncfs(false, done));
+    }, text);
+    await p.close();
+    p = await openGame(damaged);
+    await firstFrame(p);
+    const files = await p.evaluate(() => Module.FS.readdir('/data').filter((f) => f.startsWith('prefs.json.damaged-')));
+    const prefs = JSON.parse((await p.evaluate(() => window.fmGame.run('dump prefs'))).output.trim() || '{}');
+    const ok = files.length === 1 && (what === 'not JSON' || (prefs.KEEP === 7 && !('GAME_LANGUAGE' in prefs)));
+    check('a damaged store (' + what + ') is kept aside and the game starts', ok, files.join(' ') + ' ' + JSON.stringify(prefs).slice(0, 80));
+    await damaged.close();
+  }
 } catch (err) {
   check('the browser test ran to its end', false, err.stack || String(err));
 } finally {
