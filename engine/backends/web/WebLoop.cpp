@@ -18,6 +18,7 @@ struct State {
     double idleAfter = 2;
     double last = 0;
     double next = 0;
+    bool timerPaced = false;  // idle: woken by a timer at the idle rate instead of every animation frame
     std::function<void()> afterFrame;
     // The time of the last steps (logic, drawing and putting the picture on the canvas), for the figures.
     std::array<double, 2048> stepSeconds{};
@@ -52,6 +53,13 @@ void Tick(void* user) {
     StepNow(s);
     s.next = std::max(s.next + (idle ? s.idlePeriod : s.period), now);
     if (s.next < now - s.period) s.next = now;
+    // Asking for every animation frame makes the browser build a frame 60 times a second even when the
+    // canvas did not change; while nobody touches the screen a timer at the idle rate wakes the loop.
+    if (idle != s.timerPaced) {
+        s.timerPaced = idle;
+        if (idle) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, int(s.idlePeriod * 1000.0));
+        else emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
 }
 
 }  // namespace
@@ -68,6 +76,11 @@ void Start(Engine& engine, WebWindow& window, const EngineConfig& config, std::f
     s.afterFrame = std::move(afterFrame);
     engine.SetWindow(&window);
     window.SetOnHidden([] { StepNow(g_state); });
+    window.SetOnInput([] {
+        if (!g_state.timerPaced) return;
+        g_state.timerPaced = false;
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    });
     emscripten_set_main_loop_arg(Tick, &s, 0, 0);
 }
 

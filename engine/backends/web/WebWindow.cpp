@@ -173,8 +173,10 @@ void WebWindow::Measure() {
 
 void WebWindow::Push(PlatformEvent e) {
     if (e.type == PlatformEvent::Type::PointerDown || e.type == PlatformEvent::Type::Key ||
-        e.type == PlatformEvent::Type::Text)
+        e.type == PlatformEvent::Type::Text) {
         lastInput_ = Now();
+        if (onInput_) onInput_();
+    }
     queue_.push_back(std::move(e));
 }
 

@@ -34,6 +34,8 @@ public:
     // Called at once (outside any animation frame) when the page is hidden or goes away, so the game can
     // save while the page still runs.
     void SetOnHidden(std::function<void()> hidden) { onHidden_ = std::move(hidden); }
+    // Called at once on a touch, click or key (the idle loop goes back to every animation frame).
+    void SetOnInput(std::function<void()> input) { onInput_ = std::move(input); }
     // Reads the canvas's CSS size and the device pixel ratio again; queues Resized when they changed.
     void Measure();
 
@@ -47,6 +49,7 @@ private:
     Vec2 size_{720, 1280};
     std::vector<PlatformEvent> queue_;
     std::function<void()> onHidden_;
+    std::function<void()> onInput_;
     Image frame_;
     FrameDiff diff_;
     double lastInput_ = 0;
