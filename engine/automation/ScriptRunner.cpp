@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/TimeText.h"
 #include "engine/base/WallClock.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/Engine.h"
@@ -126,17 +127,9 @@ bool ScriptRunner::ParseTime(std::string_view text, int64_t& epochMs) {
         epochMs = ((days * 24 + h) * 60 + mi - offsetMin) * 60000 + static_cast<int64_t>(s) * 1000 + frac;
         return true;
     }
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    const std::time_t secs = std::mktime(&tm);
-    if (secs == static_cast<std::time_t>(-1)) return false;
-    epochMs = static_cast<int64_t>(secs) * 1000 + frac;
+    const std::optional<int64_t> local = LocalFieldsToMs(y, mo, d, h, mi, s, /*exactDay=*/false);
+    if (!local) return false;
+    epochMs = *local + frac;
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
+#include "engine/base/TimeText.h"
 #include "engine/base/WallClock.h"
 #include "engine/prefs/SqlitePages.h"
 
@@ -76,14 +77,7 @@ std::string FileUri(const std::string& path, const char* query) {
     return uri + "?" + query;
 }
 
-std::string TimeStampSuffix() {
-    std::time_t t = static_cast<std::time_t>(WallClock::NowMs() / 1000);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
+std::string TimeStampSuffix() { return LocalTimeText(WallClock::NowMs(), "%Y%m%d-%H%M%S"); }
 }  // namespace
 
 std::string SqlitePrefStore::DefaultPath() { return DataDir() + "/prefs.sqlite3"; }

@@ -8,15 +8,10 @@
 #include "engine/ui/Text.h"
 #include "game/board/HouseSpawner.h"
 #include "game/shell/DynLocaliztion.h"
+#include "game/shell/ShellUi.h"
 
 namespace {
-eng::Node* Stretch(eng::Node* parent, const char* name) {
-    eng::Node* n = parent->CreateChild(name);
-    n->anchorMin = {0, 0};
-    n->anchorMax = {1, 1};
-    n->sizeDelta = {0, 0};
-    return n;
-}
+constexpr auto Stretch = &ShellUi::Fill;
 }  // namespace
 
 float ChestButton::FillForProgress(const eng::UiImage& fill, float progress) {

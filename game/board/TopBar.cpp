@@ -5,14 +5,6 @@
 
 namespace TopBar {
 
-eng::Node* Child(eng::Node* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
-    eng::Node* n = parent->CreateChild(name);
-    n->anchorMin = n->anchorMax = anchor;
-    n->anchoredPosition = pos;
-    n->sizeDelta = size;
-    return n;
-}
-
 eng::Text* Label(eng::Node* node, float size, eng::TextAlign align) {
     auto* t = node->AddComponent<eng::Text>();
     t->style.size = size;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/platform/Crypto.h"
+#include "game/core/TimeUtils.h"
 
 namespace SaveArchive {
 namespace {
@@ -29,14 +30,6 @@ void PutText(json& into, const char* name, const char* base64Name, const std::st
     else into[base64Name] = eng::Crypto::Base64Encode(text);
 }
 
-std::string UtcText(int64_t ms) {
-    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&secs, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
 
 std::string Checksum(json document) {
     document.erase("sha256");
@@ -135,7 +128,7 @@ std::string Write(const std::vector<eng::PrefEntry>& entries, std::string_view g
     doc["format"] = kFormatName;
     doc["formatVersion"] = kFormatVersion;
     doc["gameVersion"] = std::string(gameVersion);
-    doc["exportedAt"] = UtcText(exportedAtMs);
+    doc["exportedAt"] = TimeUtils::UtcIsoText(exportedAtMs);
     json keys = json::array();
     for (const eng::PrefEntry* e : sorted) keys.push_back(EntryJson(*e));
     doc["keys"] = std::move(keys);

@@ -20,6 +20,7 @@
 #include "engine/base/WallClock.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "game/core/SaveArchive.h"
+#include "game/core/TimeUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -35,14 +36,7 @@ void Usage(std::ostream& err) {
 
 std::string Errno() { return std::strerror(errno); }
 
-std::string LocalStamp() {
-    const std::time_t secs = static_cast<std::time_t>(eng::WallClock::NowMs() / 1000);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
+std::string LocalStamp() { return TimeUtils::StampText(eng::WallClock::NowMs()); }
 
 // Writes `bytes` to `target` through a temporary file in the same folder and a rename, so the target is
 // whole or untouched. Answers the reason it failed, or none.

@@ -5,18 +5,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/base/TimeText.h"
 #include "engine/base/WallClock.h"
 #include "game/core/NumberUtils.h"
 
 namespace {
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-std::tm LocalTm(int64_t ms) {
-    std::time_t t = static_cast<std::time_t>(FloorDiv(ms, 1000));
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
+std::tm LocalTm(int64_t ms) { return eng::LocalFields(ms); }
 
 // Local clock time on the day of `ms` shifted by dayOffset days, in ms. mktime normalises overflowing fields.
 int64_t LocalClockTime(int64_t ms, int dayOffset, int hour, int min, int sec) {
@@ -67,10 +61,7 @@ bool TimeUtils::IsYestodayOrLast(int64_t dateTime) {
 
 // "yyyy-MM-dd HH:mm:ss" in local time into buf; the length written.
 static int FormatStored(int64_t dateTime, char (&buf)[48]) {
-    std::tm tm = LocalTm(dateTime);
-    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return std::clamp(n, 0, static_cast<int>(sizeof buf) - 1);
+    return static_cast<int>(eng::FormatLocalTime(dateTime, "%Y-%m-%d %H:%M:%S", buf, sizeof buf));
 }
 
 std::string TimeUtils::ToStoredText(int64_t dateTime) {
@@ -90,19 +81,13 @@ std::optional<int64_t> TimeUtils::ParseStoredText(std::string_view text) {
         return std::nullopt;
     }
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    std::time_t t = std::mktime(&tm);
-    // mktime rolls 02-30 over into March: such a day does not exist.
-    if (tm.tm_mday != d || tm.tm_mon != mo - 1 || tm.tm_year != y - 1900) return std::nullopt;
-    return static_cast<int64_t>(t) * 1000;
+    // 02-30 does not exist (it would roll over into March).
+    return eng::LocalFieldsToMs(y, mo, d, h, mi, s, /*exactDay=*/true);
 }
+
+std::string TimeUtils::UtcIsoText(int64_t dateTime) { return eng::UtcTimeText(dateTime, "%Y-%m-%dT%H:%M:%SZ"); }
+
+std::string TimeUtils::StampText(int64_t dateTime) { return eng::LocalTimeText(dateTime, "%Y%m%d-%H%M%S"); }
 
 // The first ten characters of the stored text, without making the long one (badges ask once a second).
 std::string TimeUtils::DateText(int64_t dateTime) {

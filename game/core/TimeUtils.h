@@ -29,6 +29,10 @@ public:
     static std::string ToStoredText(int64_t dateTime);
     // The date-time of a stored text; none when the text is not a valid date-time in that form.
     static std::optional<int64_t> ParseStoredText(std::string_view text);
+    // UTC "yyyy-MM-ddTHH:mm:ssZ" (save files).
+    static std::string UtcIsoText(int64_t dateTime);
+    // Local "yyyyMMdd-HHmmss", for the names of kept copies of a file.
+    static std::string StampText(int64_t dateTime);
     // Local calendar day as "yyyy-MM-dd"; days compare correctly as text.
     static std::string DateText(int64_t dateTime);
     // Local midnight starting the day of dateTime.

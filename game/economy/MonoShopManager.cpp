@@ -451,20 +451,8 @@ void MonoShopManager::BuildTemplate(eng::Node& root) {
     m->giftBoxItem = gift;
 
     // The list.
-    eng::Node* view = ShellUi::Child(p, "List", {620, 800}, {0, 110});
-    view->raycastTarget = true;
-    view->clipChildren = true;
-    eng::Node* content = view->CreateChild("Content");
-    content->anchorMin = {0, 0};
-    content->anchorMax = {1, 0};
-    content->pivot = {0.5f, 0};
-    content->sizeDelta = {0, 0};
-    auto* layout = content->AddComponent<eng::VerticalLayoutGroup>();
-    layout->spacing = 8;
-    layout->childAlignment = eng::HAlign::Center;
-    layout->fitHeight = true;
-    view->AddComponent<eng::ScrollView>()->content = content;
+    eng::Node* view = ShellUi::ScrollList(p, "List", {620, 800}, {0, 110}, 8);
     m->scrollView = view;
-    m->listContent = content;
+    m->listContent = view->Find("Content");
     root.SetActive(false);
 }

@@ -209,7 +209,7 @@ void AchievementUI::OnClose() {
 
 void AchievementUI::BuildTemplate(eng::Node& root) {
     eng::Node* panel = GoalUi::DialogPanel(root, "Achievements", {620, 1100});
-    GoalUi::ScrollList(panel, "List", {580, 960}, {0, 50}, 8);
+    ShellUi::ScrollList(panel, "List", {580, 960}, {0, 50}, 8);
     ShellUi::Child(panel, "Tutor", {10, 10}, {0, -379});
     root.AddComponent<AchievementUI>();
     root.SetActive(false);

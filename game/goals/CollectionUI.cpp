@@ -133,7 +133,7 @@ void CollectionUI::Close() {
 
 void CollectionUI::BuildTemplate(eng::Node& root) {
     eng::Node* panel = GoalUi::DialogPanel(root, "Collections", {620, 1100});
-    GoalUi::ScrollList(panel, "List", {580, 960}, {0, 50}, 10);
+    ShellUi::ScrollList(panel, "List", {580, 960}, {0, 50}, 10);
     root.AddComponent<CollectionUI>();
     root.SetActive(false);
 }

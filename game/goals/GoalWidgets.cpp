@@ -107,22 +107,6 @@ CustomProgress* ProgressBar(eng::Node* parent, std::string_view name, eng::Vec2 
     return p;
 }
 
-eng::Node* ScrollList(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::Vec2 pos, float spacing) {
-    eng::Node* view = ShellUi::Child(parent, name, size, pos);
-    view->raycastTarget = true;
-    view->clipChildren = true;
-    eng::Node* content = view->CreateChild("Content");
-    content->anchorMin = {0, 0};
-    content->anchorMax = {1, 0};
-    content->pivot = {0.5f, 0};
-    content->sizeDelta = {0, 0};
-    auto* layout = content->AddComponent<eng::VerticalLayoutGroup>();
-    layout->spacing = spacing;
-    layout->childAlignment = eng::HAlign::Center;
-    layout->fitHeight = true;
-    view->AddComponent<eng::ScrollView>()->content = content;
-    return view;
-}
 
 eng::Node* RedDot(eng::Node* button, float diameter) {
     eng::Node* dot = ShellUi::Image(button, "RedDot", "Sprites/UI/red_dot", {diameter, diameter})->node();

@@ -60,8 +60,6 @@ inline constexpr eng::Color kRowColor{0.93f, 0.86f, 0.72f, 1};
 eng::Node* DialogPanel(eng::Node& root, std::string_view title, eng::Vec2 size);
 // A progress bar ("Bar") with its fill ("Fill") and "{0}/{1}" text ("Text").
 CustomProgress* ProgressBar(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::Vec2 pos);
-// A vertical list that scrolls: "name" is the viewport, "name/Content" holds the rows.
-eng::Node* ScrollList(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::Vec2 pos, float spacing);
 // A red dot in the top-right corner of a button, hidden.
 eng::Node* RedDot(eng::Node* button, float diameter = 34);
 // The green claim button of a goal row with its coin and reward text ("ClaimBtn", "ClaimBtn/Reward").

@@ -138,7 +138,7 @@ void TaskUI::OnClose() {
 
 void TaskUI::BuildTemplate(eng::Node& root) {
     eng::Node* panel = GoalUi::DialogPanel(root, "Daily Tasks", {620, 1100});
-    GoalUi::ScrollList(panel, "List", {580, 940}, {0, 40}, 8);
+    ShellUi::ScrollList(panel, "List", {580, 940}, {0, 40}, 8);
     root.AddComponent<TaskUI>();
     root.SetActive(false);
 }

@@ -16,26 +16,14 @@
 #include "game/goals/GoalsLinks.h"
 #include "game/shell/DynLocaliztion.h"
 #include "game/shell/RouterManager.h"
+#include "game/shell/ShellUi.h"
 #include "game/goals/TutorialNewManager.h"
 #include "game/goals/TutorialStateDump.h"
 
 namespace {
 
-eng::Node* Stretch(eng::Node* parent, const char* name) {
-    eng::Node* n = parent->CreateChild(name);
-    n->anchorMin = {0, 0};
-    n->anchorMax = {1, 1};
-    n->sizeDelta = {0, 0};
-    return n;
-}
-
-eng::Node* Box(eng::Node* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
-    eng::Node* n = parent->CreateChild(name);
-    n->anchorMin = n->anchorMax = anchor;
-    n->anchoredPosition = pos;
-    n->sizeDelta = size;
-    return n;
-}
+constexpr auto Stretch = &ShellUi::Fill;
+constexpr auto Box = &ShellUi::Anchored;
 
 eng::UiImage* Picture(eng::Node* n, const char* path, bool catchesHits = false) {
     auto* img = n->AddComponent<eng::UiImage>();

@@ -24,6 +24,7 @@
 #include "game/main/LaunchPage.h"
 #include "game/shell/DynLocaliztion.h"
 #include "game/shell/SettingsUI.h"
+#include "game/shell/ShellUi.h"
 #include "game/main/MainSceneFeatures.h"
 
 namespace {
@@ -42,21 +43,8 @@ constexpr float kBoardCentreY = (170.f - 240.f) * 0.5f;
 constexpr float kHouseScale = kCell / 130.f;
 constexpr float U(float v) { return v * kHouseScale; }
 
-Node* Stretch(Node* parent, const char* name) {
-    Node* n = parent->CreateChild(name);
-    n->anchorMin = {0, 0};
-    n->anchorMax = {1, 1};
-    n->sizeDelta = {0, 0};
-    return n;
-}
-
-Node* Box(Node* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    Node* n = parent->CreateChild(name);
-    n->anchorMin = n->anchorMax = anchor;
-    n->anchoredPosition = pos;
-    n->sizeDelta = size;
-    return n;
-}
+constexpr auto Stretch = &ShellUi::Fill;
+constexpr auto Box = &ShellUi::Anchored;
 
 eng::UiImage* Picture(Node* n, const std::string& path, bool catchesHits = false) {
     auto* img = n->AddComponent<eng::UiImage>();

@@ -7,18 +7,13 @@
 #include <iostream>
 
 #include "engine/base/DataDir.h"
+#include "game/core/TimeUtils.h"
 #include "game/services/UsageEventStore.h"
 
 namespace {
 
-std::string LocalText(int64_t ms) {
-    std::time_t secs = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
-}
+// The record's local date and time, to the second.
+std::string LocalText(int64_t ms) { return TimeUtils::ToStoredText(ms); }
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/base/WallClock.h"
+#include "game/core/TimeUtils.h"
 #include "game/services/LogUtil.h"
 
 namespace {
@@ -108,14 +109,7 @@ std::string NewUuid() {
 }
 
 // The local date and time as text, to the second.
-std::string LocalTimeText(int64_t epochMs) {
-    std::time_t secs = static_cast<std::time_t>(epochMs / 1000);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
-}
+std::string LocalTimeText(int64_t epochMs) { return TimeUtils::ToStoredText(epochMs); }
 
 std::optional<int64_t> ParseLocalTimeText(const std::string& text) {
     std::tm tm{};

@@ -5,6 +5,8 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/shell/DynLocaliztion.h"
 #include "game/shell/ShellWidgets.h"
@@ -23,6 +25,37 @@ eng::Node* Child(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::
     n->sizeDelta = size;
     n->anchoredPosition = pos;
     return n;
+}
+
+eng::Node* Fill(eng::Node* parent, std::string_view name) {
+    eng::Node* n = parent->CreateChild(std::string(name));
+    Stretch(n);
+    return n;
+}
+
+eng::Node* Anchored(eng::Node* parent, std::string_view name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
+    eng::Node* n = parent->CreateChild(std::string(name));
+    n->anchorMin = n->anchorMax = anchor;
+    n->anchoredPosition = pos;
+    n->sizeDelta = size;
+    return n;
+}
+
+eng::Node* ScrollList(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::Vec2 pos, float spacing) {
+    eng::Node* view = Child(parent, name, size, pos);
+    view->raycastTarget = true;
+    view->clipChildren = true;
+    eng::Node* content = view->CreateChild("Content");
+    content->anchorMin = {0, 0};
+    content->anchorMax = {1, 0};
+    content->pivot = {0.5f, 0};
+    content->sizeDelta = {0, 0};
+    auto* layout = content->AddComponent<eng::VerticalLayoutGroup>();
+    layout->spacing = spacing;
+    layout->childAlignment = eng::HAlign::Center;
+    layout->fitHeight = true;
+    view->AddComponent<eng::ScrollView>()->content = content;
+    return view;
 }
 
 eng::UiImage* Image(eng::Node* parent, std::string_view name, std::string_view sprite, eng::Vec2 size, eng::Vec2 pos,

@@ -19,6 +19,12 @@ namespace ShellUi {
 void Stretch(eng::Node* node);
 // A child of the given size, centred on `pos` (offset from the parent's centre, y downwards).
 eng::Node* Child(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::Vec2 pos = {});
+// A child stretched over the parent's whole rect.
+eng::Node* Fill(eng::Node* parent, std::string_view name);
+// A child of the given size pinned to one point of the parent (`anchor`, 0 to 1 each way), offset by `pos`.
+eng::Node* Anchored(eng::Node* parent, std::string_view name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size);
+// A vertical scrolling list clipped to its rect: rows go into the child "Content", which grows with them.
+eng::Node* ScrollList(eng::Node* parent, std::string_view name, eng::Vec2 size, eng::Vec2 pos, float spacing);
 // A picture by sprite path ("Sprites/UI/panel"); an empty path draws a plain rect in `color`.
 eng::UiImage* Image(eng::Node* parent, std::string_view name, std::string_view sprite, eng::Vec2 size,
                     eng::Vec2 pos = {}, eng::Color color = eng::Color::White());
