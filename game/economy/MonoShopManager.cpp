@@ -453,6 +453,6 @@ void MonoShopManager::BuildTemplate(eng::Node& root) {
     // The list.
     eng::Node* view = ShellUi::ScrollList(p, "List", {620, 800}, {0, 110}, 8);
     m->scrollView = view;
-    m->listContent = view->Find("Content");
+    m->listContent = view->GetComponent<eng::ScrollView>()->content;
     root.SetActive(false);
 }
