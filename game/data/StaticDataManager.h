@@ -52,7 +52,14 @@ public:
     // The registry the game reads (the one created at start-up); none before that.
     static const StaticDataManager* Main();
     static void SetMain(const StaticDataManager* registry);
-    // Translation of an English text through the main registry; the text itself when there is none.
+    // Whether the language table has a row for exactly this English text.
+    bool HasLanguageRow(const std::string& title) const;
+    // A text that code filled from a template row ("Merge fish 5 times" from "Merge fish {0} times",
+    // "5h 53m" from "{0}h {1}m") in the current language, the numbers carried over; none when no
+    // template with words matches. Only numbers fill holes, so a sentence never passes for a template.
+    std::optional<std::string> TranslateFilled(const std::string& text) const;
+    // Translation of an English text through the main registry: its own row, else a template row it
+    // fills; the text itself when there is neither.
     static std::string TranslateTitle(const std::string& title);
 
     bool inited = false;

@@ -7,6 +7,7 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/CurrencyText.h"
 #include "game/economy/IncreaseText.h"
+#include "game/shell/DynLocaliztion.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void BuildIncome(eng::Node* income) {
     eng::Node* value = TopBar::Child(income, "Value", {0.5f, 0.5f}, {0, 0}, {360, 44});  // ends where the level starts
     TopBar::Label(value, 30, eng::TextAlign::Center);
     value->AddComponent<IncreaseText>();
+    value->AddComponent<DynLocaliztion>();  // "16.8K/s" in the player's language
 }
 
 }  // namespace

@@ -142,7 +142,8 @@ void BuildCitySelector(eng::Node* bar, eng::Node* canvas) {
     lock->blocksInput = false;
     ShellUi::Image(lock, "Icon", "Sprites/UI/lock", {28, 28}, {-30, -1});
     eng::Text* lv = ShellUi::Label(lock, "Level", "", {66, 32}, {14, -1}, 18, eng::TextAlign::Center, eng::Color::White());
-    lv->SetText(StringFormat(StaticDataManager::TranslateTitle("Lv.{0}"), CityChangeUI::kUnlockLevel));
+    // English, so the label follows a change of language.
+    lv->SetText(StringFormat("Lv.{0}", CityChangeUI::kUnlockLevel));
     lv->style.bold = true;
     lv->style.wrap = false;  // one line beside the lock, shrunk when the language's word is long
     ui->guangzhouLockImg = lock;

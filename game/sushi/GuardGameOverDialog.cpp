@@ -46,7 +46,7 @@ static std::string RewardText(int32_t type, int64_t count) {
     if (type == static_cast<int32_t>(ItemID::produceReward)) {
         const GameDataHooks& hooks = GameDataHooks::Get();
         const int64_t coins = SaturatingMul(SaturatingMul(hooks.Income(), count), 60);
-        text += "\n" + hooks.FormatCoins(coins) + " " + GuardSushiTexts::Translate(GuardSushiTexts::kMoney);
+        text += "\n" + StringFormat(GuardSushiTexts::Translate(GuardSushiTexts::kMoney), hooks.FormatCoins(coins));
     }
     return text;
 }

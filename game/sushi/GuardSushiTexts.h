@@ -10,7 +10,7 @@ struct GuardSushiTexts {
     static constexpr std::string_view kWon = "Challenge complete!";
     static constexpr std::string_view kCaughtProgress = "Caught {0}/{1} sushi";
     static constexpr std::string_view kSlippedProgress = "Escaped {0}/{1}";
-    static constexpr std::string_view kMoney = "Money";
+    static constexpr std::string_view kMoney = "{0} Money";  // coins with their unit, in the language's order
     static constexpr std::string_view kHintPlace = "Tap a mat to place a chef";
     static constexpr std::string_view kHintStart = "Tap Start when your chefs are ready";
 

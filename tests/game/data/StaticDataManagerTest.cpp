@@ -139,4 +139,41 @@ TEST_F(RegistryTest, TranslationTableIsKeyedByPositionAndFollowsTheLanguage) {
     EXPECT_EQ(reg.getDictDataByStr("Guppy"), "Guppy");
 }
 
+// Code fills templates with numbers and puts the English result on a label; the label still reads the
+// player's language, numbers carried over in the language's own order.
+TEST_F(RegistryTest, FilledTemplatesTranslateWithTheirNumbers) {
+    files["CSV/Launguage"] =
+        "en,de,es,fr,id,jp,kr,pt,ru,th,twhk,vi\n"
+        "string,string,string,string,string,string,string,string,string,string,string,string\n"
+        "-,-,-,-,-,-,-,-,-,-,-,-\n"
+        "Merge fish {0} times,,,,,,,,Объедините рыб (раз): {0},,,\n"
+        "{0}h {1}m,,,,,,,,{0} ч {1} мин,,,\n"
+        "{0}/s,,,,,,,,{0}/с,,,\n"
+        "{0} Money,,,,,,,,Деньги: {0},,,\n"
+        "{0}/{1},,,,,,,,{0} из {1},,,\n"
+        "Welcome back!,,,,,,,,С возвращением!,,,\n";
+    StaticDataManager reg;
+    reg.LoadCSV<LanguageSData>("Launguage");
+    const StaticDataManager* previousMain = StaticDataManager::Main();
+    StaticDataManager::SetMain(&reg);
+    LanguageSData::SetSystemLanguage("Russian");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Merge fish 5 times", "Объедините рыб (раз): 5"},
+        {"5h 53m", "5 ч 53 мин"},
+        {"16.8K/s", "16.8K/с"},
+        {"16800 Money", "Деньги: 16800"},
+        {"Welcome back!", "С возвращением!"},
+        // Only numbers fill a hole, and a template needs words: these stay as they are.
+        {"Merge fish many times", "Merge fish many times"},
+        {"3/10", "3/10"},
+        {"5h 53", "5h 53"},
+        {"Merge fish 5 times!", "Merge fish 5 times!"},
+    };
+    for (const auto& [english, shown] : cases) EXPECT_EQ(StaticDataManager::TranslateTitle(english), shown) << english;
+    EXPECT_EQ(reg.getDictDataByStr("Merge fish 5 times"), "Merge fish 5 times") << "the lookup itself is exact";
+    LanguageSData::SetSystemLanguage("Chinese");
+    EXPECT_EQ(StaticDataManager::TranslateTitle("5h 53m"), "5h 53m");
+    StaticDataManager::SetMain(previousMain);
+}
+
 }  // namespace
