@@ -36,7 +36,13 @@ struct DrawList {
     Color clearColor = Color::Black();
     int width = 0;   // target size in pixels
     int height = 0;
-    void Clear() { cmds.clear(); }
+    // Pictures that would be drawn but are not ready yet (rasterised on the worker): the frame is not
+    // the whole screen while this is above 0.
+    int waitingPictures = 0;
+    void Clear() {
+        cmds.clear();
+        waitingPictures = 0;
+    }
 };
 
 }  // namespace eng

@@ -531,8 +531,10 @@ void Engine::Step(float unscaledDt) {
     StepFrame(unscaledDt);
     if (timed) {
         Timings::Frame(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        if (frame_ == 1) {
-            Timings::Mark("first frame");
+        if (frame_ == 1) Timings::Mark("first frame");
+        // A window's report waits for its first complete frame.
+        if (!startupPrinted_ && (firstPresented_ || !window_ || drawOnDemand_)) {
+            startupPrinted_ = true;
             Timings::PrintStartup();
         }
     }
@@ -560,7 +562,14 @@ void Engine::StepFrame(float unscaledDt) {
     BuildDrawList();
     if (window_) {
         SyncTextInput();
+        // The first picture on screen is the whole first screen: while a picture of it is still being
+        // made (a first start, nothing in the picture cache), the window waits, a second and a half at most.
+        if (!firstPresented_ && drawList_.waitingPictures > 0 && frame_ < kFirstPresentWaitFrames) return;
         window_->Present(drawList_);
+        if (!firstPresented_) {
+            firstPresented_ = true;
+            Timings::Mark(drawList_.waitingPictures > 0 ? "first frame shown (pictures still missing)" : "first complete frame");
+        }
         // Pictures no frame drew for a while (a closed screen's, the launch page's) go back to the picture
         // cache; the next frame that wants one reads it back. After the present: nothing points at them then.
         if (frame_ % kPictureSweepFrames == 0 && frame_ > kPictureKeepFrames)

@@ -66,6 +66,10 @@ public:
     // kPictureKeepFrames are let go (two to four seconds, at 60 or 30 frames a second).
     static constexpr uint64_t kPictureSweepFrames = 60;
     static constexpr uint64_t kPictureKeepFrames = 120;
+    // How many frames the window's first present may wait for the pictures of the first screen.
+    static constexpr uint64_t kFirstPresentWaitFrames = 90;
+    // Whether the window has shown a frame yet.
+    bool firstPresented() const { return firstPresented_; }
 
     // Scenes.
     using SceneBuilder = std::function<void(Engine&, Scene&)>;
@@ -223,6 +227,8 @@ private:
     Rect safeArea_;
     int buildDepth_ = 0;
     uint64_t frame_ = 0;
+    bool firstPresented_ = false;
+    bool startupPrinted_ = false;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool paused_ = false;

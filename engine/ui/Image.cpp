@@ -19,7 +19,10 @@ void UiImage::OnDraw(DrawContext& ctx) {
     if (a <= 0) return;
     Rect r = ctx.rect;
     const Image* pixels = sprite ? sprite->Pixels() : nullptr;
-    if (!pixels && sprite && sprite->HasPicture()) return;  // its picture is not ready yet
+    if (!pixels && sprite && sprite->HasPicture()) {  // its picture is not ready yet
+        ++ctx.list->waitingPictures;
+        return;
+    }
     const bool hasImage = pixels != nullptr;
     if (hasImage && preserveAspect && sprite->region.w > 0 && sprite->region.h > 0 && r.w > 0 && r.h > 0) {
         const float k = std::min(r.w / sprite->region.w, r.h / sprite->region.h);

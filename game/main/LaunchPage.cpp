@@ -35,12 +35,13 @@ void LaunchProgress::StartProgress(std::function<void()> onProgressEnd) {
 }
 
 eng::Routine LaunchProgress::Run(std::function<void()> onProgressEnd) {
+    // The first step shows at once; then one every kStepSeconds.
     progress_ = 0;
-    SetProgress(progress_);
-    while (progress_ < 1.0f) {
-        co_await eng::WaitSeconds(kStepSeconds);
+    for (;;) {
         progress_ += eng::Random::Range(kStepMin, kStepMax);
-        SetProgress(progress_);
+        SetProgress(progress_ < 1.0f ? progress_ : 1.0f);
+        if (progress_ >= 1.0f) break;
+        co_await eng::WaitSeconds(kStepSeconds);
     }
     co_await eng::WaitSeconds(kStepSeconds);
     routine_ = 0;
@@ -73,16 +74,12 @@ void LaunchPage::Start() {
     eng::Audio().StopMusic();
     if (SoundManager* sm = SoundManager::instance) sm->isPaused = true;
     if (isAccepted()) {
+        // The bar starts at once, so the first frame already shows the whole launch page.
         ShowQuestion(false);
-        StartRoutine(DelayedStart());
+        BeginProgress();
     } else {
         ShowQuestion(true);
     }
-}
-
-eng::Routine LaunchPage::DelayedStart() {
-    co_await eng::WaitSeconds(kStartDelay);
-    BeginProgress();
 }
 
 void LaunchPage::BeginProgress() {

@@ -38,7 +38,6 @@ private:
 class LaunchPage : public eng::Component {
 public:
     static constexpr const char* kAcceptedKey = "GDPR_ACCEPTED";
-    static constexpr float kStartDelay = 0.1f;
 
     // The consent question, and what a first decline answers before the game closes.
     static constexpr const char* kQuestion =
@@ -65,7 +64,6 @@ private:
     void ShowQuestion(bool show);
     void BeginProgress();
     void OnProgressEnd();
-    eng::Routine DelayedStart();
     bool finished_ = false;
     bool declineWarned_ = false;
 };

@@ -503,8 +503,9 @@ protected:
 };
 
 TEST_P(TextFitLintTest, EveryShownTextFitsItsBox) {
-    // The longest texts of the top bar: a two-digit level and seven characters of coins.
-    BoardLinks::AddCoins(999999 - BoardLinks::Coins());
+    // The longest texts of the top bar: a two-digit level and seven characters of coins (with room
+    // for the board's payouts while the counter rolls).
+    BoardLinks::AddCoins(990000 - BoardLinks::Coins());
     Seconds(3);
     ASSERT_EQ(Find("/Canvas/TopBar/Coins/Value")->GetComponent<eng::Text>()->text().size(), 7u);
     Find("/Canvas/TopBar/LevelBar/Level")->GetComponent<eng::Text>()->SetText(

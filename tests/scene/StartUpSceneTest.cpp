@@ -42,14 +42,14 @@ TEST_F(StartUp, FirstStartAsksOnceAndAcceptingStartsTheBarAtOnce) {
     EXPECT_FALSE(Shown("/Canvas/LaunchPage/Panel"));
 }
 
-TEST_F(StartUp, LaterStartsFillTheBarAfterATenthOfASecondInFiveToSixSeconds) {
+// The first frame already shows the bar moving: nothing waits before its first step.
+TEST_F(StartUp, LaterStartsFillTheBarFromTheFirstFrameInFiveToSixSeconds) {
     Build();
     EXPECT_FALSE(Shown("/Canvas/LaunchPage/Panel/Privacy"));
     LaunchProgress* bar = Page()->launchProgress.Get();
-    EXPECT_FALSE(bar->running());
-    Seconds(0.12f);
-    EXPECT_TRUE(bar->running());
-    Seconds(4.8f);
+    EXPECT_TRUE(bar->running());  // after the first frame
+    EXPECT_GT(Find("/Canvas/LaunchPage/Panel/Progress/Fill")->size().x, 0.0f);
+    Seconds(4.9f);
     EXPECT_FALSE(Page()->finished());
     Seconds(1.7f);
     EXPECT_TRUE(Page()->finished());

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/Image.h"
 
 using namespace eng;
 using coretest::MakeBox;
@@ -154,4 +155,45 @@ TEST(FrameLoop, IdleLoopRunsAtThirtyFramesUntilATouch) {
     EXPECT_NEAR(step(200), 1.0 / 30, 1e-9);  // more than two seconds without input
     EXPECT_NEAR(step(302), 1.0 / 60, 1e-9);  // the touch brings the full rate back
     EXPECT_NEAR(step(380), 1.0 / 60, 1e-9);  // and it stays for two seconds
+}
+
+namespace {
+// A picture made elsewhere: ready after a number of asks.
+class SlowPixels : public SpritePixelSource {
+public:
+    explicit SlowPixels(int asks) : left_(asks) { image_.width = image_.height = 1, image_.rgba.assign(4, 255); }
+    const Image* Ready() override { return --left_ > 0 ? nullptr : &image_; }
+
+private:
+    int left_;
+    Image image_;
+};
+
+SpritePtr SlowSprite(int asks) {
+    auto s = std::make_shared<Sprite>();
+    s->region = {0, 0, 1, 1};
+    s->source = std::make_shared<SlowPixels>(asks);
+    return s;
+}
+}  // namespace
+
+// The window's first picture is the whole first screen: while a picture of it is being made the window
+// shows nothing, for a bounded number of frames; afterwards every frame is shown, whole or not.
+TEST(FrameLoop, TheFirstPresentWaitsForTheFirstScreensPictures) {
+    for (const int asks : {5, 1000}) {
+        Engine e;
+        FakeWindow w;
+        e.SetWindow(&w);
+        MakeBox(MakeCanvas(e), "Slow", {0, 0, 10, 10})->AddComponent<UiImage>()->sprite = SlowSprite(asks);
+        for (int i = 0; i < 4; ++i) e.Step(1.0f / 60);
+        EXPECT_EQ(w.presents, 0) << asks;
+        EXPECT_FALSE(e.firstPresented());
+        for (uint64_t i = 4; i < Engine::kFirstPresentWaitFrames + 5; ++i) e.Step(1.0f / 60);
+        EXPECT_TRUE(e.firstPresented()) << asks;
+        const int shown = w.presents;
+        EXPECT_EQ(shown, asks == 5 ? int(Engine::kFirstPresentWaitFrames) + 1 : 6) << asks;
+        MakeBox(MakeCanvas(e), "Later", {0, 0, 10, 10})->AddComponent<UiImage>()->sprite = SlowSprite(1000);
+        e.Step(1.0f / 60);
+        EXPECT_EQ(w.presents, shown + 1);  // later frames never wait
+    }
 }
