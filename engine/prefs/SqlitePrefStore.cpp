@@ -9,6 +9,8 @@
 #include <ctime>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <limits>
 
 #include "engine/base/DataDir.h"
@@ -169,7 +171,9 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenForWriting() {
                             "CREATE TABLE IF NOT EXISTS prefs ("
                             " key TEXT PRIMARY KEY NOT NULL,"
                             " type INTEGER NOT NULL,"
-                            " value NOT NULL) WITHOUT ROWID"}) {
+                            " value NOT NULL) WITHOUT ROWID",
+                            // The file's own id and the number of its last flush (see CheckFlushMark).
+                            "CREATE TABLE IF NOT EXISTS meta (k TEXT PRIMARY KEY NOT NULL, v NOT NULL) WITHOUT ROWID"}) {
         rc = Exec(db_, sql);
         if (rc != SQLITE_OK) {
             unwritable_ = SqliteError(db_);
@@ -177,7 +181,53 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenForWriting() {
         }
     }
     const OpenResult loaded = LoadAll();
-    return loaded == OpenResult::Ok ? ProbeWrite() : loaded;
+    const OpenResult r = loaded == OpenResult::Ok ? ProbeWrite() : loaded;
+    if (r == OpenResult::Ok) CheckFlushMark();
+    return r;
+}
+
+std::string SqlitePrefStore::FlushMarkPath() const { return path_ + "-flushed"; }
+
+void SqlitePrefStore::CheckFlushMark() {
+    fileId_.clear();
+    flushes_ = 0;
+    {
+        Statement meta(db_, "SELECT k, v FROM meta");
+        while (meta.ok() && sqlite3_step(meta.get()) == SQLITE_ROW) {
+            const unsigned char* k = sqlite3_column_text(meta.get(), 0);
+            const std::string key = k ? reinterpret_cast<const char*>(k) : "";
+            if (key == "id") fileId_ = reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 1));
+            if (key == "flushes") flushes_ = sqlite3_column_int64(meta.get(), 1);
+        }
+    }
+    if (fileId_.empty()) {
+        std::random_device rd;
+        char id[17];
+        std::snprintf(id, sizeof id, "%08x%08x", rd(), rd());
+        fileId_ = id;
+        Statement put(db_, "INSERT OR REPLACE INTO meta (k, v) VALUES ('id', ?1)");
+        if (put.ok()) {
+            sqlite3_bind_text(put.get(), 1, fileId_.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(put.get());
+        }
+    }
+    // Each flush leaves its number beside the file. A file that opens with an older number lost the
+    // flushes after it (a write-ahead log that was damaged or cut short is dropped by SQLite without a
+    // word), and the player's last saves with them: say so.
+    std::ifstream in(FlushMarkPath());
+    std::string id;
+    int64_t marked = 0;
+    if (in >> id >> marked && id == fileId_ && marked > flushes_) {
+        Log::Error(kTag, path_ + " opened as of its save " + std::to_string(flushes_) + " but save " +
+                             std::to_string(marked) + " had been written: the " + std::to_string(marked - flushes_) +
+                             " saves after it were lost (its write-ahead log was damaged or missing)");
+        flushes_ = marked;
+    }
+}
+
+void SqlitePrefStore::WriteFlushMark() {
+    std::ofstream out(FlushMarkPath(), std::ios::trunc);
+    out << fileId_ << " " << flushes_ << "\n";
 }
 
 SqlitePrefStore::OpenResult SqlitePrefStore::ProbeWrite() {
@@ -314,7 +364,7 @@ void SqlitePrefStore::MoveAside(const char* why) {
         return;
     }
     // The log files belong to the damaged database; they go with it.
-    for (const char* side : {"-wal", "-shm"}) {
+    for (const char* side : {"-wal", "-shm", "-flushed"}) {
         if (std::filesystem::exists(path_ + side, ec)) std::filesystem::rename(path_ + side, target + side, ec);
     }
     movedAside_ = target;
@@ -445,6 +495,8 @@ bool SqlitePrefStore::FlushOnce(int* rc) {
     }
     pending_.clear();
     deleteAllPending_ = false;
+    ++flushes_;
+    WriteFlushMark();
     if (!writeError_.empty()) {
         Log::Info(kTag, "writes to " + path_ + " work again");
         writeError_.clear();
@@ -491,6 +543,16 @@ bool SqlitePrefStore::WritePending(int* rc) {
             *rc = sqlite3_errcode(db_);
             return false;
         }
+    }
+    Statement mark(db_, "INSERT OR REPLACE INTO meta (k, v) VALUES ('flushes', ?1)");
+    if (!mark.ok()) {
+        *rc = sqlite3_errcode(db_);
+        return false;
+    }
+    sqlite3_bind_int64(mark.get(), 1, flushes_ + 1);
+    if ((*rc = sqlite3_step(mark.get())) != SQLITE_DONE) {
+        *rc = sqlite3_errcode(db_);
+        return false;
     }
     return (*rc = Exec(db_, "COMMIT", true)) == SQLITE_OK;
 }

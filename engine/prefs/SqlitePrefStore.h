@@ -13,6 +13,8 @@
 //     header) is moved aside like a damaged one, and what was read from it goes into the fresh file;
 //   - a flush that finds the file damaged moves it aside and writes every value into a fresh file;
 //   - a flush that finds the disk full asks the room maker (SetRoomMaker) to free space, then tries again;
+//   - a file that opens older than its last flush (a damaged or missing write-ahead log, which SQLite
+//     drops without a word) is logged: each flush is numbered in the file and beside it ("-flushed");
 //   - nothing usable at all: the store works in memory only and its flushes fail.
 // Failed writes stay pending; the next flush tries again.
 #include <functional>
@@ -84,6 +86,10 @@ private:
     OpenResult ProbeWrite();
     // Moves the file aside and carries what was read from it into a fresh file; false when it cannot.
     bool StartOverWith(std::map<std::string, PrefValue, std::less<>> recovered);
+    // Reads the file's id and flush number, and says so when the number beside the file is newer.
+    void CheckFlushMark();
+    void WriteFlushMark();
+    std::string FlushMarkPath() const;
     bool OpenForReading();
     OpenResult LoadAll();
     void Close();
@@ -108,6 +114,8 @@ private:
     std::string writeError_;
     std::string lastFailure_;
     std::function<bool()> makeRoom_;
+    std::string fileId_;
+    int64_t flushes_ = 0;  // the file's last flush, counted in the file and beside it ("-flushed")
 };
 
 }  // namespace eng

@@ -304,6 +304,36 @@ TEST_F(SqlitePrefStoreTest, AMissingWriteAheadLogAfterACrashIsSaidAndTheFileCopi
     EXPECT_TRUE(copied);
 }
 
+// SQLite drops the frames of a write-ahead log that was cut short or damaged without a word: the game
+// would start older than its last save. The store numbers its flushes and says so.
+TEST_F(SqlitePrefStoreTest, AStoreThatOpensOlderThanItsLastFlushSaysSo) {
+    RunAndCrash([&] {
+        auto* store = new SqlitePrefStore(path);
+        store->SetInt("level", 8);
+        store->Flush();
+        store->SetInt("level", 9);
+        store->Flush();
+    });
+    {
+        SqlitePrefStore intact(path, SqlitePrefStore::Access::ReadOnly);
+        ASSERT_EQ(intact.GetInt("level"), 9);
+    }
+    EXPECT_EQ(log.find("were lost"), std::string::npos) << log;
+    fs::resize_file(path + "-wal", fs::file_size(path + "-wal") - 100);  // the last frame cut short
+    SqlitePrefStore store(path);
+    EXPECT_EQ(store.GetInt("level"), 8);
+    EXPECT_NE(log.find("opened as of its save 1 but save 2 had been written: the 1 saves after it were lost"),
+              std::string::npos)
+        << log;
+    // Said once: the numbering carries on from the last flush.
+    store.SetInt("level", 10);
+    ASSERT_TRUE(store.Flush());
+    log.clear();
+    SqlitePrefStore again(path);
+    EXPECT_EQ(again.GetInt("level"), 10);
+    EXPECT_EQ(log.find("were lost"), std::string::npos) << log;
+}
+
 TEST_F(SqlitePrefStoreTest, NowhereToWriteKeepsWorkingInMemoryAndFlushesFail) {
     const fs::path blocker = dir / "not-a-folder";
     std::ofstream(blocker) << "x";
