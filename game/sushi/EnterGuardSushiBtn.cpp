@@ -98,17 +98,18 @@ void EnterGuardSushiBtn::OnCoolDownRestarted() {
 
 EnterGuardSushiBtn* EnterGuardSushiBtn::Build(eng::Node* canvas) {
     eng::Node* root = canvas->CreateChild(kNodeName);
-    // Lower right, on the bottom bar beside the chest button: clear of the tanks however many are open.
+    // At the right end of the boost strip, above the quick-buy button and clear of it, of the boosts
+    // and of the tanks however many are open.
     root->anchorMin = root->anchorMax = {1, 1};
-    root->sizeDelta = {120, 136};
-    root->anchoredPosition = {-90, -140};
+    root->sizeDelta = {kSize, kSize};
+    root->anchoredPosition = {-64, -282};
     root->raycastTarget = true;
     root->AddComponent<eng::UiImage>()->SetSpritePath("Sprites/Sushi/entry");
-    eng::Node* titleBg = ShellUi::Image(root, "TitleBg", "Sprites/UI/tip_bg", {136, 40}, {0, 58})->node();
-    eng::Text* title = ShellUi::Label(titleBg, "Title", "Sushi", {130, 36}, {0, 0}, 24);
+    eng::Node* titleBg = ShellUi::Image(root, "TitleBg", "Sprites/UI/tip_bg", {112, 32}, {0, 54})->node();
+    eng::Text* title = ShellUi::Label(titleBg, "Title", "Sushi", {106, 28}, {0, 0}, 20);
     title->style.bold = true;
-    eng::Node* tick = ShellUi::Image(root, "TickBg", "Sprites/UI/tip_bg", {136, 40}, {0, 58})->node();
-    eng::Text* cool = ShellUi::Label(tick, "CoolDown", "", {130, 36}, {0, 0}, 26);
+    eng::Node* tick = ShellUi::Image(root, "TickBg", "Sprites/UI/tip_bg", {112, 32}, {0, 54})->node();
+    eng::Text* cool = ShellUi::Label(tick, "CoolDown", "", {106, 28}, {0, 0}, 22);
     cool->color = eng::Color::Hex(0xFFE08A);
     cool->style.bold = true;
     tick->SetActive(false);

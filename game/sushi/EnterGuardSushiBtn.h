@@ -17,6 +17,7 @@ class Text;
 class EnterGuardSushiBtn : public eng::Component {
 public:
     static constexpr const char* kNodeName = "GuardBtn";
+    static constexpr float kSize = 92;  // the entry's square, in reference units
 
     eng::Handle<eng::Node> img_tickBg;
     eng::Handle<eng::Text> text_coolDown;

@@ -176,12 +176,18 @@ void GuardSushi::OnSpotTap(int spot) {
     if (s.taken) {
         s.taken = false;
     } else {
-        if (chefsPlaced() >= chefsAvailable) return;  // every chef is out already
+        if (chefsPlaced() >= chefsAvailable) {
+            // Every chef is out already: say so, or the free mat seems not to work.
+            allOutTapped_ = true;
+            RefreshHint();
+            return;
+        }
         s.taken = true;
         s.reload = 0;
         UsageAnalytics::Record(UsageConst::sushi_defence_chefmove);
     }
     if (eng::Node* chef = s.chef.Get()) chef->SetActive(s.taken);
+    allOutTapped_ = false;
     RefreshHint();
 }
 
@@ -534,10 +540,13 @@ void GuardSushi::RefreshHint() {
         hint = chefsPlaced() < chefsAvailable ? GuardSushiTexts::kHintPlace : GuardSushiTexts::kHintStart;
     else if (phase_ == Phase::Playing && chefsPlaced() < chefsAvailable)
         hint = GuardSushiTexts::kHintPlace;
+    const bool allOut = allOutTapped_ && phase_ != Phase::Countdown && phase_ != Phase::Over;
+    if (allOut) hint = GuardSushiTexts::kHintAllOut;
     // The hint sits on its own plate: both go together.
     eng::Node* plate = hintText->node()->parent() ? hintText->node()->parent() : hintText->node();
     plate->SetActive(!hint.empty());
-    if (!hint.empty()) hintText->SetText(GuardSushiTexts::Translate(hint));
+    if (allOut) hintText->SetText(GuardSushiTexts::Format(hint, chefsAvailable));
+    else if (!hint.empty()) hintText->SetText(GuardSushiTexts::Translate(hint));
 }
 
 // ------------------------------------------------------------------------------------------ state

@@ -191,5 +191,6 @@ private:
     float playTime_ = 0;       // seconds since the scene started, for the tap debounce
     int32_t damage_ = 0;
     int shownDuration_ = -1, shownKills_ = -1, shownSlips_ = -1;
+    bool allOutTapped_ = false;  // a free mat was tapped with every chef out
     bool resultShown_ = false;
 };

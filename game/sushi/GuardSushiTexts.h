@@ -13,6 +13,7 @@ struct GuardSushiTexts {
     static constexpr std::string_view kMoney = "{0} Money";  // coins with their unit, in the language's order
     static constexpr std::string_view kHintPlace = "Tap a mat to place a chef";
     static constexpr std::string_view kHintStart = "Tap Start when your chefs are ready";
+    static constexpr std::string_view kHintAllOut = "All {0} chefs are out: tap one to move it";
 
     // The entry in the player's language.
     static std::string Translate(std::string_view english);

@@ -9,6 +9,7 @@
 
 #include "engine/render/ImageFile.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Affine.h"
 #include "engine/ui/Text.h"
 #include "game/core/CountDownTimer.h"
 #include "game/core/EventArgs.h"
@@ -143,6 +144,29 @@ TEST_F(SushiSceneTest, NoResultOrWheelWithoutAFinishedRound) {
     GuardSushiSpinWheelDialog::Instance()->Show();
     EXPECT_FALSE(GuardGameOverDialog::instance->IsShown());
     EXPECT_FALSE(GuardSushiSpinWheelDialog::instance->IsShown());
+}
+
+// The entry sits clear of the quick-buy button; in the round a fourth mat tapped with every chef out
+// says why nothing happens, and moving a chef puts the usual hint back.
+TEST_F(SushiSceneTest, TheEntryLeavesTheQuickBuyFreeAndAFullKitchenSaysSo) {
+    Unlock();
+    StartGame();
+    ASSERT_TRUE(Shown(kButton));
+    const eng::Rect entry = Find(kButton)->ScreenRect(), buy = Find("/Canvas/BottomBar/QuikShop")->ScreenRect();
+    const eng::Rect both = eng::Intersect(entry, buy);
+    EXPECT_TRUE(both.w <= 0 || both.h <= 0) << "the entry covers the quick-buy button";
+
+    EnterRound();
+    for (int spot : {0, 4, 2}) Tap("/SushiCanvas/Spots/Spot" + std::to_string(spot));
+    eng::Text* hint = GuardSushi::instance->hintText.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), "Tap Start when your chefs are ready");
+    Tap("/SushiCanvas/Spots/Spot1");
+    EXPECT_EQ(GuardSushi::instance->chefsPlaced(), 3);
+    EXPECT_EQ(hint->text(), "All 3 chefs are out: tap one to move it");
+    Seconds(0.3f);
+    Tap("/SushiCanvas/Spots/Spot0");  // a chef taken back
+    EXPECT_EQ(hint->text(), "Tap a mat to place a chef");
 }
 
 TEST_F(SushiSceneTest, SwitchedOffTheEntryLeavesNoTrace) {
