@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Random.h"
@@ -233,6 +234,8 @@ void TurntableManager::turnOneRound() {
     if (NextFreeTime() <= Now()) {  // the free draw is ready from its time on
         StatisticManager::Record(UsageConst::Marivane_Luckydrawpage_Freespin_Click);
         NextFreeTime(Now() + kFreeEveryMs);
+        drawStarted_ = eng::Time::time();
+        eng::Log::Info(kTag, "a free draw of " + std::to_string(kRollsPerDraw) + " rolls starts");
         Roll(StatisticSource::BUILDING_UPGRADE);
     }
 }
@@ -282,6 +285,9 @@ eng::Routine TurntableManager::Result(StatisticSource source) {
     if (source != StatisticSource::HOME_PAGE) Hide();
     canTurn = true;
     if (eng::Button* b = close_.Get()) b->SetInteractable(true);
+    if (source == StatisticSource::BUILDING_UPGRADE)
+        eng::Log::Info(kTag, "the free draw is over after " +
+                                 std::to_string(static_cast<int>(eng::Time::time() - drawStarted_)) + " s");
 }
 
 void TurntableManager::ShowPanel(int32_t index, bool show) {

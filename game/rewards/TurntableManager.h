@@ -94,6 +94,7 @@ private:
     int64_t nextFreeCache_ = 0;  // 0: not loaded
     // What the labels show now, so they are set only on change.
     int64_t shownBalance_ = -1, shownIncome_ = -1, shownSeconds_ = -2;
+    double drawStarted_ = 0;  // game time of the last free draw's start
     int32_t shownCount_ = -1;
     bool shownFive_ = false;
 };
