@@ -49,6 +49,11 @@ try {
     await sleep(2000);  // the service worker's own copy comes from the cache the page just filled
     bytes = Math.max(bytes, v.bytes);
     plain.push(v.firstFrame);
+    if (i === 0) {
+      // The consent page with nobody touching, as the desktop window's figure is taken.
+      await sleep(12000);
+      figures.consentFrames = await v.page.evaluate(() => JSON.parse(Module.ccall('fm_web_frame_times', 'string', [], [])));
+    }
     await v.context.close();
   }
   for (let i = 0; i < runs; i++) {
@@ -84,4 +89,5 @@ console.log(`navigation to the first complete frame: ${figures.firstFrameMs} ms 
 console.log(`idle board: ${figures.idleCpuPercent} % of a core for the page's main thread (goal: at most 5 %)`);
 console.log(`memory: wasm ${figures.wasmMemoryMB} MB, JS heap ${figures.jsHeapMB} MB`);
 console.log(`step times (logic, drawing, canvas) over the last ${Math.min(2048, figures.frames.steps)} steps: p50 ${figures.frames.p50} ms, p90 ${figures.frames.p90} ms, p99 ${figures.frames.p99} ms`);
+console.log(`step times on the idle consent page: p50 ${figures.consentFrames.p50} ms, p90 ${figures.consentFrames.p90} ms, p99 ${figures.consentFrames.p99} ms`);
 console.log(JSON.stringify(figures));
