@@ -184,7 +184,8 @@ TEST_F(WebBridgeTest, PrizesCashRecordsToastAndClose) {
     eng::StandInWebView* again = OpenPhone();
     Send(again, Message("wheel_prize", {{"prize", R"({"type":"crazy","value":"2147483647"})"}}));
     EXPECT_EQ(crazySeconds, 240);
-    Send(again, Message("close", nlohmann::json::object()));
+    again->Feed(Message("close", nlohmann::json::object()));
+    engine->Step(1.0f / 60);  // that page is gone after this frame; the first one stays open
     GameDataHooks::Get().income = nullptr;
     Send(v, Message("updateAccount", {{"coin", "0.5"}}));
     EXPECT_FLOAT_EQ(cash, 0.5f);
