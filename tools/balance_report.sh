@@ -3,9 +3,11 @@
 # length, then draws the charts. Usage: tools/balance_report.sh [--hours N] [--out DIR] [--docs] [more
 # fm_balance_sim options, e.g. --seeds 5 or --style active,idle; see build/tools/fm_balance_sim --help].
 #   --hours N   length of each run (default 6)
-#   --out DIR   where the CSV and the charts go (default out/balance/)
+#   --out DIR   where the CSVs, the charts and the summary go (default out/balance/); the targets drawn
+#               are docs/balance_targets.csv
 #   --docs      also copy the overview chart to docs/balance_overview.png, the README's picture
 # FINMERRY_JOBS=N sets the number of compile jobs (default: every core).
+# Writes DIR/balance.csv, DIR/events.csv, DIR/overview.png, DIR/level_ups.png, DIR/summary.csv, DIR/summary.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 hours=6
@@ -19,7 +21,7 @@ while [ $# -gt 0 ]; do
     --out) [ $# -ge 2 ] || { echo "balance_report.sh: --out needs a folder" >&2; exit 2; }; out="$2"; shift 2 ;;
     --out=*) out="${1#--out=}"; shift ;;
     --docs) docs=1; shift ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) extra+=("$1"); shift ;;
   esac
 done
@@ -28,11 +30,11 @@ echo "balance_report.sh: building the study" >&2
 cmake -S . -B build -G Ninja -DFINMERRY_WERROR=ON >/dev/null
 cmake --build build --target fm_balance_sim --parallel "${FINMERRY_JOBS:-$(nproc)}" >/dev/null
 mkdir -p "$out"
-./build/tools/fm_balance_sim --hours "$hours" --csv "$out/balance.csv" "${extra[@]}"
+./build/tools/fm_balance_sim --hours "$hours" --csv "$out/balance.csv" --events "$out/events.csv" "${extra[@]}"
 # Debian's matplotlib belongs to the system's Python, whatever else is first on the PATH.
 py=/usr/bin/python3
 [ -x "$py" ] || py=python3
-"$py" tools/balance_plot.py "$out/balance.csv" "$out"
+"$py" tools/balance_plot.py "$out/balance.csv" "$out" --events "$out/events.csv" --targets docs/balance_targets.csv
 echo "balance_report.sh: the CSV and the charts are in $out/" >&2
 if [ "$docs" = 1 ]; then
   cp "$out/overview.png" docs/balance_overview.png

@@ -22,6 +22,7 @@
 #include "game/core/TimeUtils.h"
 #include "game/data/KelpStaticDataManager.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/goals/CityChangeUI.h"
 #include "game/main/MainScene.h"
 #include "game/services/ServicesStartup.h"
 #include "game/shell/LanguageSelect.h"
@@ -45,17 +46,26 @@ void StoreTutorialSeen() {
 
 class Sampler {
 public:
-    Sampler(const RunSpec& spec, const Bot& bot, std::FILE* csv, volatile double* progress)
-        : spec_(spec), bot_(bot), csv_(csv), progress_(progress) {}
+    Sampler(const RunSpec& spec, const Bot& bot, std::FILE* csv, std::FILE* events, volatile double* progress)
+        : spec_(spec), bot_(bot), csv_(csv), events_(events), progress_(progress) {}
 
     double Elapsed() const { return static_cast<double>(eng::WallClock::NowMs() - kStartMs) / 1000.0; }
     bool Done() const { return Elapsed() >= spec_.minutes * 60.0; }
 
-    // A row for every whole minute passed since the last call; the level-ups seen on the way.
+    // A row for every whole minute passed since the last call; the level-ups and the second city's opening
+    // seen on the way, as events at the time they were seen (the looks are a second apart at most while
+    // the player plays).
     void CatchUp() {
         const int level = CityManager::Instance().currentCity().level;
-        for (int l = lastLevel_ + 1; l <= level; ++l) levelUps_.push_back(Elapsed() / 60.0);
+        for (int l = lastLevel_ + 1; l <= level; ++l) {
+            levelUps_.push_back(Elapsed() / 60.0);
+            Event("level", std::to_string(l));
+        }
         lastLevel_ = level;
+        if (!cityOpen_ && CityChangeUI::CanSwitchCity) {
+            cityOpen_ = true;
+            Event("city", "Guangzhou");
+        }
         while (nextMinute_ <= spec_.minutes && Elapsed() >= nextMinute_ * 60.0) Row(nextMinute_++);
         *progress_ = std::min(1.0, Elapsed() / (spec_.minutes * 60.0));
     }
@@ -63,6 +73,11 @@ public:
     const std::vector<double>& levelUps() const { return levelUps_; }
 
 private:
+    void Event(const char* what, const std::string& value) {
+        std::fprintf(events_, "%s,%llu,%.3f,%s,%s\n", StyleName(spec_.style), static_cast<unsigned long long>(spec_.seed),
+                     Elapsed() / 60.0, what, value.c_str());
+    }
+
     void Row(int minute) {
         const City& city = CityManager::Instance().currentCity();
         int64_t xp = 0;
@@ -84,9 +99,11 @@ private:
     const RunSpec& spec_;
     const Bot& bot_;
     std::FILE* csv_;
+    std::FILE* events_;
     volatile double* progress_;
     int nextMinute_ = 0;
     int lastLevel_ = 1;
+    bool cityOpen_ = false;
     std::vector<double> levelUps_;
 };
 
@@ -169,7 +186,9 @@ const char* CsvHeader() {
            "merges,sold,offline_collected";
 }
 
-int PlayRun(const RunSpec& spec, std::FILE* csv, std::FILE* summary, volatile double* progress) {
+const char* EventsHeader() { return "style,seed,minute,event,value"; }
+
+int PlayRun(const RunSpec& spec, std::FILE* csv, std::FILE* events, std::FILE* summary, volatile double* progress) {
     // The game's own log would scribble over the progress bar (a study has no backend, which it reports);
     // --verbose shows all of it.
     eng::Log::SetStderrEnabled(spec.verbose);
@@ -217,7 +236,7 @@ int PlayRun(const RunSpec& spec, std::FILE* csv, std::FILE* summary, volatile do
             std::fprintf(stderr, "fm_balance_sim: the launch screen did not let go within 30 s\n");
             code = 1;
         }
-        Sampler sampler(spec, bot, csv, progress);
+        Sampler sampler(spec, bot, csv, events, progress);
         sampler.CatchUp();
         if (code == 0) {
             switch (spec.style) {
@@ -249,6 +268,7 @@ int PlayRun(const RunSpec& spec, std::FILE* csv, std::FILE* summary, volatile do
         engine.Step(spec.frameTime);
     }
     std::fflush(csv);
+    std::fflush(events);
     std::fflush(summary);
     store->Flush();
     PersistenDataHelper::SetStore(nullptr);

@@ -36,7 +36,11 @@ struct RunSpec {
 // The CSV columns, in order, without the line end.
 const char* CsvHeader();
 
-// Plays the run. Writes one CSV row per minute (minute 0 to the end, no header) to `csv` and a few lines
-// of summary to `summary`; keeps `*progress` at the share of the run done (0 to 1). Answers 0, or 1 after
+// The event CSV's columns: a level reached ("level", the level) or the second city opened ("city", its
+// name), at the minute (with decimals) it was seen.
+const char* EventsHeader();
+
+// Plays the run. Writes one CSV row per minute (minute 0 to the end, no header) to `csv`, one row per event
+// to `events` (no header) and a few lines of summary to `summary`; keeps `*progress` at the share of the run done (0 to 1). Answers 0, or 1 after
 // saying on standard error what stopped it.
-int PlayRun(const RunSpec& spec, std::FILE* csv, std::FILE* summary, volatile double* progress);
+int PlayRun(const RunSpec& spec, std::FILE* csv, std::FILE* events, std::FILE* summary, volatile double* progress);

@@ -2,7 +2,7 @@
 // every style of player and seed, and writes one CSV row per minute of each run (tools/balance_sim/Study.h).
 //
 //   fm_balance_sim [--style active,casual,idle] [--seeds N | --seed N] [--hours H | --minutes M]
-//                  [--csv FILE] [--jobs N] [--frame-time S] [--button-taps N] [--data-dir DIR]
+//                  [--csv FILE] [--events FILE] [--jobs N] [--frame-time S] [--button-taps N] [--data-dir DIR]
 //                  [--keep-data] [--verbose]
 //
 // Every run is a child process of its own (a fresh game, its own data folder), up to --jobs at a time.
@@ -34,7 +34,8 @@ struct Options {
     std::vector<PlayStyle> styles;
     std::vector<uint64_t> seeds;
     double minutes = 60;
-    std::string csv;  // empty: standard output
+    std::string csv;     // empty: standard output
+    std::string events;  // empty: not written
     int jobs = 0;     // 0: one per run, at most 6
     float frameTime = 1.0f / 60.0f;
     int buttonTaps = 0;
@@ -45,7 +46,7 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: fm_balance_sim [--style active,casual,idle] [--seeds N | --seed N] [--hours H | --minutes M] "
-    "[--csv FILE] [--jobs N] [--frame-time S] [--button-taps N] [--data-dir DIR] [--keep-data] [--verbose]";
+    "[--csv FILE] [--events FILE] [--jobs N] [--frame-time S] [--button-taps N] [--data-dir DIR] [--keep-data] [--verbose]";
 
 constexpr const char* kHelp = R"(Plays the real game headless, much faster than real time, once per style of player and seed,
 and writes one CSV row per run and minute (level, experience, best fish, tanks, coins, income, purchases,
@@ -61,6 +62,8 @@ videos, merges, fish sold, offline collections). Progress goes to standard error
   --hours H         length of each run in hours (above 0; default 1)
   --minutes M       the same in minutes
   --csv FILE        write the rows to FILE (default: standard output)
+  --events FILE     also write every level-up and the second city's opening, at the minute it happened
+                    (style,seed,minute,event,value)
   --jobs N          runs played at once (1 to 64; default one per run, at most 6)
   --frame-time S    seconds of game time per frame (above 0, at most 0.25; default 1/60)
   --button-taps N   taps on the chest button at each look (0 to 10, default 0)
@@ -107,6 +110,8 @@ int Parse(int argc, char** argv, Options& o) {
             o.dataDir = value;
         } else if (a == "--csv") {
             o.csv = value;
+        } else if (a == "--events") {
+            o.events = value;
         } else if (a == "--style") {
             for (size_t start = 0; start <= value.size();) {
                 const size_t comma = std::min(value.find(',', start), value.size());
@@ -180,7 +185,7 @@ private:
 
 struct Run {
     RunSpec spec;
-    std::string csvPath, summaryPath;
+    std::string csvPath, eventsPath, summaryPath;
     pid_t pid = -1;
     bool done = false;
     int code = 0;
@@ -188,13 +193,15 @@ struct Run {
 
 int ChildMain(const Run& run, volatile double* progress) {
     std::FILE* csv = std::fopen(run.csvPath.c_str(), "w");
+    std::FILE* events = std::fopen(run.eventsPath.c_str(), "w");
     std::FILE* summary = std::fopen(run.summaryPath.c_str(), "w");
-    if (!csv || !summary) {
+    if (!csv || !events || !summary) {
         std::fprintf(stderr, "fm_balance_sim: cannot write in %s\n", fs::path(run.csvPath).parent_path().c_str());
         return 1;
     }
-    const int code = PlayRun(run.spec, csv, summary, progress);
+    const int code = PlayRun(run.spec, csv, events, summary, progress);
     std::fclose(csv);
+    std::fclose(events);
     std::fclose(summary);
     return code;
 }
@@ -231,6 +238,7 @@ int main(int argc, char** argv) {
             fs::remove_all(r.spec.dataDir, ec);
             fs::create_directories(r.spec.dataDir, ec);
             r.csvPath = work + "/" + name + ".csv";
+            r.eventsPath = work + "/" + name + ".events.csv";
             r.summaryPath = work + "/" + name + ".txt";
             runs.push_back(std::move(r));
         }
@@ -303,6 +311,22 @@ int main(int argc, char** argv) {
     if (!out) {
         std::fprintf(stderr, "fm_balance_sim: cannot write the CSV\n");
         code = 1;
+    }
+    if (!o.events.empty()) {
+        if (fs::path(o.events).has_parent_path()) fs::create_directories(fs::path(o.events).parent_path(), ec);
+        std::ofstream events(o.events, std::ios::binary | std::ios::trunc);
+        events << EventsHeader() << "\n";
+        for (const Run& r : runs) {
+            // A run without events (the idle player) has an empty file: inserting an empty buffer would
+            // mark the stream failed.
+            std::ifstream in(r.eventsPath, std::ios::binary);
+            if (in.peek() != std::ifstream::traits_type::eof()) events << in.rdbuf();
+        }
+        events.flush();
+        if (!events) {
+            std::fprintf(stderr, "fm_balance_sim: cannot write %s\n", o.events.c_str());
+            code = 1;
+        }
     }
     std::fprintf(stderr, "fm_balance_sim: %s of wall time%s%s\n",
                  Duration(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()).c_str(),
