@@ -111,22 +111,3 @@ void DisactiveAfterStart::Update(float) {
     if (eng::Node* first = node()->child(0)) first->SetActive(true);
     node()->SetActive(false);
 }
-
-// ----------------------------------------------------------------------------------- RoutineHost
-
-void RoutineHost::Awake() {
-    if (!Instance) Instance = this;
-}
-
-void RoutineHost::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
-RoutineHost& RoutineHost::Get() {
-    if (!Instance) {
-        eng::Engine* engine = eng::Engine::Current();
-        eng::Node* root = engine->CreateRoot("RoutineHost", engine->persistentScene());
-        root->AddComponent<RoutineHost>();
-    }
-    return *Instance;
-}

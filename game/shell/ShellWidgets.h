@@ -1,7 +1,6 @@
 #pragma once
 // Small components that give screen elements their motion: press feedback, pulses, rocking, spinning,
-// the delayed close button, the dimming mask and the run-wide routine host. Each acts by itself once
-// placed on its node.
+// the delayed close button and the dimming mask. Each acts by itself once placed on its node.
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -97,15 +96,4 @@ private:
 class DisactiveAfterStart : public eng::Component {
 public:
     void Update(float dt) override;
-};
-
-// A component that lives for the whole run (on a node kept across scene loads) and runs routines that
-// must outlive the screen that started them.
-class RoutineHost : public eng::Component {
-public:
-    static inline RoutineHost* Instance = nullptr;
-    void Awake() override;
-    void OnDestroy() override;
-    // The host, made on first use under a kept root named "RoutineHost".
-    static RoutineHost& Get();
 };
