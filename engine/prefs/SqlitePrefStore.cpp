@@ -165,8 +165,9 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenForWriting() {
     // can take the last of them. Sync() (pause, focus loss, quit) checkpoints with full syncs, so what
     // was stored by then survives a power cut too. A synced commit per second costs a disk flush each
     // (an hour of headless play spent 12 of its 15 s waiting on them on a loaded machine).
-    // Pages are small (SqlitePages.h): a flush of a changed coin count appends about 540 bytes. The log
-    // is checkpointed into the file every 1000 pages and cut back to 1 MiB afterwards.
+    // Pages are small (SqlitePages.h): a flush of a changed coin count appends two of them to the log (the
+    // value's and the flush number's). The log is checkpointed into the file every 1000 pages and cut back
+    // to 1 MiB afterwards.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=1048576",
                             "CREATE TABLE IF NOT EXISTS prefs ("
                             " key TEXT PRIMARY KEY NOT NULL,"
