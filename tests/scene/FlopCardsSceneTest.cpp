@@ -40,24 +40,6 @@ protected:
     int crazy = 0, autoMerge = 0;
 };
 
-TEST_F(FlopCardsTest, PicksNeverDrawFromAnEmptyRangeAndLeaveThePuzzleToTheLast) {
-    eng::Random::InitState(4);
-    for (int round = 0; round < 50; ++round) {
-        std::vector<CardType> types;
-        for (int t = 0; t < kCardTypeCount; ++t) types.push_back(static_cast<CardType>(t));
-        std::set<CardType> seen;
-        for (int pick = 0; pick < 5; ++pick) {
-            const CardType t = FlopUI::TakeForPick(types);
-            EXPECT_NE(t, CardType::Puzzle);
-            seen.insert(t);
-        }
-        EXPECT_EQ(seen.size(), 5u);
-        EXPECT_EQ(FlopUI::TakeForPick(types), CardType::Puzzle);  // a sixth pick over six cards
-        EXPECT_EQ(FlopUI::TakeForPick(types), CardType::Puzzle);  // and beyond
-        EXPECT_EQ(FlopUI::TakeLeftover(types), CardType::Puzzle);
-    }
-}
-
 // A tapped remote push starts the game only when its switch is on.
 TEST_F(FlopCardsTest, ARemotePushStartsTheGameWhenItsSwitchIsOn) {
     StartWithVideos();

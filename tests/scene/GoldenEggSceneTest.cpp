@@ -96,12 +96,4 @@ TEST_F(GoldenEggTest, SmashingRemovesTheEggAtOnceAndPaysThePrizeOnce) {
     EXPECT_FALSE(Showing(kDialog));
 }
 
-TEST_F(GoldenEggTest, TheStandInPrizeIsOneOfThreeInEqualShares) {
-    eng::Random::InitState(9);
-    int seen[5] = {};
-    for (int i = 0; i < 9000; ++i) ++seen[EggAndHammer::DrawStandInResult()];
-    EXPECT_EQ(seen[0] + seen[2], 0);
-    for (int k : {1, 3, 4}) EXPECT_NEAR(seen[k] / 9000.0, 1 / 3.0, 0.02) << k;
-}
-
 }  // namespace

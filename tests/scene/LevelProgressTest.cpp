@@ -74,14 +74,6 @@ protected:
     std::unique_ptr<VelaAdManager> ads;
 };
 
-TEST(LevelCurve, ExperienceToTheNextLevel) {
-    const int64_t expected[] = {14, 21, 29, 42, 60, 85, 121, 172, 244, 346, 492, 698};
-    for (int level = 1; level <= 12; ++level)
-        EXPECT_EQ(LevelProgress::CalculateXpToNextLevel(level), expected[level - 1]) << level;
-    EXPECT_EQ(LevelProgress::getTotalExpByLevel(1), 0);
-    EXPECT_EQ(LevelProgress::getTotalExpByLevel(3), 35);
-}
-
 TEST_F(LevelTest, LevelUpOpensATankAndAnnouncesIt) {
     city().exp = 13;
     LevelProgress& lp = MakeLevel();

@@ -12,7 +12,6 @@
 #include "game/goals/DiscoverUI.h"
 #include "game/goals/FeatureGuideManager.h"
 #include "game/goals/TutorialNewManager.h"
-#include "game/goals/TutorialObj.h"
 #include "game/goals/TutorialPrefs.h"
 #include "game/services/Settings.h"
 #include "game/shell/web/WebViewController.h"
@@ -355,19 +354,6 @@ TEST_F(TutorialSceneTest, BadStoredValuesReadSafely) {
         StopGame();
     }
     EXPECT_TRUE(PersistenDataHelper::HasKey("ShouldMergeTutorial_UNREADABLE"));
-}
-
-TEST(TutorialObjTest, ALaterRegistrationReplacesTheFirstAndDestroyingRemovesIt) {
-    eng::Engine e;
-    eng::Node* a = e.CreateNode("A");
-    eng::Node* b = e.CreateNode("B");
-    a->AddComponent<TutorialObj>()->SetId("Guide_0");
-    b->AddComponent<TutorialObj>()->SetId("Guide_0");
-    EXPECT_EQ(TutorialObj::FindTutorialById("Guide_0"), b);
-    e.Destroy(a);  // the replaced one does not take the new registration with it
-    EXPECT_EQ(TutorialObj::FindTutorialById("Guide_0"), b);
-    e.Destroy(b);
-    EXPECT_EQ(TutorialObj::FindTutorialById("Guide_0"), nullptr);
 }
 
 

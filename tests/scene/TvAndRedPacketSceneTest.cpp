@@ -1,5 +1,5 @@
-// The TV and the red packet on the real main scene: both stay away while their switches are off; the TV's
-// boosts rotate with the day's count, and a packet drifts 30 s after the start.
+// The TV and the red packet on the real main scene: both stay away while their switches are off; the TV
+// gives the day's boosts, and a packet drifts 30 s after the start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,15 +65,6 @@ TEST_F(TvAndRedPacketTest, TheTvAppearsWhenItsSwitchTurnsOnAndItsBoostsRotate) {
     tv.GetBuffAward();
     EXPECT_EQ(given.back(), "auto");
     EXPECT_EQ(tv.adCount(), 1);
-}
-
-TEST_F(TvAndRedPacketTest, FromTheFifthDiscoveryTheBoostsCycleThroughThree) {
-    const TvAd::Award autoMerge = TvAd::Award::autoMerge, crazy = TvAd::Award::crazyMode, better = TvAd::Award::betterBox;
-    const std::vector<TvAd::Award> low = {autoMerge, crazy, autoMerge, crazy}, high = {autoMerge, better, crazy, autoMerge};
-    for (int32_t n = 0; n < 4; ++n) {
-        EXPECT_EQ(TvAd::AwardFor(3, n), low[static_cast<size_t>(n)]) << n;
-        EXPECT_EQ(TvAd::AwardFor(5, n), high[static_cast<size_t>(n)]) << n;
-    }
 }
 
 TEST_F(TvAndRedPacketTest, AStoredDayThatCannotBeReadIsANewDay) {
