@@ -225,7 +225,7 @@ void AutoMerge::BuildDialog(eng::Node& root) {
     p->raycastTarget = true;
     p->AddComponent<BaseDialog>();
     ShellUi::Image(p, "Header", "Sprites/UI/panel_header", {420, 90}, {0, -290});
-    ShellUi::Label(p, "Title", "Auto Merge", {400, 70}, {0, -290}, 38)->style.bold = true;
+    ShellUi::Label(p, "Title", "Auto Merge", {340, 64}, {0, -290}, 38)->style.bold = true;
     ShellUi::Image(p, "Icon", "Sprites/Buff/buff_auto_merge", {170, 170}, {0, -140});
     eng::Text* c = ShellUi::Label(p, "Content", "Equal fish merge by themselves for a while.", {500, 90}, {0, 0}, 28,
                                   eng::TextAlign::Center, kInk);

@@ -73,7 +73,7 @@ void CurrencyShop::BuildTemplate(eng::Node& root) {
     p->raycastTarget = true;
     p->AddComponent<BaseDialog>();
     ShellUi::Image(p, "Header", "Sprites/UI/panel_header", {420, 90}, {0, -320});
-    ShellUi::Label(p, "Title", "Coins", {400, 70}, {0, -320}, 38)->style.bold = true;
+    ShellUi::Label(p, "Title", "Coins", {340, 64}, {0, -320}, 38)->style.bold = true;
     eng::Handle<CurrencyShop> self(shop);
     for (int i = 0; i < kPackCount; ++i) {
         const float y = -190.f + 140.f * static_cast<float>(i);

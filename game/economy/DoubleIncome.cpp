@@ -35,7 +35,7 @@ eng::Node* BuildPanel(eng::Node& root, std::string_view title, std::string_view 
     eng::Node* p = bg->node();
     p->raycastTarget = true;
     ShellUi::Image(p, "Header", "Sprites/UI/panel_header", {420, 90}, {0, -300});
-    ShellUi::Label(p, "Title", title, {400, 70}, {0, -300}, 38)->style.bold = true;
+    ShellUi::Label(p, "Title", title, {340, 64}, {0, -300}, 38)->style.bold = true;
     ShellUi::Image(p, "Icon", icon, {170, 170}, {0, -150});
     eng::Text* c = ShellUi::Label(p, "Content", content, {500, 90}, {0, -10}, 28, eng::TextAlign::Center, kInk);
     c->style.wrap = true;

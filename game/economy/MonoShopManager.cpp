@@ -427,7 +427,7 @@ void MonoShopManager::BuildTemplate(eng::Node& root) {
     p->AddComponent<BaseDialog>();
     m->panel = p;
     ShellUi::Image(p, "Header", "Sprites/UI/panel_header", {420, 90}, {0, -500});
-    ShellUi::Label(p, "Title", "Shop", {400, 70}, {0, -500}, 40)->style.bold = true;
+    ShellUi::Label(p, "Title", "Shop", {340, 64}, {0, -500}, 40)->style.bold = true;
     ShellUi::Button(p, "CloseBtn", "Sprites/UI/button_close", {72, 72}, {296, -508})->onClick.AddListener([] {
         if (MonoShopManager::instance) MonoShopManager::instance->CloseClicked();
     });
@@ -437,7 +437,7 @@ void MonoShopManager::BuildTemplate(eng::Node& root) {
                                     eng::Color::Hex(0xFFE9A8))->node();
     auto* gift = box->AddComponent<GiftBoxItem>();
     ShellUi::Image(box, "Icon", "Sprites/Box/chest_free", {130, 130}, {-220, 0});
-    gift->giftText = ShellUi::Label(box, "GiftText", "Mystery Box", {300, 60}, {10, -36}, 28, eng::TextAlign::Center, kInk);
+    gift->giftText = ShellUi::Label(box, "GiftText", "Mystery Box", {260, 60}, {-10, -36}, 28, eng::TextAlign::Center, kInk);
     gift->giftText.Get()->style.wrap = true;
     gift->countDownText = ShellUi::Label(box, "CountDown", "", {200, 50}, {10, 30}, 30, eng::TextAlign::Center, kInk);
     eng::Button* free = ShellUi::Button(box, "FreeBtn", "Sprites/UI/button_green", {160, 80}, {210, 0}, "Free", 30);

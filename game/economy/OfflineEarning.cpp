@@ -207,7 +207,7 @@ void OfflineEarning::BuildPopup(eng::Node& root) {
     auto* parts = root.AddComponent<DialogParts>();
     p->AddComponent<BaseDialog>();
     ShellUi::Image(p, "Header", "Sprites/UI/panel_header", {420, 90}, {0, -280});
-    ShellUi::Label(p, "Title", "Welcome back!", {400, 70}, {0, -280}, 38)->style.bold = true;
+    ShellUi::Label(p, "Title", "Welcome back!", {340, 64}, {0, -280}, 38)->style.bold = true;
     eng::Text* c = ShellUi::Label(p, "Content", "Your fish earned coins while you were away.", {500, 80}, {0, -195}, 28,
                                   eng::TextAlign::Center, kInk);
     c->style.wrap = true;

@@ -102,7 +102,7 @@ void AchievementItem::BuildTemplate(eng::Node& root) {
     ShellUi::Image(&root, "IconBg", "Sprites/UI/level_frame", {90, 90}, {-222, -6});
     auto* item = root.AddComponent<AchievementItem>();
     item->icon = ShellUi::Image(&root, "Icon", "", {74, 74}, {-222, -6});
-    item->titleText = ShellUi::Label(&root, "Title", "", {300, 36}, {-20, -34}, 23, eng::TextAlign::Left, GoalUi::kDarkText);
+    item->titleText = ShellUi::Label(&root, "Title", "", {262, 36}, {-39, -34}, 23, eng::TextAlign::Left, GoalUi::kDarkText);
     eng::Node* group = ShellUi::Child(&root, "Levels", {200, 22}, {-45, 42});
     for (int i = 0; i < kMarkers; ++i) {
         const float x = (static_cast<float>(i) - (kMarkers - 1) / 2.0f) * 19;
@@ -117,7 +117,7 @@ void AchievementItem::BuildTemplate(eng::Node& root) {
     item->rewardBtn = claim;
     item->rewardText = rt;
     eng::Button* spawn = ShellUi::Button(&root, "SpawnBtn", "Sprites/UI/button_blue", {170, 80}, {185, 0});
-    eng::Node* spawnLabel = ShellUi::Child(spawn->node(), "Reward", {160, 70}, {});
+    eng::Node* spawnLabel = ShellUi::Child(spawn->node(), "Reward", ShellUi::TextRoom({170, 80}), {});
     auto* st = spawnLabel->AddComponent<eng::Text>();
     st->style.size = 19;
     st->style.bold = true;

@@ -79,7 +79,7 @@ eng::Node* DialogPanel(eng::Node& root, std::string_view title, eng::Vec2 size) 
     panel->AddComponent<BaseDialog>();
     const float top = -size.y / 2;
     ShellUi::Image(panel, "Header", "Sprites/UI/panel_header", {420, 100}, {0, top + 20});
-    eng::Text* t = ShellUi::Label(panel, "Title", title, {400, 80}, {0, top + 20}, 38);
+    eng::Text* t = ShellUi::Label(panel, "Title", title, {340, 72}, {0, top + 20}, 38);
     t->style.bold = true;
     t->style.wrap = false;
     eng::Button* close = ShellUi::Button(panel, "CloseBtn", "Sprites/UI/button_close", {80, 80}, {size.x / 2 - 30, top + 30});

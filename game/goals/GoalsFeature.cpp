@@ -48,11 +48,12 @@ eng::Node* HomeButton(eng::Node* bar, const char* name, const char* sprite, cons
     n->anchorMin = n->anchorMax = {1, 0.5f};
     n->pivot = {0.5f, 0.5f};
     n->anchoredPosition = {-kButtonPitch / 2 - static_cast<float>(index) * kButtonPitch, -8};
-    // Room for two lines: the longer names ("Tägliche Aufgaben") wrap rather than shrink out of reach.
-    eng::Node* pill = ShellUi::Image(n, "LabelBg", "Sprites/UI/bar_bg", {102, 36}, {0, kButtonSize / 2 + 6},
+    // Room for two lines: the longer names ("Tägliche Aufgaben") wrap rather than shrink out of reach. The
+    // pill tucks under the button's foot so that it ends above the tanks' lids.
+    eng::Node* pill = ShellUi::Image(n, "LabelBg", "Sprites/UI/bar_bg", {102, 34}, {0, kButtonSize / 2},
                                      eng::Color{0.05f, 0.24f, 0.43f, 0.85f})->node();
     pill->blocksInput = false;
-    eng::Text* t = ShellUi::Label(n, "Label", label, {98, 34}, {0, kButtonSize / 2 + 6}, 15, eng::TextAlign::Center,
+    eng::Text* t = ShellUi::Label(n, "Label", label, {98, 32}, {0, kButtonSize / 2}, 15, eng::TextAlign::Center,
                                   eng::Color::White());
     t->style.bold = true;
     t->style.lineSpacing = 0.9f;

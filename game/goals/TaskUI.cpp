@@ -57,7 +57,7 @@ void TaskItem::BuildTemplate(eng::Node& root) {
     ShellUi::Image(&root, "IconBg", "Sprites/UI/level_frame", {84, 84}, {-225, 0});
     auto* item = root.AddComponent<TaskItem>();
     item->icon = ShellUi::Image(&root, "Icon", "", {70, 70}, {-225, 0});
-    item->titleText = ShellUi::Label(&root, "Title", "", {300, 40}, {-25, -24}, 24, eng::TextAlign::Left, GoalUi::kDarkText);
+    item->titleText = ShellUi::Label(&root, "Title", "", {262, 40}, {-44, -24}, 24, eng::TextAlign::Left, GoalUi::kDarkText);
     item->progress = GoalUi::ProgressBar(&root, "Progress", {250, 30}, {-50, 22});
     eng::Text* rt = nullptr;
     eng::Button* claim = GoalUi::ClaimButton(&root, {190, 0}, &rt);

@@ -76,7 +76,7 @@ void DebugUI::BuildTemplate(eng::Node& root) {
     panel->raycastTarget = true;
     panel->AddComponent<BaseDialog>();
     ShellUi::Image(panel, "Header", "Sprites/UI/panel_header", {420, 100}, {0, -480});
-    ShellUi::Label(panel, "Title", "Debug", {400, 80}, {0, -480}, 44)->style.bold = true;
+    ShellUi::Label(panel, "Title", "Debug", {340, 72}, {0, -480}, 44)->style.bold = true;
     OnClick(ShellUi::Button(panel, "CloseBtn", "Sprites/UI/button_close", {80, 80}, {280, -470}), &DebugUI::Close);
 
     auto* self = root.AddComponent<DebugUI>();

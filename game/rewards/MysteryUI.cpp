@@ -136,7 +136,7 @@ void MysteryUI::BuildTemplate(eng::Node& root) {
     eng::Node* p = ShellUi::Image(&root, "Panel", "Sprites/UI/panel", {580, 720})->node();
     p->raycastTarget = true;
     p->AddComponent<BaseDialog>();
-    eng::Text* title = ShellUi::Label(p, "Title", "Mystery Box", {500, 70}, {0, -295}, 44);
+    eng::Text* title = ShellUi::Label(p, "Title", "Mystery Box", {400, 70}, {0, -295}, 44);  // clear of the close button
     title->style.bold = true;
     title->color = kInk;
     eng::Text* name = ShellUi::Label(p, "Name", "", {500, 50}, {0, -225}, 32);

@@ -102,10 +102,10 @@ eng::Node* TurntableScreen::BuildEntry(eng::Node* canvas) {
     eng::Node* n = b->node();
     n->anchorMin = n->anchorMax = {0, 0};
     n->anchoredPosition = {150, 214};
-    // Two lines fit for the longer names ("Sorteo de la suerte").
-    eng::Node* plate = ShellUi::Image(n, "Plate", "Sprites/UI/tip_bg", {120, 42}, {0, 44})->node();
+    // Two lines fit for the longer names ("Sorteo de la suerte"), and the plate ends above the tanks' lids.
+    eng::Node* plate = ShellUi::Image(n, "Plate", "Sprites/UI/tip_bg", {120, 32}, {0, 35})->node();
     plate->blocksInput = false;
-    eng::Text* t = ShellUi::Label(plate, "Text", "Lucky Draw", {114, 40}, {}, 17);
+    eng::Text* t = ShellUi::Label(plate, "Text", "Lucky Draw", {114, 31}, {}, 17);
     t->style.bold = true;
     t->style.lineSpacing = 0.9f;
     return n;

@@ -269,7 +269,7 @@ void SettingsUI::BuildTemplate(eng::Node& root) {
     panel->raycastTarget = true;
     panel->AddComponent<BaseDialog>();
     ShellUi::Image(panel, "Header", "Sprites/UI/panel_header", {420, 100}, {0, -430});
-    eng::Text* title = ShellUi::Label(panel, "Title", "Settings", {400, 80}, {0, -430}, 44);
+    eng::Text* title = ShellUi::Label(panel, "Title", "Settings", {340, 72}, {0, -430}, 44);
     title->style.bold = true;
     eng::Button* close = ShellUi::Button(panel, "CloseBtn", "Sprites/UI/button_close", {80, 80}, {270, -420});
     close->node()->AddComponent<CloseButton>()->setUpdate = true;

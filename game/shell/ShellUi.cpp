@@ -1,5 +1,6 @@
 #include "game/shell/ShellUi.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/Node.h"
@@ -90,6 +91,11 @@ eng::Text* Label(eng::Node* parent, std::string_view name, std::string_view engl
     return t;
 }
 
+eng::Vec2 TextRoom(eng::Vec2 picture) {
+    const float end = std::min(picture.x * 0.07f, picture.y * 0.35f) + 4;
+    return {std::max(picture.x - 2 * end, 0.f), picture.y};
+}
+
 eng::Button* Button(eng::Node* parent, std::string_view name, std::string_view sprite, eng::Vec2 size, eng::Vec2 pos,
                     std::string_view english, float fontSize) {
     eng::UiImage* img = Image(parent, name, sprite, size, pos);
@@ -99,7 +105,7 @@ eng::Button* Button(eng::Node* parent, std::string_view name, std::string_view s
     b->greyWhenDisabled = true;
     n->AddComponent<ButtonScale>();
     if (!english.empty()) {
-        eng::Text* t = Label(n, "Text", english, size, {}, fontSize);
+        eng::Text* t = Label(n, "Text", english, TextRoom(size), {}, fontSize);
         t->style.bold = true;
         t->node()->blocksInput = false;
     }

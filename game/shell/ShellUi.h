@@ -33,7 +33,10 @@ eng::Node* Mask(eng::Node* parent, float alpha = 0.7f);
 // A label whose English text is kept translated.
 eng::Text* Label(eng::Node* parent, std::string_view name, std::string_view english, eng::Vec2 size, eng::Vec2 pos,
                  float fontSize, eng::TextAlign align = eng::TextAlign::Center, eng::Color color = eng::Color::White());
-// A picture button that shrinks a little while held; with a label its text node is named "Text".
+// The room for text on a button's or a ribbon's picture of this size: its rounded or folded ends are not.
+eng::Vec2 TextRoom(eng::Vec2 picture);
+// A picture button that shrinks a little while held; with a label its text node is named "Text", fitted
+// to the picture's TextRoom.
 eng::Button* Button(eng::Node* parent, std::string_view name, std::string_view sprite, eng::Vec2 size, eng::Vec2 pos,
                     std::string_view english = {}, float fontSize = 30);
 

@@ -108,7 +108,7 @@ void GuardSushiScene::Build(eng::Engine& engine, eng::Scene& scene) {
     timer->style.align = eng::TextAlign::Center;
     timer->color = kDark;
     timer->SetText("30");
-    eng::Text* kills = ShellUi::Label(hud, "Kills", "", {260, 50}, {-190, -535}, 26, eng::TextAlign::Center, kDark);
+    eng::Text* kills = ShellUi::Label(hud, "Kills", "", {200, 50}, {-150, -535}, 26, eng::TextAlign::Center, kDark);
     eng::Text* slips = ShellUi::Label(hud, "Slips", "", {220, 50}, {200, -535}, 26, eng::TextAlign::Center,
                                       eng::Color::Hex(0xB03A2E));
     eng::Node* hintBg = ShellUi::Image(hud, "HintBg", "Sprites/UI/tip_bg", {560, 80}, {0, 520})->node();

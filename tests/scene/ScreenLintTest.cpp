@@ -13,6 +13,8 @@
 
 #include "engine/render/ImageFile.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/StringFormat.h"
 #include "game/data/LanguageSData.h"
@@ -483,16 +485,97 @@ protected:
         LanguageSelect::SetForcedLanguage("");
     }
 
-    // The labels below `root` that were drawn and do not fit, as "path: text" lines.
+    // The labels below `root` that were drawn and do not fit, as "path: text" lines: a label that
+    // overflows its own rect, or whose drawn text leaves the box the player sees it on (the last picture
+    // drawn under the middle of the text: the sprite's inked pixels within the image's rect).
     static void Overflows(eng::Node* n, const std::string& path, std::vector<std::string>& out) {
+        std::vector<const eng::Node*> pictures;
+        Overflows(n, path, out, pictures);
+    }
+    static void Overflows(eng::Node* n, const std::string& path, std::vector<std::string>& out,
+                          std::vector<const eng::Node*>& pictures) {
         if (!n->activeInHierarchy() || n->opacity <= 0) return;
-        if (auto* t = n->GetComponent<eng::Text>(); t && t->enabled() && !t->text().empty() && !t->fits()) {
+        if (auto* t = n->GetComponent<eng::Text>(); t && t->enabled() && !t->text().empty()) {
             const eng::Rect r = n->Frame().rect;
-            out.push_back(path + ": \"" + t->text() + "\" in " + std::to_string(int(r.w)) + " x " +
-                          std::to_string(int(r.h)) + " at size " + std::to_string(int(t->style.size)) +
-                          " (shown at " + std::to_string(t->shownSize()) + ")");
+            const eng::Rect drawn = DrawnBox(*n, *t);
+            const eng::Vec2 mid{drawn.x + drawn.w / 2, drawn.y + drawn.h / 2};
+            const eng::Node* under = nullptr;
+            // An icon or a bar's fill, narrower or lower than the text or much smaller than the label's own
+            // rect, is not what the text sits on.
+            const eng::Rect own = n->ScreenRect();
+            for (auto it = pictures.rbegin(); it != pictures.rend() && !under; ++it) {
+                const eng::Rect box = VisibleBox(**it);
+                const float area = box.w * box.h;
+                if (box.Contains(mid) && box.w >= drawn.w && box.h >= drawn.h && area >= own.w * own.h * 0.5f) under = *it;
+            }
+            if (!t->fits()) {
+                out.push_back(path + ": \"" + t->text() + "\" in " + std::to_string(int(r.w)) + " x " +
+                              std::to_string(int(r.h)) + " at size " + std::to_string(int(t->style.size)) +
+                              " (shown at " + std::to_string(t->shownSize()) + ")");
+            } else if (under && !Inside(drawn, Room(*under))) {
+                out.push_back(path + ": \"" + t->text() + "\" runs out of the picture of " + under->name);
+            }
+            // A button beside the text, drawn after it, must not cover it.
+            if (const eng::Node* parent = n->parent()) {
+                bool after = false;
+                for (const auto& sibling : parent->children()) {
+                    if (sibling.get() == n) after = true;
+                    if (!after || sibling.get() == n || !sibling->activeInHierarchy() ||
+                        !sibling->GetComponent<eng::Button>() || !sibling->GetComponent<eng::UiImage>() ||
+                        !sibling->GetComponent<eng::UiImage>()->sprite)
+                        continue;
+                    const eng::Rect b = VisibleBox(*sibling);
+                    if (drawn.x + drawn.w > b.x + 1.5f && b.x + b.w > drawn.x + 1.5f && drawn.y + drawn.h > b.y + 1.5f &&
+                        b.y + b.h > drawn.y + 1.5f)
+                        out.push_back(path + ": \"" + t->text() + "\" runs under " + sibling->name);
+                }
+            }
         }
-        for (auto& c : n->children()) Overflows(c.get(), path + "/" + c->name, out);
+        if (auto* img = n->GetComponent<eng::UiImage>(); img && img->enabled() && img->sprite && img->color.a > 0)
+            pictures.push_back(n);
+        for (auto& c : n->children()) Overflows(c.get(), path + "/" + c->name, out, pictures);
+    }
+    // Where the label's text is drawn on screen, placed in its rect as the label places it.
+    static eng::Rect DrawnBox(const eng::Node& n, const eng::Text& t) {
+        const eng::Rect r = n.ScreenRect();
+        const float w = t.image().width, h = t.image().height;
+        float x = r.x, y = r.y;
+        if (t.style.align == eng::TextAlign::Center) x = r.x + (r.w - w) * 0.5f;
+        if (t.style.align == eng::TextAlign::Right) x = r.x + r.w - w;
+        if (t.verticalAlign == eng::Text::VAlign::Middle) y = r.y + (r.h - h) * 0.5f;
+        if (t.verticalAlign == eng::Text::VAlign::Bottom) y = r.y + r.h - h;
+        return {x, y, w, h};
+    }
+    // The part of a picture the player sees: its sprite's inked pixels, scaled into the image's rect.
+    static eng::Rect VisibleBox(const eng::Node& n) {
+        const eng::Rect r = n.ScreenRect();
+        const auto* img = n.GetComponent<eng::UiImage>();
+        const eng::Image* pixels = img->sprite->Pixels();
+        const eng::Rect region = img->sprite->region;
+        if (!pixels || img->preserveAspect || region.w <= 0 || region.h <= 0) return r;
+        const eng::Image::Box ink = pixels->Ink();
+        const float x0 = std::clamp((ink.x0 - region.x) / region.w, 0.f, 1.f);
+        const float x1 = std::clamp((ink.x1 - region.x) / region.w, 0.f, 1.f);
+        const float y0 = std::clamp((ink.y0 - region.y) / region.h, 0.f, 1.f);
+        const float y1 = std::clamp((ink.y1 - region.y) / region.h, 0.f, 1.f);
+        if (x1 <= x0 || y1 <= y0) return r;
+        return {r.x + r.w * x0, r.y + r.h * y0, r.w * (x1 - x0), r.h * (y1 - y0)};
+    }
+    // The room for text on a picture: a button's rounded ends and a ribbon's folded ends are not.
+    static eng::Rect Room(const eng::Node& picture) {
+        const eng::Rect r = VisibleBox(picture);
+        const std::string& sprite = picture.GetComponent<eng::UiImage>()->sprite->name;
+        const bool ends = picture.GetComponent<eng::Button>() || sprite.find("header") != std::string::npos ||
+                          sprite.find("ribbon") != std::string::npos;
+        if (!ends) return r;
+        const float side = std::min(r.w * 0.07f, r.h * 0.35f);
+        return {r.x + side, r.y, r.w - 2 * side, r.h};
+    }
+    // Inside, give or take a pixel of anti-aliasing.
+    static bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
+        constexpr float kSlack = 1.5f;
+        return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+               inner.x + inner.w <= outer.x + outer.w + kSlack && inner.y + inner.h <= outer.y + outer.h + kSlack;
     }
     void ExpectAllFit(const std::string& path) {
         engine->BuildDrawList();
@@ -534,6 +617,46 @@ TEST_P(TextFitLintTest, EveryShownTextFitsItsBox) {
         Find(std::string("/DialogCanvas/") + route)->SetActive(false);
         Frames(1);
     }
+}
+
+// The names under the buttons above the board (the lucky draw, the goals) stay off the tanks: neither
+// their plates nor their texts reach a tank's picture.
+TEST_P(TextFitLintTest, ButtonNamesAboveTheBoardStayOffTheTanks) {
+    engine->BuildDrawList();
+    std::vector<std::pair<std::string, eng::Rect>> names;
+    auto add = [&](const std::string& path) {
+        eng::Node* n = Find(path);
+        ASSERT_NE(n, nullptr) << path;
+        if (!n->activeInHierarchy()) return;
+        names.emplace_back(path, VisibleBox(*n));
+        for (auto& c : n->children())
+            if (auto* t = c->GetComponent<eng::Text>()) names.emplace_back(path + "/" + c->name, DrawnBox(*c, *t));
+    };
+    add("/Canvas/TurntableEntry/Plate");
+    for (const char* button : {"Task", "Achievement", "Handbook"}) {
+        add(std::string("/Canvas/RightBar/") + button + "/LabelBg");
+        eng::Node* label = Find(std::string("/Canvas/RightBar/") + button + "/Label");
+        ASSERT_NE(label, nullptr);
+        names.emplace_back(std::string("/Canvas/RightBar/") + button + "/Label",
+                           DrawnBox(*label, *label->GetComponent<eng::Text>()));
+    }
+    eng::Node* board = Find("/Canvas/Board");
+    ASSERT_NE(board, nullptr);
+    int tanks = 0;
+    for (auto& slot : board->children()) {
+        if (!slot->activeInHierarchy()) continue;
+        const auto* img = slot->GetComponentInChildren<eng::UiImage>();
+        if (!img || !img->sprite) continue;
+        ++tanks;
+        const eng::Rect tank = VisibleBox(*img->node());
+        for (const auto& [path, box] : names) {
+            const bool overlap = box.x + box.w > tank.x + 1 && tank.x + tank.w > box.x + 1 && box.y + box.h > tank.y + 1 &&
+                                 tank.y + tank.h > box.y + 1;
+            EXPECT_FALSE(overlap) << GetParam() << " " << path << " reaches " << slot->name << " (" << box.y + box.h
+                                  << " below " << tank.y << ")";
+        }
+    }
+    EXPECT_GT(tanks, 0);
 }
 
 // Every tutorial tip in its bubble and in the tip over a target, with the bubble's own line.
