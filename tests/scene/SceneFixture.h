@@ -29,6 +29,7 @@
 #include "game/data/KelpStaticDataManager.h"
 #include "game/main/GameLifeCycle.h"
 #include "game/main/MainScene.h"
+#include "tests/support/GameGlobals.h"
 
 namespace scenetest {
 
@@ -85,11 +86,7 @@ protected:
 
     void TearDown() override {
         StopGame();
-        BoardLinks::Reset();
-        EventManager::Instance().Dispose();
-        eng::WallClock::UseSystemClock();
-        PersistenDataHelper::SetStore(nullptr);
-        eng::Log::SetStderrEnabled(true);
+        fmtest::ResetGameGlobals();
     }
 
     // A player past the first run, unless a test asks otherwise: consent given, the tutorial over (it

@@ -24,6 +24,7 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/data/KelpStaticDataManager.h"
 #include "game/services/ABTestHelper.h"
+#include "tests/support/GameGlobals.h"
 
 namespace spawnertest {
 
@@ -107,17 +108,8 @@ protected:
         engine.reset();
         HouseSpawnerLinks::Reset();
         ABTestHelper::Instance().Answers().ClearOverrides();
-        if (CityManager::HasInstance()) {
-            CityManager::Instance().Dispose();
-            CityManager::ResetForTests();
-        }
-        EventManager::Instance().Dispose();
         eng::Log::RemoveSink(sink);
-        eng::Log::SetStderrEnabled(true);
-        eng::WallClock::UseSystemClock();
-        PersistenDataHelper::SetStore(nullptr);
-        StaticDataManager::SetMain(nullptr);
-        StaticDataManager::SetTextLoader(nullptr);
+        fmtest::ResetGameGlobals();
     }
 
     City& city() { return CityManager::Instance().currentCity(); }

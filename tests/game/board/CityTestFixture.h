@@ -16,6 +16,7 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/data/BuildingSData.h"
 #include "game/data/StaticDataManager.h"
+#include "tests/support/GameGlobals.h"
 
 namespace citytest {
 
@@ -93,17 +94,8 @@ protected:
     }
 
     void TearDown() override {
-        if (CityManager::HasInstance()) {
-            CityManager::Instance().Dispose();
-            CityManager::ResetForTests();
-        }
-        EventManager::Instance().Dispose();
         eng::Log::RemoveSink(sink);
-        eng::Log::SetStderrEnabled(true);
-        eng::WallClock::UseSystemClock();
-        PersistenDataHelper::SetStore(nullptr);
-        StaticDataManager::SetMain(nullptr);
-        StaticDataManager::SetTextLoader(nullptr);
+        fmtest::ResetGameGlobals();
     }
 
     CityManager& Manager() { return CityManager::Instance(); }

@@ -22,6 +22,7 @@
 #include "game/services/Nexo.h"
 #include "tests/game/board/CityTestFixture.h"
 #include "tests/game/goals/GoalManagersReset.h"
+#include "tests/support/GameGlobals.h"
 
 namespace goalstest {
 
@@ -85,19 +86,9 @@ protected:
             TaskManager::Instance().Dispose();
             TaskManager::ResetForTests();
         }
-        if (CityManager::HasInstance()) {
-            CityManager::Instance().Dispose();
-            CityManager::ResetForTests();
-        }
-        EventManager::Instance().Dispose();
         NEXO::Instance().Usage().RemoveListener(usage);
         eng::Log::RemoveSink(sink);
-        eng::Log::SetStderrEnabled(true);
-        eng::WallClock::UseSystemClock();
-        PersistenDataHelper::SetStore(nullptr);
-        StaticDataManager::SetMain(nullptr);
-        StaticDataManager::SetTextLoader(nullptr);
-        BoardLinks::Reset();
+        fmtest::ResetGameGlobals();
     }
 
     // Local wall-clock time "yyyy-MM-dd HH:mm:ss".
