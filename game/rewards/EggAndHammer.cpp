@@ -43,10 +43,16 @@ void PublishOpenGoldenGift(void* sender) {
 int64_t CoinPrize() { return SaturatingMul(CityManager::Instance().GetIncrease(), EggAndHammer::kCoinSeconds); }
 }  // namespace
 
-const std::array<const char*, 5> EggAndHammer::RESULT_TEXT = {
-    "Congratulations! You found {0} phone pieces!", "Congratulations! You won the crazy mode!",
-    "No phone piece this time. Tap below to try again!", "Congratulations! You won a mystery box!",
-    "Congratulations! You won {0}!"};
+// Each result's text in the player's language (literal here, so the data checker sees every one has a row).
+std::string EggAndHammer::ResultText(int32_t index) {
+    switch (index) {
+        case PIECE_INDEX: return StaticDataManager::TranslateTitle("Congratulations! You found {0} phone pieces!");
+        case CRACY_INDEX: return StaticDataManager::TranslateTitle("Congratulations! You won the crazy mode!");
+        case NOTHING_INDEX: return StaticDataManager::TranslateTitle("No phone piece this time. Tap below to try again!");
+        case MYSTERY_INDEX: return StaticDataManager::TranslateTitle("Congratulations! You won a mystery box!");
+        default: return StaticDataManager::TranslateTitle("Congratulations! You won {0}!");
+    }
+}
 const std::array<const char*, 5> EggAndHammer::RESULT_IMG = {
     "Sprites/Reward/result_mobile", "Sprites/Reward/result_crazy", "Sprites/Reward/result_nothing",
     "Sprites/Reward/result_secret_gift", "Sprites/Reward/result_coin"};
@@ -238,7 +244,7 @@ void EggAndHammer::ShowResult() {
     if (eng::Node* h = Hammer.Get()) h->SetActive(false);
 
     const size_t i = static_cast<size_t>(resultIndex);
-    std::string text = StaticDataManager::TranslateTitle(RESULT_TEXT[i]);
+    std::string text = ResultText(resultIndex);
     if (resultIndex == PIECE_INDEX) text = StringFormat(text, rewards ? rewards->value : 0.0f);
     if (resultIndex == COIN_INDEX) text = StringFormat(text, BoardLinks::GetSuffix(CoinPrize()));
     PayResult(resultIndex);

@@ -84,7 +84,7 @@ public:
     static constexpr int32_t PIECE_INDEX = 0, CRACY_INDEX = 1, NOTHING_INDEX = 2, MYSTERY_INDEX = 3, COIN_INDEX = 4;
     static constexpr int32_t kBoostSeconds = 120;
     static constexpr int32_t kCoinSeconds = 120;
-    static const std::array<const char*, 5> RESULT_TEXT;
+    static std::string ResultText(int32_t index);
     static const std::array<const char*, 5> RESULT_IMG;
 
     eng::Handle<eng::Node> EggTarget, DescText, DescText2, Ribbon, EggShell, TopBar, Result;
