@@ -39,6 +39,16 @@ std::string UtcTimeText(int64_t epochMs, const char* format) {
     return std::string(buf, std::strftime(buf, sizeof buf, format, &tm));
 }
 
+std::optional<int64_t> ParseLocalTime(const std::string& text, const char* format) {
+    std::tm tm{};
+    const char* end = strptime(text.c_str(), format, &tm);
+    if (end == nullptr || *end != '\0') return std::nullopt;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    return static_cast<int64_t>(t) * 1000;
+}
+
 std::optional<int64_t> LocalFieldsToMs(int year, int month, int day, int hour, int minute, int second,
                                        bool exactDay) {
     std::tm tm{};

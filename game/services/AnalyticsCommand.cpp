@@ -1,12 +1,12 @@
 #include "game/services/AnalyticsCommand.h"
 
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 
 #include "engine/base/DataDir.h"
+#include "engine/base/TimeText.h"
 #include "game/core/TimeUtils.h"
 #include "game/services/UsageEventStore.h"
 
@@ -38,13 +38,7 @@ std::optional<int64_t> ParseAnalyticsSince(const std::string& text) {
         return std::stoll(text);
     }
     for (const char* format : {"%Y-%m-%d %H:%M:%S", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d"}) {
-        std::tm tm{};
-        const char* end = strptime(text.c_str(), format, &tm);
-        if (end == nullptr || *end != '\0') continue;
-        tm.tm_isdst = -1;
-        std::time_t secs = std::mktime(&tm);
-        if (secs == static_cast<std::time_t>(-1)) return std::nullopt;
-        return static_cast<int64_t>(secs) * 1000;
+        if (auto ms = eng::ParseLocalTime(text, format)) return ms;
     }
     return std::nullopt;
 }

@@ -2,8 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 
 #include "engine/base/DataDir.h"
 #include "engine/base/WallClock.h"
+#include "game/core/TimeUtils.h"
 
 namespace Nexo {
 
@@ -169,25 +168,10 @@ void Enqueue(std::string line) {
     s.aEvent.Set();
 }
 
-std::string Two(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
-}
-
-std::tm LocalTime(int64_t epochMs) {
-    std::time_t secs = static_cast<std::time_t>(epochMs >= 0 ? epochMs / 1000 : (epochMs - 999) / 1000);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    return tm;
-}
-
 }  // namespace
 
 std::string LogUtil::FormatLine(int64_t epochMs, char letter, std::string_view tag, std::string_view msg) {
-    std::tm tm = LocalTime(epochMs);
-    std::string time = std::to_string(tm.tm_year + 1900) + "-" + Two(tm.tm_mon + 1) + "-" + Two(tm.tm_mday) + " " +
-                       Two(tm.tm_hour) + ":" + Two(tm.tm_min) + ":" + Two(tm.tm_sec);
+    const std::string time = TimeUtils::ToStoredText(epochMs);
     std::string line;
     line.reserve(time.size() + tag.size() + msg.size() + 6);
     line += time;
@@ -201,8 +185,7 @@ std::string LogUtil::FormatLine(int64_t epochMs, char letter, std::string_view t
 }
 
 std::string LogUtil::CurrentFileName() {
-    std::tm tm = LocalTime(eng::WallClock::NowMs());
-    return std::to_string(tm.tm_year + 1900) + "-" + Two(tm.tm_mon + 1) + "-" + Two(tm.tm_mday) + "-vexa.log";
+    return TimeUtils::DateText(eng::WallClock::NowMs()) + "-vexa.log";
 }
 
 void LogUtil::Write(eng::LogLevel level, std::string_view tag, std::string_view msg) {

@@ -1,10 +1,10 @@
 #include "game/services/Nexo.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
+#include "engine/base/TimeText.h"
 #include "engine/base/WallClock.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/services/LogUtil.h"
@@ -313,9 +313,7 @@ bool Ads::HasCache(int32_t) const { return false; }
 // ---- Utility ----
 
 std::string Utility::AdShowCountKey(int32_t adId) {
-    std::time_t secs = static_cast<std::time_t>(eng::WallClock::NowMs() / 1000);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
+    const std::tm tm = eng::LocalFields(eng::WallClock::NowMs());
     // The short local date (month/day/year) with "/" turned into "_".
     return std::to_string(tm.tm_mon + 1) + "_" + std::to_string(tm.tm_mday) + "_" + std::to_string(tm.tm_year + 1900) +
            "_" + std::to_string(adId);

@@ -1,6 +1,5 @@
 #include "game/services/UsageAnalytics.h"
 
-#include <ctime>
 #include <exception>
 #include <random>
 
@@ -108,18 +107,6 @@ std::string NewUuid() {
     return id;
 }
 
-// The local date and time as text, to the second.
-std::string LocalTimeText(int64_t epochMs) { return TimeUtils::ToStoredText(epochMs); }
-
-std::optional<int64_t> ParseLocalTimeText(const std::string& text) {
-    std::tm tm{};
-    if (strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm) == nullptr) return std::nullopt;
-    tm.tm_isdst = -1;
-    std::time_t secs = std::mktime(&tm);
-    if (secs == static_cast<std::time_t>(-1)) return std::nullopt;
-    return static_cast<int64_t>(secs) * 1000;
-}
-
 }  // namespace
 
 void UsageAnalytics::Record(std::string_view path) { Record(path, 1); }
@@ -179,7 +166,7 @@ void UsageAnalytics::RecordADRequestCustom(int32_t adSpace, std::string_view adN
     Guarded([&](std::string&) {
         Json map = RequestMap(adSpace, adName, placement_id);
         auto& pair = S().tuDic[adSpace];
-        pair = {NewUuid(), LocalTimeText(eng::WallClock::NowMs())};
+        pair = {NewUuid(), TimeUtils::ToStoredText(eng::WallClock::NowMs())};
         map["uuid"] = pair.first;
         map["currentTime"] = pair.second;
         Sink().record("/ORBIT/AD_REQUEST_CUSTOM", map);
@@ -211,7 +198,7 @@ void UsageAnalytics::RecordADShouldShow(int32_t adSpace, const UsageMap& values)
             error = "no ad request recorded for ad space " + std::to_string(adSpace);
             return false;
         }
-        std::optional<int64_t> requested = ParseLocalTimeText(it->second.second);
+        std::optional<int64_t> requested = TimeUtils::ParseStoredText(it->second.second);
         if (!requested) {
             error = "unreadable request time for ad space " + std::to_string(adSpace);
             return false;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
+#include "engine/base/TimeText.h"
 #include "engine/base/WallClock.h"
 #include "game/core/StringFormat.h"
 
@@ -21,9 +21,7 @@ std::string TextConst::GetFeedbackBody(std::string_view version, int64_t epochMs
 }
 
 std::string TextConst::FormatLocalTimestamp(int64_t epochMs) {
-    const std::time_t seconds = static_cast<std::time_t>(epochMs >= 0 ? epochMs / 1000 : (epochMs - 999) / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = eng::LocalFields(epochMs);
     const long offset = local.tm_gmtoff;  // seconds east of UTC
     const long absOffset = std::labs(offset);
     char buf[64];
