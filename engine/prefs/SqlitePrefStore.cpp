@@ -219,9 +219,11 @@ void SqlitePrefStore::CheckFlushMark() {
     std::string id;
     int64_t marked = 0;
     if (in >> id >> marked && id == fileId_ && marked > flushes_) {
+        const int64_t lost = marked - flushes_;
         Log::Error(kTag, path_ + " opened as of its save " + std::to_string(flushes_) + " but save " +
-                             std::to_string(marked) + " had been written: the " + std::to_string(marked - flushes_) +
-                             " saves after it were lost (its write-ahead log was damaged or missing)");
+                             std::to_string(marked) + " had been written: " +
+                             (lost == 1 ? std::string("the save after it was") : "the " + std::to_string(lost) + " saves after it were") +
+                             " lost (its write-ahead log was damaged or missing)");
         flushes_ = marked;
     }
 }

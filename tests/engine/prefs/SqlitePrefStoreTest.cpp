@@ -318,11 +318,11 @@ TEST_F(SqlitePrefStoreTest, AStoreThatOpensOlderThanItsLastFlushSaysSo) {
         SqlitePrefStore intact(path, SqlitePrefStore::Access::ReadOnly);
         ASSERT_EQ(intact.GetInt("level"), 9);
     }
-    EXPECT_EQ(log.find("were lost"), std::string::npos) << log;
+    EXPECT_EQ(log.find("lost ("), std::string::npos) << log;
     fs::resize_file(path + "-wal", fs::file_size(path + "-wal") - 100);  // the last frame cut short
     SqlitePrefStore store(path);
     EXPECT_EQ(store.GetInt("level"), 8);
-    EXPECT_NE(log.find("opened as of its save 1 but save 2 had been written: the 1 saves after it were lost"),
+    EXPECT_NE(log.find("opened as of its save 1 but save 2 had been written: the save after it was lost"),
               std::string::npos)
         << log;
     // Said once: the numbering carries on from the last flush.
@@ -331,7 +331,7 @@ TEST_F(SqlitePrefStoreTest, AStoreThatOpensOlderThanItsLastFlushSaysSo) {
     log.clear();
     SqlitePrefStore again(path);
     EXPECT_EQ(again.GetInt("level"), 10);
-    EXPECT_EQ(log.find("were lost"), std::string::npos) << log;
+    EXPECT_EQ(log.find("lost ("), std::string::npos) << log;
 }
 
 TEST_F(SqlitePrefStoreTest, NowhereToWriteKeepsWorkingInMemoryAndFlushesFail) {
