@@ -42,7 +42,7 @@ add_executable(finmerry ${FM_WEB_APP})
 target_link_libraries(finmerry PRIVATE fm_game)
 set_target_properties(finmerry PROPERTIES SUFFIX ".js")
 target_link_options(finmerry PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=1073741824
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sMAXIMUM_MEMORY=1073741824
   -sPTHREAD_POOL_SIZE=2 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,ccall,UTF8ToString,addRunDependency,removeRunDependency
   -sENVIRONMENT=web,worker)
