@@ -32,11 +32,14 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // Whether Update was found to do nothing (the component has none of its own).
+    bool skipsUpdates() const { return noUpdate_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
+    // A component that does not override Update is taken off the engine's update list after its first one.
+    virtual void Update(float /*dt*/) { noUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -69,6 +72,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    bool noUpdate_ = false;
 };
 
 }  // namespace eng

@@ -485,13 +485,14 @@ void Engine::RunStarts() {
 static void CollectUpdates(Node* n, std::vector<Component*>& out) {
     if (!n->activeSelf()) return;
     for (auto& c : n->components())
-        if (c->started() && c->enabled()) out.push_back(c.get());
+        if (c->started() && c->enabled() && !c->skipsUpdates()) out.push_back(c.get());
     for (auto& ch : n->children()) CollectUpdates(ch.get(), out);
 }
 
 void Engine::RunUpdates() {
     // The list is a snapshot in tree order, collected again only after the tree changed.
-    if (updateListVersion_ != treeVersion_) {
+    if (updateListVersion_ != treeVersion_ || updateListShrinks_) {
+        updateListShrinks_ = false;
         updateList_.clear();
         for (auto& r : main_->roots) CollectUpdates(r.get(), updateList_);
         for (auto& s : additive_)
@@ -504,7 +505,10 @@ void Engine::RunUpdates() {
     // While nothing changed since the list was collected, every entry is still active and enabled.
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (updateListVersion_ == treeVersion_ || (!c->destroyed_ && c->isActiveAndEnabled())) c->Update(dt);
+        if (updateListVersion_ == treeVersion_ || (!c->destroyed_ && c->isActiveAndEnabled())) {
+            c->Update(dt);
+            updateListShrinks_ |= c->noUpdate_;
+        }
     }
 }
 

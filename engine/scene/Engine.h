@@ -228,6 +228,7 @@ private:
     int buildDepth_ = 0;
     uint64_t frame_ = 0;
     bool firstPresented_ = false;
+    bool updateListShrinks_ = false;  // a component without an Update of its own was found
     bool startupPrinted_ = false;
     bool inFrame_ = false;
     bool quitRequested_ = false;

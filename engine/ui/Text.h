@@ -22,8 +22,12 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string_view t) {
-        if (t != text_) text_.assign(t.data(), t.size());
+        if (t == text_) return;
+        text_.assign(t.data(), t.size());
+        ++changes_;
     }
+    // Counts the changes of the text: a watcher compares this instead of the text every frame.
+    uint64_t changes() const { return changes_; }
     void OnDraw(DrawContext& ctx) override;
     // A label is fitted to its rect: drawn at style.size when it fits, else at the largest size down to
     // kBestFitFloor of it that does (wrapping at spaces, or between characters where the script has no
@@ -43,6 +47,7 @@ public:
     static void FontsChanged();
 
 private:
+    uint64_t changes_ = 0;
     std::string text_;
     TextImage cache_;
     std::string cachedText_;

@@ -16,12 +16,13 @@ void DynLocaliztion::Awake() {
 void DynLocaliztion::Update(float /*dt*/) {
     if (!text) text = node()->GetComponent<eng::Text>();
     if (!text) return;
-    if (text->text() != nowText) {
+    if (text->changes() != seenChanges_ && text->text() != nowText) {
         source = text->text();
         Translate();
     } else if (language_ != LanguageSData::Changes()) {
         Translate();
     }
+    seenChanges_ = text->changes();
 }
 
 void DynLocaliztion::Translate() {

@@ -22,4 +22,5 @@ public:
 private:
     void Translate();
     unsigned language_ = 0;
+    uint64_t seenChanges_ = ~uint64_t{0};
 };
