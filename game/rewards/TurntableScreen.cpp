@@ -16,17 +16,18 @@ namespace {
 
 const eng::Color kInk = eng::Color::Hex(0x1F3B57);
 
-// One sector's picture and label, its bottom towards the wheel's centre.
+// One sector's picture and label, its bottom towards the wheel's centre, each inside the sector.
 void Item(eng::Node* wheel, int i, const char* icon, const std::string& iconName, const std::string& textName) {
+    const ShellUi::WheelSector at = ShellUi::SectorLayout(6, TurntableScreen::kRimRadius, TurntableScreen::kHubRadius);
     const float deg = -(60.0f * static_cast<float>(i) + 30.0f);  // clockwise from the top
     const float rad = deg * std::numbers::pi_v<float> / 180.0f;
-    eng::Node* item = ShellUi::Child(wheel, "Item" + std::to_string(i), {150, 170},
-                                     {TurntableScreen::kItemRadius * std::sin(rad), -TurntableScreen::kItemRadius * std::cos(rad)});
+    eng::Node* item = ShellUi::Child(wheel, "Item" + std::to_string(i), {at.labelSize.x, at.iconRadius - at.labelRadius},
+                                     {at.iconRadius * std::sin(rad), -at.iconRadius * std::cos(rad)});
     item->rotation = deg;
     item->blocksInput = false;
-    eng::UiImage* img = ShellUi::Image(item, iconName, icon, {84, 84}, {0, -22});
+    eng::UiImage* img = ShellUi::Image(item, iconName, icon, {at.iconSize, at.iconSize}, {0, 0});
     img->preserveAspect = true;
-    eng::Text* t = ShellUi::Label(item, textName, "", {170, 60}, {0, 46}, 21);
+    eng::Text* t = ShellUi::Label(item, textName, "", at.labelSize, {0, at.iconRadius - at.labelRadius}, 21);
     t->style.bold = true;
     t->color = kInk;
 }

@@ -13,7 +13,9 @@ class Node;
 class TurntableScreen {
 public:
     static constexpr const char* kEntry = "TurntableEntry";
-    static constexpr float kItemRadius = 165;
+    // The wheel's coloured sectors end at the rim; the hub button covers the middle.
+    static constexpr float kRimRadius = 235;
+    static constexpr float kHubRadius = 40;
 
     static void BuildTemplate(eng::Node& root);
     // The round entry button in the row of buttons under the top bar.

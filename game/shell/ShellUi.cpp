@@ -1,6 +1,8 @@
 #include "game/shell/ShellUi.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/scene/Node.h"
@@ -94,6 +96,27 @@ eng::Text* Label(eng::Node* parent, std::string_view name, std::string_view engl
 eng::Vec2 TextRoom(eng::Vec2 picture) {
     const float end = std::min(picture.x * 0.07f, picture.y * 0.35f) + 4;
     return {std::max(picture.x - 2 * end, 0.f), picture.y};
+}
+
+WheelSector SectorLayout(int sectors, float rimRadius, float hubRadius) {
+    constexpr float kGap = 6;         // between the rim, the picture, the name and the hub
+    constexpr float kMaxLabel = 150;  // a half wheel has room to spare; a name need not use it all
+    WheelSector s;
+    // Half the sector's angle, less a little so text does not touch the sector's edge.
+    const float half = std::numbers::pi_v<float> / static_cast<float>(std::max(sectors, 1)) * 0.92f;
+    const float slope = half >= std::numbers::pi_v<float> / 2 ? 1e6f : std::tan(half);
+    s.iconSize = std::min(76.f, rimRadius * 0.32f);
+    s.iconRadius = rimRadius - kGap - s.iconSize / 2;
+    // The picture's inner edge must be as wide as the sector there.
+    while (s.iconSize > 24 && s.iconSize > 2 * (s.iconRadius - s.iconSize / 2) * slope) {
+        s.iconSize -= 4;
+        s.iconRadius = rimRadius - kGap - s.iconSize / 2;
+    }
+    const float outer = s.iconRadius - s.iconSize / 2 - kGap;
+    const float inner = std::min(outer - 20, std::max(hubRadius + kGap, outer - 52));
+    s.labelRadius = (outer + inner) / 2;
+    s.labelSize = {std::clamp(2 * inner * slope, 0.f, kMaxLabel), outer - inner};
+    return s;
 }
 
 eng::Button* Button(eng::Node* parent, std::string_view name, std::string_view sprite, eng::Vec2 size, eng::Vec2 pos,

@@ -40,4 +40,15 @@ eng::Vec2 TextRoom(eng::Vec2 picture);
 eng::Button* Button(eng::Node* parent, std::string_view name, std::string_view sprite, eng::Vec2 size, eng::Vec2 pos,
                     std::string_view english = {}, float fontSize = 30);
 
+// Where one sector of a prize wheel puts its picture (outside) and its name (inside, towards the hub):
+// distances from the wheel's centre and sizes, so that both stay between the sector's edges, the name
+// keeps clear of the hub and of the picture, and neighbouring sectors never meet.
+struct WheelSector {
+    float iconRadius = 0;  // centre of the picture
+    float iconSize = 0;
+    float labelRadius = 0;  // centre of the name's rect
+    eng::Vec2 labelSize;
+};
+WheelSector SectorLayout(int sectors, float rimRadius, float hubRadius);
+
 }  // namespace ShellUi

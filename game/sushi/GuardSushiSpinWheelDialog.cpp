@@ -103,14 +103,15 @@ void GuardSushiSpinWheelDialog::Init(std::string_view type) {
         for (int j = 0; j < count; ++j) {
             const GuardSushiSpinWheelSData* row = wrapSpinWheelDatas[static_cast<size_t>(j)];
             const float c = static_cast<float>(90 - anglePerItem * j);
-            eng::Node* item = ShellUi::Child(parent, "Item" + std::to_string(j), {120, 150},
-                                             {radius * std::cos(c * kDegToRad), -radius * std::sin(c * kDegToRad)});
+            const ShellUi::WheelSector at = ShellUi::SectorLayout(count, rimRadius, hubRadius);
+            eng::Node* item = ShellUi::Child(parent, "Item" + std::to_string(j), {at.labelSize.x, at.iconRadius - at.labelRadius},
+                                             {at.iconRadius * std::cos(c * kDegToRad), -at.iconRadius * std::sin(c * kDegToRad)});
             item->rotation = 90.0f - c;  // clockwise, so each prize faces out from the centre
-            eng::UiImage* icon = ShellUi::Image(item, "Icon", "", {84, 84}, {0, -20});
+            eng::UiImage* icon = ShellUi::Image(item, "Icon", "", {at.iconSize, at.iconSize}, {0, 0});
             icon->sprite = GameStaticResource::Instance().GetItemSprite(row->reward_type);
             icon->preserveAspect = true;
             const int64_t n = GuardSushiRewards::ParseCount(row->reward_count).value_or(0);
-            eng::Node* label = ShellUi::Child(item, "Text", {130, 56}, {0, 44});
+            eng::Node* label = ShellUi::Child(item, "Text", at.labelSize, {0, at.iconRadius - at.labelRadius});
             auto* text = label->AddComponent<eng::Text>();
             text->style.size = 20;
             text->style.bold = true;

@@ -29,7 +29,9 @@ public:
     int anglePerItem = 0;
     int selectItemIndex = -1;
     int selectItemID = -1;
-    float radius = 160;
+    // The picture's coloured sectors end at the rim; the centre cap covers the hub.
+    float rimRadius = 225;
+    float hubRadius = 62;
     bool showSpinWheel2 = false;
 
     eng::Handle<eng::Node> wheel, center, itemParent;
