@@ -107,6 +107,13 @@
     });
   }
 
+  // What is typed into the page's text field goes to the game's field; the field itself stays empty.
+  const entry = document.getElementById('text-entry');
+  entry.addEventListener('input', () => {
+    if (entry.value && Module._fm_web_text) Module.ccall('fm_web_text', null, ['string'], [entry.value]);
+    entry.value = '';
+  });
+
   addEventListener('pagehide', () => { if (Module._fm_web_page_leaving) Module._fm_web_page_leaving(); });
 
   // Installable, and playable offline after the first visit.

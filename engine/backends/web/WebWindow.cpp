@@ -85,15 +85,7 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
         static_cast<WebWindow*>(user)->Push(ev);
         return EM_TRUE;
     }
-    // One printable character (a key name such as "Shift" has several): typed text.
-    size_t codePoints = 0;
-    for (unsigned char c : key) codePoints += (c & 0xC0) != 0x80 ? 1 : 0;
-    if (!e->ctrlKey && !e->metaKey && codePoints == 1 && static_cast<unsigned char>(key[0]) >= 0x20) {
-        PlatformEvent ev;
-        ev.type = PlatformEvent::Type::Text;
-        ev.text = key;
-        static_cast<WebWindow*>(user)->Push(ev);
-    }
+    // Typed characters come from the page's text field (fm_web_text), which also hears phones' keyboards.
     return EM_FALSE;
 }
 
@@ -116,9 +108,35 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
 
 WebWindow* g_window = nullptr;
 
+// The page's text field (web/index.html), placed over the game's field in CSS pixels of the canvas.
+EM_JS(void, TextField, (const char* canvas, int on, double x, double y, double w, double h), {
+    const field = document.getElementById('text-entry');
+    if (!field) return;
+    if (!on) { field.blur(); field.style.display = 'none'; return; }
+    const element = document.querySelector(UTF8ToString(canvas));
+    const box = element.getBoundingClientRect();
+    const sx = box.width / element.width, sy = box.height / element.height;
+    field.style.left = (x * sx) + 'px';
+    field.style.top = (y * sy) + 'px';
+    field.style.width = Math.max(1, w * sx) + 'px';
+    field.style.height = Math.max(1, h * sy) + 'px';
+    field.style.display = 'block';
+    field.value = '';
+    field.focus();
+});
+
 
 }  // namespace
 }  // namespace eng
+
+// Text typed into the page's text field while the game's field has the focus.
+extern "C" EMSCRIPTEN_KEEPALIVE void fm_web_text(const char* text) {
+    if (eng::g_window == nullptr || text == nullptr || text[0] == '\0') return;
+    eng::PlatformEvent ev;
+    ev.type = eng::PlatformEvent::Type::Text;
+    ev.text = text;
+    eng::g_window->Push(ev);
+}
 
 // The page calls this from its pagehide handler: the tab is closing or the browser is dropping it.
 extern "C" EMSCRIPTEN_KEEPALIVE void fm_web_page_leaving() {
@@ -207,6 +225,10 @@ void WebWindow::Visibility(bool hidden, bool leaving) {
         if (!hidden) diff_.Reset();  // the browser may have dropped the canvas's pixels meanwhile
     }
     if (hidden && onHidden_) onHidden_();
+}
+
+void WebWindow::SetTextInput(bool on, Rect area) {
+    TextField(canvas_, on ? 1 : 0, double(area.x), double(area.y), double(area.w), double(area.h));
 }
 
 void WebWindow::PollEvents(std::vector<PlatformEvent>& out) {

@@ -28,6 +28,9 @@ public:
     void WaitUntil(double) override {}
     double Now() const override;
     bool IsMinimised() const override { return hidden_; }
+    // A hidden text field of the page takes the focus over the game's field, so a phone shows its
+    // keyboard; what is typed there comes in as Text events (Backspace and Enter as keys).
+    void SetTextInput(bool on, Rect area) override;
 
     // Seconds (Now) of the last touch, click or key.
     double LastInput() const { return lastInput_; }
