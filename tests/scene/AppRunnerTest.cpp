@@ -449,6 +449,34 @@ TEST_F(AppRunnerTest, AbCityRouteAndSpawnVerbs) {
     EXPECT_EQ(lines[2]["slots"][1]["house"]["id"], 20001);
 }
 
+// What a returning player reads in the first seconds, by the runner's `texts`: the board with no forced
+// ad and no reminder over it, then the locked city's toast over everything, in the player's language.
+TEST_F(AppRunnerTest, AReturningPlayersFirstSecondsReadByTexts) {
+    const RunResult r = Headless(
+        "tap /Canvas/LaunchPage/Panel/Buttons/Accept\npref set TutorialNewIndex int 10\n"
+        "pref set ShouldMergeTutorial int 0\nrestart\nadvance 8\ntexts\n"
+        "tap /Canvas/RightBar/CitySelector/GuangzhouBtn\nadvance 0.5\ntexts\n",
+        {"--lang", "ru"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::vector<std::string>> lists;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        if (line == "texts") lists.emplace_back();
+        else if (!lists.empty() && !line.empty() && line[0] == '/') lists.back().push_back(line);
+    }
+    ASSERT_EQ(lists.size(), 2u) << r.out;
+    auto has = [](const std::vector<std::string>& list, const std::string& prefix) {
+        return std::any_of(list.begin(), list.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(has(lists[0], "/Canvas/TopBar/Coins/Value ")) << r.out;
+    EXPECT_FALSE(has(lists[0], "/TestAdCanvas/")) << r.out;
+    EXPECT_FALSE(has(lists[0], "/DialogCanvas/")) << r.out;
+    ASSERT_FALSE(lists[1].empty());
+    const std::string& top = lists[1].back();  // drawn last: over everything
+    EXPECT_EQ(top.rfind("/ToastCanvas/Toast/Text ", 0), 0u) << r.out;
+    EXPECT_EQ(top.find("Guangzhou"), std::string::npos) << top;  // in Russian
+}
+
 // Declining the consent question twice (the first says what it means) ends a headless run, as it quits
 // the window; of that start the event store keeps nothing but the decline.
 TEST_F(AppRunnerTest, DecliningConsentQuitsAndKeepsOnlyTheDecline) {
