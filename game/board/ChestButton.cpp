@@ -73,10 +73,7 @@ HouseSpawner* ChestButton::Build(eng::Node* container) {
     countDown->sizeDelta = {120, 48};
     countDown->anchoredPosition = {0, 10};
     eng::Node* timerNode = Stretch(countDown, "Timer");
-    auto* timerText = timerNode->AddComponent<eng::Text>();
-    timerText->style.size = 36;
-    timerText->style.bold = true;
-    timerText->style.align = eng::TextAlign::Center;
+    auto* timerText = ShellUi::BoldText(timerNode, 36);
     timerText->SetText("10");
 
     eng::Node* full = Stretch(chest, "Full");
@@ -89,10 +86,7 @@ HouseSpawner* ChestButton::Build(eng::Node* container) {
     fullLabel->anchorMin = fullLabel->anchorMax = {0.5f, 0};
     fullLabel->sizeDelta = {200, 48};
     fullLabel->anchoredPosition = {0, 10};
-    auto* fullTextLabel = fullLabel->AddComponent<eng::Text>();
-    fullTextLabel->style.size = 32;
-    fullTextLabel->style.bold = true;
-    fullTextLabel->style.align = eng::TextAlign::Center;
+    auto* fullTextLabel = ShellUi::BoldText(fullLabel, 32);
     fullTextLabel->SetText("Full");
     fullLabel->AddComponent<DynLocaliztion>();
     full->SetActive(false);

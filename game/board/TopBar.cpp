@@ -6,13 +6,8 @@
 namespace TopBar {
 
 eng::Text* Label(eng::Node* node, float size, eng::TextAlign align) {
-    auto* t = node->AddComponent<eng::Text>();
-    t->style.size = size;
-    t->style.bold = true;
-    t->style.align = align;
-    t->style.wrap = false;
-    t->color = eng::Color::Hex(0x1F3B57);  // deep blue: reads on the cream top bar
-    return t;
+    // Deep blue: reads on the cream top bar.
+    return ShellUi::BoldText(node, size, eng::Color::Hex(0x1F3B57), align, /*wrap=*/false);
 }
 
 }  // namespace TopBar

@@ -36,12 +36,7 @@ eng::Text* TimerLabel(eng::Node* parent, const char* name, eng::Vec2 pos, eng::V
     eng::UiImage* pill = ShellUi::Image(parent, name, {}, size, pos, eng::Color::Hex(0x1F3B57, 0.8f));
     pill->node()->raycastTarget = false;
     eng::Node* n = ShellUi::Child(pill->node(), "Text", size, {});
-    auto* t = n->AddComponent<eng::Text>();
-    t->style.size = fontSize;
-    t->style.bold = true;
-    t->style.wrap = false;
-    t->style.align = eng::TextAlign::Center;
-    t->color = eng::Color::White();
+    auto* t = ShellUi::BoldText(n, fontSize, eng::Color::White(), eng::TextAlign::Center, /*wrap=*/false);
     n->raycastTarget = false;
     return t;
 }

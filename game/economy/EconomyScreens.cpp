@@ -52,12 +52,7 @@ void AttachAutoMerge(eng::Node* bar, eng::Node* layer) {
     mask->raycastTarget = false;
     mask->SetActive(false);
     eng::Node* timerNode = ShellUi::Child(btn->node(), "Timer", {100, 30}, {0, 0});
-    auto* timer = timerNode->AddComponent<eng::Text>();
-    timer->style.size = 22;
-    timer->style.bold = true;
-    timer->style.wrap = false;
-    timer->style.align = eng::TextAlign::Center;
-    timer->color = eng::Color::White();
+    auto* timer = ShellUi::BoldText(timerNode, 22, eng::Color::White(), eng::TextAlign::Center, /*wrap=*/false);
     timerNode->SetActive(false);
     eng::Node* bubble = ShellUi::Image(bar, "AutoMergeBubble", "Sprites/UI/bubble", {200, 70}, {190, -66})->node();
     ShellUi::Label(bubble, "Text", "Auto Merge", {180, 50}, {0, 0}, 22, eng::TextAlign::Center, kInk);
@@ -109,11 +104,7 @@ void AttachShop(eng::Node* bottomBar, eng::Node* layer) {
     frame->node()->raycastTarget = false;
     q->levelBorder = frame;
     eng::Node* lvNode = ShellUi::Child(frame->node(), "Level", {40, 40}, {});
-    auto* lv = lvNode->AddComponent<eng::Text>();
-    lv->style.size = 20;
-    lv->style.bold = true;
-    lv->style.align = eng::TextAlign::Center;
-    lv->color = eng::Color::White();
+    auto* lv = ShellUi::BoldText(lvNode, 20);
     q->levelText = lv;
     q->moneyIcon = ShellUi::Image(buy->node(), "Coin", "Sprites/UI/coin_small", {34, 34}, {-58, 44})->node();
     q->adIcon = ShellUi::Image(buy->node(), "Video", "Sprites/UI/video", {38, 38}, {-58, 44})->node();

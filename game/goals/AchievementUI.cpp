@@ -118,11 +118,7 @@ void AchievementItem::BuildTemplate(eng::Node& root) {
     item->rewardText = rt;
     eng::Button* spawn = ShellUi::Button(&root, "SpawnBtn", "Sprites/UI/button_blue", {170, 80}, {185, 0});
     eng::Node* spawnLabel = ShellUi::Child(spawn->node(), "Reward", ShellUi::TextRoom({170, 80}), {});
-    auto* st = spawnLabel->AddComponent<eng::Text>();
-    st->style.size = 19;
-    st->style.bold = true;
-    st->style.align = eng::TextAlign::Center;
-    st->color = eng::Color::White();
+    auto* st = ShellUi::BoldText(spawnLabel, 19);
     spawnLabel->blocksInput = false;
     item->rewardADBtn = spawn;
     item->rewardADText = st;

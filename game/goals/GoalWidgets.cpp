@@ -95,11 +95,7 @@ CustomProgress* ProgressBar(eng::Node* parent, std::string_view name, eng::Vec2 
     fill->pivot = {0, 0.5f};
     fill->anchoredPosition = {4, 0};
     eng::Node* textNode = ShellUi::Child(bar, "Text", size);
-    auto* text = textNode->AddComponent<eng::Text>();
-    text->style.size = std::min(24.0f, size.y - 6);
-    text->style.bold = true;
-    text->style.align = eng::TextAlign::Center;
-    text->color = eng::Color::White();
+    auto* text = ShellUi::BoldText(textNode, std::min(24.0f, size.y - 6));
     auto* p = bar->AddComponent<CustomProgress>();
     p->progressRectTransform = fill;
     p->progressText = text;
@@ -122,10 +118,7 @@ eng::Button* ClaimButton(eng::Node* row, eng::Vec2 pos, eng::Text** rewardText) 
     eng::Button* claim = ShellUi::Button(row, "ClaimBtn", "Sprites/UI/button_green", {150, 74}, pos);
     ShellUi::Image(claim->node(), "Coin", "Sprites/UI/coin_small", {30, 30}, {-48, 0})->node()->blocksInput = false;
     eng::Node* reward = ShellUi::Child(claim->node(), "Reward", {100, 40}, {14, 0});
-    auto* rt = reward->AddComponent<eng::Text>();
-    rt->style.size = 26;
-    rt->style.bold = true;
-    rt->color = eng::Color::White();
+    auto* rt = ShellUi::BoldText(reward, 26, eng::Color::White(), eng::TextAlign::Left);
     reward->blocksInput = false;
     if (rewardText) *rewardText = rt;
     return claim;

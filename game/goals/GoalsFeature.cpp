@@ -92,10 +92,7 @@ void BuildRebuild(eng::Node* bar, eng::Node* canvas, int index) {
     bonus->anchoredPosition = {335, -90};  // in the top bar, beside the income
     eng::Node* badge = ShellUi::Image(bonus, "Badge", "Sprites/UI/coin_small", {26, 26}, {-30, 0})->node();
     eng::Node* pct = ShellUi::Child(bonus, "Text", {60, 30}, {14, 0});
-    auto* pt = pct->AddComponent<eng::Text>();
-    pt->style.size = 20;
-    pt->style.bold = true;
-    pt->color = eng::Color{1, 0.85f, 0.3f, 1};
+    auto* pt = ShellUi::BoldText(pct, 20, eng::Color{1, 0.85f, 0.3f, 1}, eng::TextAlign::Left);
     bonus->SetActive(false);
     GoalsLinks::Current().RebuildUiBuilt(canvas, {btn, badge, bonus, pt});
     btn->SetActive(false);

@@ -111,10 +111,7 @@ void QuestUI::BuildTemplate(eng::Node& root) {
     GoalUi::ProgressBar(panel, "Progress", {360, 36}, {0, 30});
     ShellUi::Image(panel, "Coin", "Sprites/UI/coin", {44, 44}, {-50, 90});
     eng::Node* reward = ShellUi::Child(panel, "Reward", {160, 44}, {30, 90});
-    auto* rt = reward->AddComponent<eng::Text>();
-    rt->style.size = 30;
-    rt->style.bold = true;
-    rt->color = GoalUi::kDarkText;
+    ShellUi::BoldText(reward, 30, GoalUi::kDarkText, eng::TextAlign::Left);
     ShellUi::Image(panel, "Finished", "Sprites/UI/check", {60, 60}, {200, -140});
     ShellUi::Image(panel, "InProgress", "Sprites/UI/hourglass", {50, 50}, {200, -140});
     ShellUi::Button(panel, "CollectBtn", "Sprites/UI/button_green", {240, 88}, {0, 200}, "Claim", 32);

@@ -33,17 +33,6 @@ eng::UiImage* Picture(eng::Node* n, const char* path, bool catchesHits = false) 
     return img;
 }
 
-eng::Text* Label(eng::Node* n, float size, eng::Color color) {
-    auto* t = n->AddComponent<eng::Text>();
-    t->style.size = size;
-    t->style.bold = true;
-    t->style.wrap = true;
-    t->style.align = eng::TextAlign::Center;
-    t->color = color;
-    n->raycastTarget = false;
-    return t;
-}
-
 // The feature guides: a frame, a tip bubble and a finger, without a mask.
 void BuildGuides(eng::Node* root, eng::Node* camera, eng::Node* overlay, eng::Node* safe) {
     eng::Node* guide = Stretch(root, "Guide");
@@ -57,7 +46,7 @@ void BuildGuides(eng::Node* root, eng::Node* camera, eng::Node* overlay, eng::No
     Picture(bg, "Sprites/UI/bubble")->preserveAspect = false;
     eng::Node* text = Stretch(bubble, "Text");
     text->sizeDelta = {-40, -36};
-    eng::Text* label = Label(text, 26, eng::Color::Hex(0x2D2238));
+    eng::Text* label = ShellUi::BoldText(text, 26, eng::Color::Hex(0x2D2238));
     eng::Node* finger = Box(guide, "Finger", {0, 0}, {0, 0}, {100, 100});
     eng::Node* pic = Box(finger, "Picture", {0.5f, 0.5f}, {0, 0}, {100, 100});
     pic->pivot = {50.f / 128.f, 14.f / 128.f};
@@ -98,7 +87,7 @@ void TutorialFeature::Attach(eng::Node* canvas) {
     eng::Node* touch = Box(root, "TouchTip", {0, 0}, {0, 0}, {460, 130});
     Picture(Stretch(touch, "Bg"), "Sprites/UI/bubble")->preserveAspect = false;
     eng::Node* touchText = Box(touch, "Text", {0.5f, 0.5f}, {0, -8}, {410, 90});
-    eng::Text* touchLabel = Label(touchText, 28, eng::Color::Hex(0x2D2238));
+    eng::Text* touchLabel = ShellUi::BoldText(touchText, 28, eng::Color::Hex(0x2D2238));
 
     // The tip bubble of the steps without a target: a tap on it moves on.
     eng::Node* bubble = Box(root, "Bubble", {0.5f, 0.5f}, {0, 250}, {620, 250});
@@ -106,9 +95,9 @@ void TutorialFeature::Attach(eng::Node* canvas) {
     eng::Node* bg = Stretch(bubble, "TipBg");
     Picture(bg, "Sprites/UI/panel", true)->preserveAspect = false;
     eng::Node* bubbleText = Box(bubble, "Text", {0.5f, 0.42f}, {0, 0}, {540, 140});
-    eng::Text* bubbleLabel = Label(bubbleText, 32, eng::Color::Hex(0x2D2238));
+    eng::Text* bubbleLabel = ShellUi::BoldText(bubbleText, 32, eng::Color::Hex(0x2D2238));
     eng::Node* more = Box(bubble, "TapToContinue", {0.5f, 1}, {0, -36}, {540, 40});
-    eng::Text* moreLabel = Label(more, 22, eng::Color::Hex(0x8A6A4A));
+    eng::Text* moreLabel = ShellUi::BoldText(more, 22, eng::Color::Hex(0x8A6A4A));
     moreLabel->style.bold = false;
     moreLabel->SetText("Tap to continue");
     more->AddComponent<DynLocaliztion>();  // in the player's language, and again when it changes

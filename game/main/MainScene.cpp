@@ -54,15 +54,11 @@ eng::UiImage* Picture(Node* n, const std::string& path, bool catchesHits = false
     return img;
 }
 
+// One line of text that the code sets (the title, numbers); the launch page's texts translate themselves.
 eng::Text* Label(Node* n, const std::string& text, float size, eng::Color color, bool bold = true) {
-    auto* t = n->AddComponent<eng::Text>();
-    t->style.size = size;
-    t->style.align = eng::TextAlign::Center;
+    eng::Text* t = ShellUi::BoldText(n, size, color, eng::TextAlign::Center, /*wrap=*/false);
     t->style.bold = bold;
-    t->style.wrap = false;
-    t->color = color;
     t->SetText(text);
-    n->raycastTarget = false;
     return t;
 }
 

@@ -41,17 +41,10 @@ eng::Node* FloatLayer(eng::Node* canvas) {
     return layer;
 }
 
-eng::Node* TopLeftChild(eng::Node* parent, const char* name, eng::Vec2 size) {
-    eng::Node* n = parent->CreateChild(name);
-    n->anchorMin = n->anchorMax = {0, 0};
-    n->sizeDelta = size;
-    return n;
-}
-
 void BuildRedPacket(eng::Node* canvas) {
     eng::Node* layer = FloatLayer(canvas);
     if (layer->Find(kRedPacket)) return;
-    eng::Node* packet = TopLeftChild(layer, kRedPacket, {120, 150});
+    eng::Node* packet = ShellUi::Anchored(layer, kRedPacket, {0, 0}, {0, 0}, {120, 150});
     packet->raycastTarget = true;
     auto* img = packet->AddComponent<eng::UiImage>();
     img->SetSpritePath("Sprites/UI/red_packet");
@@ -59,7 +52,7 @@ void BuildRedPacket(eng::Node* canvas) {
     packet->AddComponent<eng::Button>();
     packet->SetActive(false);
 
-    eng::Node* host = TopLeftChild(layer, "RedPacketManager", {0, 0});
+    eng::Node* host = ShellUi::Anchored(layer, "RedPacketManager", {0, 0}, {0, 0}, {0, 0});
     host->raycastTarget = false;
     auto* rp = host->AddComponent<RedPacketManager>();
     rp->giftRedPacket = packet;
@@ -67,7 +60,7 @@ void BuildRedPacket(eng::Node* canvas) {
     // Awake ran before the packet was linked: wire the tap now.
     if (auto* b = packet->GetComponent<eng::Button>()) b->onClick.AddListener([rp] { rp->OnPacketClick(); });
 
-    eng::Node* tipHost = TopLeftChild(layer, "LuckyMoneyTips", {0, 0});
+    eng::Node* tipHost = ShellUi::Anchored(layer, "LuckyMoneyTips", {0, 0}, {0, 0}, {0, 0});
     eng::Node* tip = ShellUi::Image(tipHost, "Tips", "Sprites/UI/tip_bg", {460, 90}, {360, 260})->node();
     tip->raycastTarget = false;
     eng::Text* text = ShellUi::Label(tip, "Text", "You got lucky money!", {420, 70}, {}, 30);
@@ -81,10 +74,10 @@ void BuildRedPacket(eng::Node* canvas) {
 void BuildGifts(eng::Node* canvas) {
     eng::Node* layer = FloatLayer(canvas);
     if (layer->Find(kGiftBar)) return;
-    eng::Node* host = TopLeftChild(layer, kGiftBar, {0, 0});
+    eng::Node* host = ShellUi::Anchored(layer, kGiftBar, {0, 0}, {0, 0}, {0, 0});
     host->raycastTarget = false;
     auto gift = [layer](const char* name, const char* icon) {
-        eng::Node* n = TopLeftChild(layer, name, {130, 130});
+        eng::Node* n = ShellUi::Anchored(layer, name, {0, 0}, {0, 0}, {130, 130});
         n->raycastTarget = true;
         n->AddComponent<eng::UiImage>()->preserveAspect = true;
         n->AddComponent<GiftIcon>();  // takes the picture above

@@ -284,12 +284,7 @@ void SettingsUI::BuildTemplate(eng::Node& root) {
     ShellUi::Label(lang, "Label", "Language", {150, 70}, {-95, 0}, 32, eng::TextAlign::Left, eng::Color{0.3f, 0.2f, 0.1f, 1});
     ShellUi::Button(lang, "Prev", "Sprites/UI/arrow_left", {56, 56}, {14, 0});
     eng::Node* name = ShellUi::Child(lang, "Name", {150, 60}, {127, 0});
-    auto* nameText = name->AddComponent<eng::Text>();
-    nameText->style.size = 28;
-    nameText->style.bold = true;
-    nameText->style.align = eng::TextAlign::Center;
-    nameText->style.wrap = false;
-    nameText->color = eng::Color{0.1f, 0.3f, 0.55f, 1};
+    ShellUi::BoldText(name, 28, eng::Color{0.1f, 0.3f, 0.55f, 1}, eng::TextAlign::Center, /*wrap=*/false);
     ShellUi::Button(lang, "Next", "Sprites/UI/arrow_right", {56, 56}, {232, 0});
 
     ShellUi::Button(panel, "PrivacyBtn", "Sprites/UI/button_blue", {400, 76}, {0, 105}, "Privacy Policy", 28);

@@ -93,6 +93,16 @@ eng::Text* Label(eng::Node* parent, std::string_view name, std::string_view engl
     return t;
 }
 
+eng::Text* BoldText(eng::Node* node, float fontSize, eng::Color color, eng::TextAlign align, bool wrap) {
+    auto* t = node->AddComponent<eng::Text>();
+    t->style.size = fontSize;
+    t->style.bold = true;
+    t->style.align = align;
+    t->style.wrap = wrap;
+    t->color = color;
+    return t;
+}
+
 eng::Vec2 TextRoom(eng::Vec2 picture) {
     const float end = std::min(picture.x * 0.07f, picture.y * 0.35f) + 4;
     return {std::max(picture.x - 2 * end, 0.f), picture.y};

@@ -35,6 +35,10 @@ eng::Text* Label(eng::Node* parent, std::string_view name, std::string_view engl
                  float fontSize, eng::TextAlign align = eng::TextAlign::Center, eng::Color color = eng::Color::White());
 // The room for text on a button's or a ribbon's picture of this size: its rounded or folded ends are not.
 eng::Vec2 TextRoom(eng::Vec2 picture);
+// A bold text on `node` for what the code fills in (numbers, times, names), not translated; `wrap` off
+// keeps it on one line.
+eng::Text* BoldText(eng::Node* node, float fontSize, eng::Color color = eng::Color::White(),
+                    eng::TextAlign align = eng::TextAlign::Center, bool wrap = true);
 // A picture button that shrinks a little while held; with a label its text node is named "Text", fitted
 // to the picture's TextRoom.
 eng::Button* Button(eng::Node* parent, std::string_view name, std::string_view sprite, eng::Vec2 size, eng::Vec2 pos,

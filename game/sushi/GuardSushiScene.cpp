@@ -102,11 +102,7 @@ void GuardSushiScene::Build(eng::Engine& engine, eng::Scene& scene) {
     ShellUi::Image(hud, "TopPlate", "Sprites/UI/banner_bg", {640, 120}, {0, -560});
     ShellUi::Image(hud, "Clock", "Sprites/UI/hourglass", {56, 56}, {-40, -575});
     eng::Node* timerNode = ShellUi::Child(hud, "Timer", {120, 70}, {30, -575});
-    auto* timer = timerNode->AddComponent<eng::Text>();
-    timer->style.size = 48;
-    timer->style.bold = true;
-    timer->style.align = eng::TextAlign::Center;
-    timer->color = kDark;
+    auto* timer = ShellUi::BoldText(timerNode, 48, kDark);
     timer->SetText("30");
     eng::Text* kills = ShellUi::Label(hud, "Kills", "", {200, 50}, {-150, -535}, 26, eng::TextAlign::Center, kDark);
     eng::Text* slips = ShellUi::Label(hud, "Slips", "", {220, 50}, {200, -535}, 26, eng::TextAlign::Center,
@@ -118,11 +114,7 @@ void GuardSushiScene::Build(eng::Engine& engine, eng::Scene& scene) {
         if (GuardSushi* r = self.Get()) r->OnStartTap();
     });
     eng::Node* countNode = ShellUi::Child(hud, "Countdown", {300, 240}, {0, -40});
-    auto* count = countNode->AddComponent<eng::Text>();
-    count->style.size = 200;
-    count->style.bold = true;
-    count->style.align = eng::TextAlign::Center;
-    count->color = eng::Color::Hex(0xFFC93A);
+    auto* count = ShellUi::BoldText(countNode, 200, eng::Color::Hex(0xFFC93A));
     count->SetText("3");
     eng::Button* back = ShellUi::Button(hud, "BackBtn", "Sprites/UI/arrow_left", {84, 84}, {-300, -575});
     back->onClick.AddListener([self] {

@@ -112,11 +112,7 @@ void GuardSushiSpinWheelDialog::Init(std::string_view type) {
             icon->preserveAspect = true;
             const int64_t n = GuardSushiRewards::ParseCount(row->reward_count).value_or(0);
             eng::Node* label = ShellUi::Child(item, "Text", at.labelSize, {0, at.iconRadius - at.labelRadius});
-            auto* text = label->AddComponent<eng::Text>();
-            text->style.size = 20;
-            text->style.bold = true;
-            text->style.align = eng::TextAlign::Center;
-            text->color = eng::Color::Hex(0x1F3B57);
+            auto* text = ShellUi::BoldText(label, 20, eng::Color::Hex(0x1F3B57));
             text->SetText(StringFormat(GuardSushiTexts::Translate(row->reward_text), n));
             spinItems.emplace_back(item);
         }

@@ -47,11 +47,7 @@ void CashOutFeature::Attach(eng::Node* canvas) {
     e->anchoredPosition = {150, 172};
     eng::Node* tag = ShellUi::Image(e, "Tag", "", {96, 28}, {0, 34}, eng::Color{0.12f, 0.18f, 0.3f, 0.9f})->node();
     eng::Node* label = ShellUi::Child(tag, "Cash", {96, 28}, {});
-    auto* cash = label->AddComponent<eng::Text>();
-    cash->style.size = 20;
-    cash->style.bold = true;
-    cash->style.align = eng::TextAlign::Center;
-    cash->color = eng::Color{0.55f, 0.95f, 0.55f, 1};
+    auto* cash = ShellUi::BoldText(label, 20, eng::Color{0.55f, 0.95f, 0.55f, 1});
     entrance->onClick.AddListener([] { RouterManager::Open(Route::CashOutUI); });
     e->SetActive(false);
     if (eng::Node* launch = canvas->Find("LaunchPage")) e->SetSiblingIndex(launch->GetSiblingIndex());

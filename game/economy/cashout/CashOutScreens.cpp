@@ -156,11 +156,7 @@ void CashOutUI::BuildTemplate(eng::Node& root) {
     ShellUi::Label(panel, "Title", "Cash Out", {560, 60}, {0, -250}, 42, eng::TextAlign::Center, kInk)->style.bold = true;
     ShellUi::Image(panel, "Icon", "Sprites/UI/coin", {140, 140}, {0, -120});
     eng::Node* value = ShellUi::Child(panel, "Value", {400, 90}, {0, 10});
-    auto* t = value->AddComponent<eng::Text>();
-    t->style.size = 64;
-    t->style.bold = true;
-    t->style.align = eng::TextAlign::Center;
-    t->color = eng::Color{0.13f, 0.55f, 0.25f, 1};
+    auto* t = ShellUi::BoldText(value, 64, eng::Color{0.13f, 0.55f, 0.25f, 1});
     ui->valueText = t;
     eng::Button* cash = ShellUi::Button(panel, "CashOutBtn", "Sprites/UI/button_green", {320, 96}, {0, 140}, "Cash Out", 34);
     eng::Button* rule = ShellUi::Button(panel, "RuleBtn", "Sprites/UI/button_blue", {200, 70}, {0, 245}, "Rules", 28);
@@ -209,11 +205,7 @@ void GainGoldUI::BuildTemplate(eng::Node& root) {
     ShellUi::Image(panel, "Icon", "Sprites/UI/coin", {160, 160}, {0, -60});
     ShellUi::Label(panel, "Title", "You got cash!", {500, 60}, {0, -220}, 38, eng::TextAlign::Center, kInk)->style.bold = true;
     eng::Node* amount = ShellUi::Child(panel, "Amount", {400, 80}, {0, 90});
-    auto* t = amount->AddComponent<eng::Text>();
-    t->style.size = 56;
-    t->style.bold = true;
-    t->style.align = eng::TextAlign::Center;
-    t->color = eng::Color{0.13f, 0.55f, 0.25f, 1};
+    auto* t = ShellUi::BoldText(amount, 56, eng::Color{0.13f, 0.55f, 0.25f, 1});
     g->amountText = t;
     eng::Button* claim = ShellUi::Button(panel, "ClaimBtn", "Sprites/UI/button_green", {280, 90}, {0, 200}, "Claim", 34);
     eng::Handle<GainGoldUI> self(g);

@@ -51,11 +51,7 @@ void ShareManager::Awake() {
     descImg = Picture(root, "DescImg", {520, 160}, {0, 340});
     bottom = Picture(root, "Bottom", {720, 180}, {0, 550});
     eng::Node* desc = ShellUi::Child(root, "DescText", {560, 180}, {0, 340});
-    auto* text = desc->AddComponent<eng::Text>();
-    text->style.size = 34;
-    text->style.bold = true;
-    text->style.align = eng::TextAlign::Center;
-    text->color = eng::Color{0.16f, 0.22f, 0.42f, 1};
+    auto* text = ShellUi::BoldText(desc, 34, eng::Color{0.16f, 0.22f, 0.42f, 1});
     descText = text;
     root->SetActive(false);
 }
