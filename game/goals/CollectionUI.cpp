@@ -133,7 +133,11 @@ void CollectionUI::Close() {
 
 void CollectionUI::BuildTemplate(eng::Node& root) {
     eng::Node* panel = GoalUi::DialogPanel(root, "Collections", {620, 1100});
-    ShellUi::ScrollList(panel, "List", {580, 960}, {0, 50}, 10);
+    // How cards are won, above the empty slots a new player meets first.
+    eng::Text* how = ShellUi::Label(panel, "HowTo", "Tap a postcard box on the board to win a card. A full set gives a lasting bonus.",
+                                    {560, 56}, {0, -452}, 20, eng::TextAlign::Center, GoalUi::kDarkText);
+    how->style.wrap = true;
+    ShellUi::ScrollList(panel, "List", {580, 940}, {0, 60}, 10);
     root.AddComponent<CollectionUI>();
     root.SetActive(false);
 }

@@ -64,7 +64,7 @@ std::vector<TutorialData> TutorialSteps::Default() {
     claim.targetClick.clear();
     claim.screen = kAchievementScreen;
     s.push_back(std::move(claim));
-    TutorialData done = Tip("Well done! Keep merging to grow your city.");
+    TutorialData done = Tip("Well done! Keep merging to raise bigger fish.");
     // When there was nothing to claim yet, the achievements screen is still open: the closing tip shows
     // over it rather than waiting for the player to close it.
     done.screen = kAchievementScreen;
