@@ -17,7 +17,7 @@
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/base/DataDir.h"
 #include "engine/base/DataDirLock.h"
-#include "engine/base/EngineConfig.h"
+#include "engine/base/AppIdentity.h"
 #include "game/core/GameProduct.h"
 #include "engine/base/Log.h"
 #include "engine/base/Timings.h"
@@ -26,7 +26,7 @@
 
 int main(int argc, char** argv) {
     // Before anything asks for a folder: the data, settings and asset folders are named after the game.
-    eng::Configure(GameEngineConfig());
+    eng::Configure(GameIdentity());
     if (argc >= 2 && std::string(argv[1]) == "analytics") return RunAnalyticsCommand(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "save") return RunSaveCommand(argc, argv, GameVersion());
 

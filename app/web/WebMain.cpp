@@ -30,6 +30,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "game/board/CityManager.h"
+#include "game/core/GameProduct.h"
 #include "game/core/PersistenDataHelper.h"
 #include "game/data/KelpStaticDataManager.h"
 #include "game/main/MainScene.h"
@@ -106,6 +107,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int fm_web_flush() {
 }
 
 int main() {
+    eng::Configure(GameIdentity());
     eng::SetDataDir("/data");
     eng::SetCacheDir("/cache");
     eng::Resources::SetRoot("/assets");

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/base/EngineConfig.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 
 namespace eng {

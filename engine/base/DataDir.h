@@ -1,7 +1,7 @@
 #pragma once
 // Where the player's data and the user's settings live. Linux: $XDG_DATA_HOME/<product> (else
 // ~/.local/share/<product>) and $XDG_CONFIG_HOME/<product> (else ~/.config/<product>), the product's name
-// coming from EngineConfig. The app's --data-dir flag
+// coming from AppIdentity. The app's --data-dir flag
 // overrides the data folder; tests point it at a temporary folder. Never the working directory.
 #include <string>
 

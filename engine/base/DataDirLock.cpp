@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/base/EngineConfig.h"
+#include "engine/base/AppIdentity.h"
 
 namespace eng {
 

@@ -18,7 +18,7 @@ public:
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
 
-    // "<product>.lock" (EngineConfig).
+    // "<product>.lock" (AppIdentity).
     static std::string FileName();
 
     // Takes the lock without waiting. Busy: another process holds it. Failed: the lock file cannot be

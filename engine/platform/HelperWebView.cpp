@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/EngineConfig.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 
 extern char** environ;
@@ -223,7 +223,7 @@ std::unique_ptr<IWebView> HelperWebViewFactory::Create() {
 std::string FindWebViewHelper() {
     const std::string self = ExecutablePath();
     if (self.empty()) return {};
-    const EngineConfig config = Config();
+    const AppIdentity config = Identity();
     const std::filesystem::path bin = std::filesystem::path(self).parent_path();
     // Installed: <prefix>/libexec/<product>/<helper>; in the build tree it sits beside the program.
     for (const std::filesystem::path& helper : {bin.parent_path() / "libexec" / config.productName / config.webViewHelper,

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "engine/base/EngineConfig.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/resources/SpriteCache.h"
 
@@ -153,8 +153,14 @@ std::string Resources::DefaultRootFor(const std::string& exe) {
 }
 
 std::string Resources::DefaultRoot() {
+#ifdef FINMERRY_ASSET_DIR
+    // A build whose assets sit at one fixed place of its own file system (the browser build's packaged
+    // files) names it; a desktop build does not, so no path of the build machine goes into it.
+    return FINMERRY_ASSET_DIR;
+#else
     const std::string exe = ExecutablePath();
     return exe.empty() ? std::string("assets") : DefaultRootFor(exe);
+#endif
 }
 
 void Resources::SetRoot(std::string root) {

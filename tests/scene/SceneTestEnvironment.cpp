@@ -13,7 +13,7 @@ namespace {
 class SceneTestEnvironment : public ::testing::Environment {
 public:
     // The game's own names: the runner tests share the executable's lock file.
-    void SetUp() override { eng::Configure(GameEngineConfig()); }
+    void SetUp() override { eng::Configure(GameIdentity()); }
     void TearDown() override { NEXO::Instance().Usage().CloseStore(); }
 };
 

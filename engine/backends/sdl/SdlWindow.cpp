@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/base/EngineConfig.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -46,7 +46,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create() {
     }
     h = std::max(h, 320);
     int w = h * 9 / 16;
-    SDL_Window* win = SDL_CreateWindow(Config().windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    SDL_Window* win = SDL_CreateWindow(Identity().windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_RESIZABLE);
     if (win == nullptr) {
         Log::Error(kTag, std::string("cannot create the window (") + SDL_GetError() + "); run with --headless");

@@ -1,4 +1,4 @@
-#include "engine/base/EngineConfig.h"
+#include "engine/base/AppIdentity.h"
 
 #include <filesystem>
 #include <mutex>
@@ -8,13 +8,13 @@ namespace eng {
 namespace {
 
 std::mutex g_mutex;
-EngineConfig g_config;
+AppIdentity g_identity;
 
 }  // namespace
 
-void Configure(EngineConfig config) {
+void Configure(AppIdentity identity) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_config = std::move(config);
+    g_identity = std::move(identity);
 }
 
 std::string ExecutablePath() {
@@ -23,11 +23,11 @@ std::string ExecutablePath() {
     return ec ? std::string() : self.string();
 }
 
-EngineConfig Config() {
-    EngineConfig c;
+AppIdentity Identity() {
+    AppIdentity c;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
-        c = g_config;
+        c = g_identity;
     }
     if (c.productName.empty()) {
         c.productName = std::filesystem::path(ExecutablePath()).filename().string();
@@ -38,6 +38,6 @@ EngineConfig Config() {
     return c;
 }
 
-std::string ProductName() { return Config().productName; }
+std::string ProductName() { return Identity().productName; }
 
 }  // namespace eng

@@ -8,15 +8,15 @@
 
 namespace eng {
 
-struct EngineConfig {
+struct AppIdentity {
     std::string productName;    // lower case, a plain file name: "mygame"
     std::string windowTitle;    // empty: the product name
     std::string webViewHelper;  // empty: <productName>-webview
 };
 
-void Configure(EngineConfig config);
-// The configuration with every empty field filled in.
-EngineConfig Config();
+void Configure(AppIdentity identity);
+// The identity with every empty field filled in.
+AppIdentity Identity();
 // Shortcuts for the fields most callers want.
 std::string ProductName();
 // The running program's own path (/proc/self/exe), empty when it cannot be read.
