@@ -3,8 +3,9 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <dlfcn.h>
 
-#include <mutex>
+#include <type_traits>
 
 #include "engine/base/Log.h"
 
@@ -12,6 +13,63 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "Http";
+
+// libcurl, and the TLS, Kerberos, LDAP and SSH libraries it brings (about 4 MiB resident), is loaded with
+// the first request rather than at start: most runs never reach a backend.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    bool ok = false;
+};
+
+CurlApi LoadCurl() {
+    CurlApi api;
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) {
+        const char* why = dlerror();
+        Log::Error(kTag, std::string("cannot load libcurl: ") + (why ? why : "unknown error"));
+        return api;
+    }
+    bool all = true;
+    auto find = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        all = all && fn != nullptr;
+    };
+    find(api.global_init, "curl_global_init");
+    find(api.multi_init, "curl_multi_init");
+    find(api.multi_remove_handle, "curl_multi_remove_handle");
+    find(api.slist_free_all, "curl_slist_free_all");
+    find(api.easy_cleanup, "curl_easy_cleanup");
+    find(api.multi_cleanup, "curl_multi_cleanup");
+    find(api.easy_init, "curl_easy_init");
+    find(api.slist_append, "curl_slist_append");
+    find(api.easy_setopt, "curl_easy_setopt");
+    find(api.multi_add_handle, "curl_multi_add_handle");
+    find(api.multi_perform, "curl_multi_perform");
+    find(api.multi_info_read, "curl_multi_info_read");
+    find(api.easy_getinfo, "curl_easy_getinfo");
+    find(api.easy_strerror, "curl_easy_strerror");
+    if (!all) Log::Error(kTag, "the libcurl found lacks functions the client needs");
+    api.ok = all && api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return api;
+}
+
+const CurlApi& Curl() {
+    static const CurlApi api = LoadCurl();
+    return api;
+}
 
 bool AllowedScheme(const std::string& url) {
     auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
@@ -30,7 +88,7 @@ std::string PlainFailure(CURLcode code) {
         case CURLE_GOT_NOTHING: return "empty reply";
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR: return "connection lost";
-        default: return curl_easy_strerror(code);  // curl's fixed text for the code, never the address
+        default: return Curl().easy_strerror(code);  // curl's fixed text for the code, never the address
     }
 }
 
@@ -52,18 +110,14 @@ size_t Append(char* data, size_t size, size_t count, void* user) {
 
 class CurlHttpClient final : public IHttpClient {
 public:
-    CurlHttpClient() {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi_ = curl_multi_init();
-    }
+    CurlHttpClient() = default;
     ~CurlHttpClient() override {
         for (auto& [easy, t] : transfers_) {
-            curl_multi_remove_handle(multi_, easy);
-            curl_slist_free_all(t.headers);
-            curl_easy_cleanup(easy);
+            Curl().multi_remove_handle(multi_, easy);
+            Curl().slist_free_all(t.headers);
+            Curl().easy_cleanup(easy);
         }
-        curl_multi_cleanup(multi_);
+        if (multi_ != nullptr) Curl().multi_cleanup(multi_);
         for (auto& [path, store] : stores_) X509_STORE_free(store);
     }
 
@@ -72,12 +126,12 @@ public:
         Transfer t;
         t.id = id;
         t.done = std::move(done);
-        if (!AllowedScheme(request.url) || multi_ == nullptr) {
+        if (!AllowedScheme(request.url) || !Open()) {
             t.failure = multi_ == nullptr ? "http client unavailable" : "only http and https addresses are allowed";
             failed_.push_back(std::move(t));
             return id;
         }
-        CURL* easy = curl_easy_init();
+        CURL* easy = Curl().easy_init();
         if (easy == nullptr) {
             t.failure = "cannot create request";
             failed_.push_back(std::move(t));
@@ -86,33 +140,33 @@ public:
         transfers_[easy] = std::move(t);
         Transfer& tr = transfers_[easy];
         for (const auto& [name, value] : request.headers)
-            tr.headers = curl_slist_append(tr.headers, (name + ": " + value).c_str());
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            tr.headers = Curl().slist_append(tr.headers, (name + ": " + value).c_str());
+        Curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // A redirect could lead from https to plain http or to another host, so none is followed.
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!request.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile.c_str());
+        Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!request.caFile.empty()) Curl().easy_setopt(easy, CURLOPT_CAINFO, request.caFile.c_str());
         // Reading a certificate store costs tens of milliseconds, so each one is read once per client and
         // handed to every connection, instead of curl reading it again inside a frame for each handshake.
         if (X509_STORE* store = Store(request.caFile)) {
-            curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
-            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &UseStore);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, store);
+            Curl().easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+            Curl().easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+            Curl().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &UseStore);
+            Curl().easy_setopt(easy, CURLOPT_SSL_CTX_DATA, store);
         }
         tr.sink.limit = request.maxBodyBytes;
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs > 0 ? request.connectTimeoutMs : 10000L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs > 0 ? request.totalTimeoutMs : 30000L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &tr.sink);
-        if (tr.headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, tr.headers);
-        curl_multi_add_handle(multi_, easy);
+        Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+        Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs > 0 ? request.connectTimeoutMs : 10000L);
+        Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs > 0 ? request.totalTimeoutMs : 30000L);
+        Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
+        Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &tr.sink);
+        if (tr.headers != nullptr) Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, tr.headers);
+        Curl().multi_add_handle(multi_, easy);
         return id;
     }
 
@@ -124,9 +178,9 @@ public:
             }
         for (auto it = transfers_.begin(); it != transfers_.end(); ++it)
             if (it->second.id == id) {
-                curl_multi_remove_handle(multi_, it->first);
-                curl_slist_free_all(it->second.headers);
-                curl_easy_cleanup(it->first);
+                Curl().multi_remove_handle(multi_, it->first);
+                Curl().slist_free_all(it->second.headers);
+                Curl().easy_cleanup(it->first);
                 transfers_.erase(it);
                 return;
             }
@@ -145,9 +199,9 @@ public:
         }
         if (!transfers_.empty()) {
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            Curl().multi_perform(multi_, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* msg = Curl().multi_info_read(multi_, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 CURL* easy = msg->easy_handle;
                 auto it = transfers_.find(easy);
@@ -155,7 +209,7 @@ public:
                 HttpResponse r;
                 if (msg->data.result == CURLE_OK) {
                     long code = 0;
-                    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+                    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
                     r.status = int(code);
                     r.body = std::move(it->second.sink.body);
                 } else {
@@ -168,9 +222,9 @@ public:
                     Log::Warn(kTag, "request #" + std::to_string(it->second.id) + " failed: " + r.error);
                 }
                 ready.emplace_back(std::move(it->second.done), std::move(r));
-                curl_multi_remove_handle(multi_, easy);
-                curl_slist_free_all(it->second.headers);
-                curl_easy_cleanup(easy);
+                Curl().multi_remove_handle(multi_, easy);
+                Curl().slist_free_all(it->second.headers);
+                Curl().easy_cleanup(easy);
                 transfers_.erase(it);
             }
         }
@@ -181,6 +235,15 @@ public:
     size_t Pending() const override { return transfers_.size() + failed_.size(); }
 
 private:
+    // The first request loads libcurl.
+    bool Open() {
+        if (multi_ == nullptr && !opened_) {
+            opened_ = true;
+            if (Curl().ok) multi_ = Curl().multi_init();
+        }
+        return multi_ != nullptr;
+    }
+
     // The trusted certificates: the named PEM file, or the system's store. Null when they cannot be read
     // (curl then reads them itself and reports the failure on the request).
     X509_STORE* Store(const std::string& caFile) {
@@ -211,6 +274,7 @@ private:
         curl_slist* headers = nullptr;
     };
     CURLM* multi_ = nullptr;
+    bool opened_ = false;
     std::map<CURL*, Transfer> transfers_;  // node-based: the body addresses stay put
     std::deque<Transfer> failed_;
     std::map<std::string, X509_STORE*> stores_;
