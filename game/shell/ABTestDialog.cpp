@@ -12,6 +12,7 @@
 #include "game/data/KelpStaticDataManager.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/LogUtil.h"
+#include "game/shell/ShellUi.h"
 
 namespace {
 
@@ -145,23 +146,12 @@ void ABTestDialog::BuildTemplate(eng::Node& rootNode) {
     panel->raycastTarget = true;
     panel->AddComponent<eng::UiImage>()->SetSpritePath("Sprites/UI/panel");
 
-    eng::Node* view = engine.CreateNode("List", panel);
+    // The list fills the panel but for its margin and the close button's row; rows take its width.
+    eng::Node* view = ShellUi::ScrollList(panel, "List", {-40, -160}, {0, 20}, 8);
     view->anchorMin = {0, 0};
     view->anchorMax = {1, 1};
-    view->sizeDelta = {-40, -160};
-    view->anchoredPosition = {0, 20};
-    view->clipChildren = true;
-    view->raycastTarget = true;
-    eng::Node* content = engine.CreateNode("Content", view);
-    content->anchorMin = {0, 0};
-    content->anchorMax = {1, 0};
-    content->pivot = {0.5f, 0};
-    content->sizeDelta = {0, 0};
-    auto* layout = content->AddComponent<eng::VerticalLayoutGroup>();
-    layout->controlChildWidth = true;
-    layout->fitHeight = true;
-    layout->spacing = 8;
-    view->AddComponent<eng::ScrollView>()->content = content;
+    eng::Node* content = view->GetComponent<eng::ScrollView>()->content.Get();
+    content->GetComponent<eng::VerticalLayoutGroup>()->controlChildWidth = true;
 
     eng::Node* close = engine.CreateNode("Close", panel);
     close->anchorMin = {1, 0};
