@@ -1,6 +1,8 @@
 #include "engine/prefs/SqlitePrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -229,8 +231,15 @@ void SqlitePrefStore::CheckFlushMark() {
 }
 
 void SqlitePrefStore::WriteFlushMark() {
-    std::ofstream out(FlushMarkPath(), std::ios::trunc);
-    out << fileId_ << " " << flushes_ << "\n";
+    // Rewritten in place at a fixed width: a truncated and rewritten file would take a fresh page of the
+    // disk at every flush, where this keeps writing the same one.
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%s %020lld\n", fileId_.c_str(), static_cast<long long>(flushes_));
+    if (n <= 0 || n >= int(sizeof line)) return;
+    const int fd = ::open(FlushMarkPath().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    if (::pwrite(fd, line, size_t(n), 0) != n) Log::Warn(kTag, "cannot write " + FlushMarkPath());
+    ::close(fd);
 }
 
 SqlitePrefStore::OpenResult SqlitePrefStore::ProbeWrite() {
