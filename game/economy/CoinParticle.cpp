@@ -39,6 +39,11 @@ void CoinParticle::Play() {
     StartRoutine(EnableForce());
 }
 
+void CoinParticle::PlayFrom(eng::Vec2 rootPosition) {
+    node()->SetPosition(rootPosition);
+    Play();
+}
+
 eng::Routine CoinParticle::EnableForce() {
     co_await eng::WaitSeconds(kForceDelay);
     eng::ParticleEmitter* e = particle.Get();

@@ -1,6 +1,7 @@
 #pragma once
 // The coin fly effect: a burst of coins from the emitter that, after half a second, is pulled into the
 // coin icon. Each coin that arrives taps the haptics lightly and pulses the icon.
+#include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/tween/Tween.h"
@@ -27,6 +28,8 @@ public:
     void OnDestroy() override;
 
     void Play();
+    // The burst from a point (root space): the button that paid, say.
+    void PlayFrom(eng::Vec2 rootPosition);
     eng::Routine EnableForce();
     // A coin reached the counter.
     void OnParticleCollision();

@@ -1,6 +1,8 @@
 #include "game/economy/CoinsBar.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/board/TopBar.h"
 #include "game/economy/CoinParticle.h"
@@ -19,7 +21,13 @@ void BuildCoins(eng::Node* coins) {
     TopBar::Label(value, 44, eng::TextAlign::Left);
     auto* label = value->AddComponent<CurrencyText>();
     label->currencyType = CurrencyType::Long;
-    eng::Node* fly = TopBar::Child(coins, "CoinFly", {0.5f, 0.5f}, {0, 500}, {10, 10});
+    // The flying coins draw over the screens that pay them (a claim in the tasks screen), on a layer of
+    // their own between the screens and the tutorial.
+    eng::Node* layer = coins->engine().CreateRoot("CoinCanvas", *coins->scene());
+    layer->AddComponent<eng::Canvas>()->sortOrder = 120;
+    eng::Node* fly = layer->CreateChild("CoinFly");
+    fly->sizeDelta = {10, 10};
+    fly->SetPosition(coins->position() + eng::Vec2{0, 500});
     auto* particle = fly->AddComponent<CoinParticle>();
     particle->coinIcon = icon;
 }

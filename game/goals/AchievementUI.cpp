@@ -79,7 +79,12 @@ void AchievementItem::OnClick() {
     if (!achievement.data || achievement.isGet) return;
     UsageMap values = {{"num", std::to_string(achievement.id)}, {"times", std::to_string(achievement.data->level)}};
     UsageAnalytics::Record("Marivane_Achievementpage_Claim_Click", values);
-    if (AchievementManager::Instance().AchievementGet(achievement)) Upgrade();
+    const bool coin = rewardBtn && rewardBtn->node()->activeSelf();
+    eng::Node* from = coin ? rewardBtn->node() : nullptr;
+    if (AchievementManager::Instance().AchievementGet(achievement)) {
+        GoalsLinks::Current().FlyCoins(from);
+        Upgrade();
+    }
     else RefreshUI();
     if (achievement.type() == AchievementType::WatchADs)
         EventManager::Instance().DispatchEvent(EventDefine::AchievementVideoItemUpdate, this, nullptr);

@@ -58,6 +58,7 @@ struct GoalsLinks {
     std::function<bool()> sushiEntryReady;           // unlocked and its cool-down over; default false
     std::function<EconomyButtons(eng::Node* canvas)> economyButtons;  // default none
     std::function<void(const HomeBar&)> homeBarBuilt;                // default nothing
+    std::function<void(eng::Node* from)> flyCoins;  // coins fly from a claim to the counter; default nothing
     std::function<void(eng::Node* canvas, const RebuildUi&)> rebuildUiBuilt;  // default nothing
 
     bool OpenAd() const { return openAd ? openAd() : true; }
@@ -83,6 +84,9 @@ struct GoalsLinks {
     }
     bool SushiEntryReady() const { return sushiEntryReady && sushiEntryReady(); }
     EconomyButtons EconomyButtonsOf(eng::Node* canvas) const { return economyButtons ? economyButtons(canvas) : EconomyButtons{}; }
+    void FlyCoins(eng::Node* from) const {
+        if (flyCoins && from) flyCoins(from);
+    }
     void HomeBarBuilt(const HomeBar& bar) const {
         if (homeBarBuilt) homeBarBuilt(bar);
     }

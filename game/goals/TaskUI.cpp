@@ -12,6 +12,7 @@
 #include "game/data/StaticDataManager.h"
 #include "game/goals/GoalWidgets.h"
 #include "game/goals/TaskManager.h"
+#include "game/goals/GoalsLinks.h"
 #include "game/services/ABTestHelper.h"
 #include "game/services/UsageAnalytics.h"
 #include "game/shell/RouterManager.h"
@@ -48,7 +49,10 @@ void TaskItem::RefreshUI() {
 void TaskItem::OnClick() {
     if (!taskData || TaskManager::Instance().IsTaskGotToday(*taskData)) return;
     UsageAnalytics::Record("Marivane_DailyTaskPage_Claim_Click", taskData->id);
-    if (TaskManager::Instance().GetReward(*taskData)) RefreshUI();
+    if (TaskManager::Instance().GetReward(*taskData)) {
+        GoalsLinks::Current().FlyCoins(rewardBtn ? rewardBtn->node() : node());
+        RefreshUI();
+    }
 }
 
 void TaskItem::BuildTemplate(eng::Node& root) {

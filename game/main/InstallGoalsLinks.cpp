@@ -5,6 +5,7 @@
 #include "engine/ui/Controls.h"
 #include "game/board/MergeManager.h"
 #include "game/economy/BuffManager.h"
+#include "game/economy/CoinParticle.h"
 #include "game/economy/DoubleIncome.h"
 #include "game/economy/EconomyFeature.h"
 #include "game/economy/MonoShopManager.h"
@@ -41,6 +42,9 @@ void LinkEconomy(GoalsLinks& links) {
             if (item && item->level == 1) return item->btnBuy.Get() ? item->btnBuy->node() : nullptr;
         }
         return nullptr;
+    };
+    links.flyCoins = [](eng::Node* from) {
+        if (CoinParticle* coins = CoinParticle::instance) coins->PlayFrom(from->position());
     };
     links.economyButtons = [](eng::Node* canvas) {
         const EconomyFeature::HomeButtons b = EconomyFeature::FindHomeButtons(canvas);

@@ -8,6 +8,8 @@
 #include "engine/ui/Controls.h"
 #include "game/core/EventArgs.h"
 #include "game/board/HouseSpawner.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "game/economy/CoinParticle.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/goals/AchievementUI.h"
@@ -70,13 +72,25 @@ TEST_F(GoalsSceneTest, TaskClaimPaysOnceFromTheScreen) {
         if (auto* i = c->GetComponent<TaskItem>(); i && i->taskData == login) row = i;
     ASSERT_NE(row, nullptr);
     const int64_t before = BoardLinks::Coins();
+    CoinParticle* coins = CoinParticle::instance;
+    ASSERT_NE(coins, nullptr);
+    eng::Node* button = row->rewardBtn->node();
+    const eng::Vec2 buttonAt = button->position();
     row->OnClick();
+    // The coins burst from the claim button, over the screen, once.
+    const size_t burst = coins->particle->aliveCount();
+    EXPECT_EQ(burst, static_cast<size_t>(CoinParticle::kBurstCount));
+    EXPECT_NEAR(coins->node()->position().x, buttonAt.x, 1);
+    EXPECT_NEAR(coins->node()->position().y, buttonAt.y, 1);
     row->OnClick();
+    EXPECT_EQ(coins->particle->aliveCount(), burst) << "a second tap pays nothing and flies nothing";
     EXPECT_GT(BoardLinks::Coins(), before);
     const int64_t paid = BoardLinks::Coins() - before;
     EXPECT_EQ(paid, TaskManager::RewardOf(*login));
     EXPECT_TRUE(TaskManager::Instance().IsTaskGotToday(*login));
     EXPECT_FALSE(row->rewardBtn->node()->activeSelf());
+    Seconds(3);
+    EXPECT_GT(coins->arrivedCount(), 0) << "the coins reach the counter";
 }
 
 TEST_F(GoalsSceneTest, ANewLevelOpensThePopUpOnceAndTheAchievementsList) {
