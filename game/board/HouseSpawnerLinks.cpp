@@ -19,6 +19,12 @@ void HouseSpawnerLinks::ShowNotice(std::string_view content, std::string_view ti
     else DefaultShowNotice(content, title);
 }
 
+void HouseSpawnerLinks::ShowPictureNotice(std::string_view content, std::string_view title,
+                                          std::string_view picture) const {
+    if (showPictureNotice) showPictureNotice(content, title, picture);
+    else ShowNotice(content, title);
+}
+
 void HouseSpawnerLinks::DefaultShowNotice(std::string_view content, std::string_view title) {
     eng::Log::Info("Notice", std::string(title) + " " + std::string(content));
 }

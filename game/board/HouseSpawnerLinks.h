@@ -16,6 +16,8 @@ struct HouseSpawnerLinks {
     std::function<void()> showNoSlotTip;      // the shop's no-tank tip; default a log line
     // Short notice (content may be empty); default a log line.
     std::function<void(std::string_view content, std::string_view title)> showNotice;
+    // The notice with a picture of what was won (the new tank of a level-up); default the plain notice.
+    std::function<void(std::string_view content, std::string_view title, std::string_view picture)> showPictureNotice;
 
     bool HasFasterBoxBuff() const { return hasFasterBoxBuff && hasFasterBoxBuff(); }
     bool HasBetterBoxBuff() const { return hasBetterBoxBuff && hasBetterBoxBuff(); }
@@ -27,6 +29,7 @@ struct HouseSpawnerLinks {
     }
     void ShowNoSlotTip() const;
     void ShowNotice(std::string_view content, std::string_view title) const;
+    void ShowPictureNotice(std::string_view content, std::string_view title, std::string_view picture) const;
     // The built-in answers of the two that do more than answer "no".
     static void DefaultShowNoSlotTip();
     static void DefaultShowNotice(std::string_view content, std::string_view title);

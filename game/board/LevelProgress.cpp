@@ -23,6 +23,8 @@
 LevelProgress* LevelProgress::instance = nullptr;
 
 namespace {
+// What the level-up notice shows: the tank that has just opened.
+constexpr std::string_view kNewTankPicture = "Sprites/GameScreen/tank_normal";
 constexpr const char* kTag = "LevelProgress";
 
 // The rebuild step: back to no video-opened tank, with or without a level bar in the scene.
@@ -133,7 +135,7 @@ void LevelProgress::LevelUp() {
         // No new tank: the notice still says which level was reached.
         links.ShowNotice(StringFormat(StaticDataManager::TranslateTitle("Level {0}"), currentLevel), "Level up!");
     } else {
-        links.ShowNotice("Unlock a new fishtank", "Level up!");
+        links.ShowPictureNotice("Unlock a new fishtank", "Level up!", kNewTankPicture);
         UsageAnalytics::Record(UsageConst::Marivane_Upgradepop_Show);
     }
     UsageMap values = {{"record", std::to_string(currentLevel)}, {"time", FloatToText(t)}};

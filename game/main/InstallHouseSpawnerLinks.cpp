@@ -22,6 +22,9 @@ void InstallHouseSpawnerLinks() {
         if (content.empty()) notice->OpenNoContentNotice(title);
         else notice->OpenShortNotice(content, title);
     };
+    links.showPictureNotice = [](std::string_view content, std::string_view title, std::string_view picture) {
+        if (NoticeUI* notice = NoticeUI::instance) notice->OpenPictureNotice(content, title, picture);
+    };
 
     links.tutorialRunning = [] { return TutorialNewManager::IsInTutorial(); };
     // The boosts and the permanent buffs the spawner asks about.

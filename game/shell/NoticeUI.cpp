@@ -20,6 +20,7 @@ void NoticeUI::OnDialogAwake() {
     Light = root->Find("Box/Light");
     if (eng::Node* n = root->Find("Box/Title")) titleText = n->GetComponent<eng::Text>();
     if (eng::Node* n = root->Find("Box/Content")) contentText = n->GetComponent<eng::Text>();
+    if (eng::Node* n = root->Find("Box/Picture")) picture = n->GetComponent<eng::UiImage>();
 }
 
 void NoticeUI::SetPanelHeight(float height) {
@@ -44,6 +45,13 @@ void NoticeUI::OpenNotice(std::string_view content, std::string_view title, std:
     Open(NoticeType::notice, content, title, std::move(close), {}, true, isPositive);
 }
 
+void NoticeUI::OpenPictureNotice(std::string_view content, std::string_view title, std::string_view sprite,
+                                 std::function<void()> close) {
+    SetPanelHeight(regularSize);
+    Open(NoticeType::notice, content, title, std::move(close), {}, true, true);
+    if (eng::UiImage* img = picture.Get(); img && img->SetSpritePath(sprite)) img->node()->SetActive(true);
+}
+
 void NoticeUI::OpenConfirm(std::string_view content, std::string_view title, std::function<void()> close,
                            std::function<void()> confirm, bool isConfirmEnable) {
     SetPanelHeight(regularSize);
@@ -60,6 +68,7 @@ void NoticeUI::Open(NoticeType type, std::string_view content, std::string_view 
     closeBtn->onClick.RemoveAllListeners();
     if (titleText) titleText->SetText(title);
     if (contentText) contentText->SetText(content);
+    if (eng::UiImage* img = picture.Get()) img->node()->SetActive(false);
 
     confirmBtn->SetInteractable(isConfirmEnable);
     if (auto* img = confirmBtn->GetComponent<eng::UiImage>()) {
@@ -148,6 +157,12 @@ void NoticeUI::BuildTemplate(eng::Node& root) {
     cn->anchorMax = {1, 1};
     cn->sizeDelta = {-80, -250};
     cn->anchoredPosition = {0, -5};
+
+    // The picture of a won thing, in the room between the text and the button.
+    eng::UiImage* won = ShellUi::Image(box, "Picture", "", {200, 200}, {0, 45});
+    won->preserveAspect = true;
+    won->node()->blocksInput = false;
+    won->node()->SetActive(false);
 
     eng::Button* confirm = ShellUi::Button(box, "ConfirmBtn", "Sprites/UI/button_green", {260, 90}, {}, "OK", 34);
     eng::Node* bn = confirm->node();

@@ -17,6 +17,7 @@ namespace eng {
 class Node;
 class Button;
 class Text;
+class UiImage;
 }  // namespace eng
 
 enum class NoticeType { notice = 0, conform = 1 };
@@ -37,6 +38,7 @@ public:
     eng::Handle<eng::Node> Light;
     eng::Handle<eng::Text> titleText;
     eng::Handle<eng::Text> contentText;
+    eng::Handle<eng::UiImage> picture;  // what the notice announces, under its text; hidden in the others
     std::function<void()> onClose;
     std::function<void()> onConfirm;
 
@@ -45,6 +47,9 @@ public:
                          bool isPositive = false);
     void OpenNotice(std::string_view content, std::string_view title, std::function<void()> onClose = {},
                     bool isPositive = false);
+    // A positive notice with a picture of what was won ("Unlock a new fishtank" with the tank).
+    void OpenPictureNotice(std::string_view content, std::string_view title, std::string_view sprite,
+                           std::function<void()> onClose = {});
     void OpenConfirm(std::string_view content, std::string_view title, std::function<void()> onClose,
                      std::function<void()> onConfirm, bool isConfirmEnable = true);
     void Open(NoticeType type, std::string_view content, std::string_view title, std::function<void()> onClose,

@@ -85,6 +85,12 @@ TEST_F(LevelTest, LevelUpOpensATankAndAnnouncesIt) {
     EXPECT_FALSE(board->shown[7]);
 
     UsageRecorder usage;
+    std::vector<std::string> pictures;
+    HouseSpawnerLinks::Current().showPictureNotice = [&](std::string_view content, std::string_view title,
+                                                         std::string_view picture) {
+        notices.push_back(std::string(title) + "|" + std::string(content));
+        pictures.emplace_back(picture);
+    };
     city().timeOfLevelUp = 1.5f;
     lp.AddXP(1);
     EXPECT_EQ(lp.currentLevel, 2);
@@ -94,6 +100,7 @@ TEST_F(LevelTest, LevelUpOpensATankAndAnnouncesIt) {
     EXPECT_EQ(levelText->text(), "Lv.2");
     EXPECT_EQ(gridAdds, 1);
     EXPECT_EQ(notices, std::vector<std::string>{"Level up!|Unlock a new fishtank"});
+    EXPECT_EQ(pictures, std::vector<std::string>{"Sprites/GameScreen/tank_normal"}) << "the notice shows the new tank";
     EXPECT_FALSE(board->ad[6]);
     EXPECT_TRUE(board->ad[7]);
     EXPECT_TRUE(board->shown[7]);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/shell/NoticeUI.h"
 #include "game/shell/TextConst.h"
@@ -70,18 +71,28 @@ TEST_F(NoticeTest, PanelHeightFollowsTheVariantAndDecorationsFollowIsPositive) {
         std::function<void(NoticeUI&)> open;
         float height;
         bool positive;
+        bool picture;
     };
+    // The picture notice comes first and last: the notice after it must not keep its picture.
     const std::vector<Case> cases = {
-        {"no content", [](NoticeUI& n) { n.OpenNoContentNotice("t", {}, true); }, NoticeUI::noContentSize, true},
-        {"short", [](NoticeUI& n) { n.OpenShortNotice("c", "t"); }, NoticeUI::shortSize, false},
-        {"regular", [](NoticeUI& n) { n.OpenNotice("c", "t", {}, true); }, NoticeUI::regularSize, true},
-        {"confirm", [](NoticeUI& n) { n.OpenConfirm("c", "t", {}, {}); }, NoticeUI::regularSize, false},
+        {"picture", [](NoticeUI& n) { n.OpenPictureNotice("c", "t", "Sprites/GameScreen/tank_normal"); },
+         NoticeUI::regularSize, true, true},
+        {"no content", [](NoticeUI& n) { n.OpenNoContentNotice("t", {}, true); }, NoticeUI::noContentSize, true, false},
+        {"short", [](NoticeUI& n) { n.OpenShortNotice("c", "t"); }, NoticeUI::shortSize, false, false},
+        {"regular", [](NoticeUI& n) { n.OpenNotice("c", "t", {}, true); }, NoticeUI::regularSize, true, false},
+        {"confirm", [](NoticeUI& n) { n.OpenConfirm("c", "t", {}, {}); }, NoticeUI::regularSize, false, false},
+        {"picture again", [](NoticeUI& n) { n.OpenPictureNotice("c", "t", "Sprites/GameScreen/tank_normal"); },
+         NoticeUI::regularSize, true, true},
+        {"a missing picture", [](NoticeUI& n) { n.OpenPictureNotice("c", "t", "Sprites/none"); },
+         NoticeUI::regularSize, true, false},
     };
     for (const Case& c : cases) {
         c.open(notice());
         EXPECT_FLOAT_EQ(notice().panelRect->sizeDelta.y, c.height) << c.name;
         EXPECT_EQ(notice().Stars->activeSelf(), c.positive) << c.name;
         EXPECT_EQ(notice().Light->activeSelf(), c.positive) << c.name;
+        ASSERT_TRUE(notice().picture) << c.name;
+        EXPECT_EQ(notice().picture->node()->activeSelf(), c.picture) << c.name;
     }
 }
 
