@@ -160,6 +160,13 @@ void AchievementUI::OnOpen() {
         if (auto* sv = scrollRect->GetComponent<eng::ScrollView>()) sv->SetEnabled(!isFromTutorial);
 }
 
+void AchievementUI::Update(float) {
+    if (!income_.Changed()) return;
+    if (eng::Node* rows = contentParent.Get())
+        for (auto& c : rows->children())
+            if (auto* row = c->GetComponent<AchievementItem>()) row->RefreshUI();
+}
+
 void AchievementUI::ClearRows() { GoalUi::DestroyChildren(contentParent.Get()); }
 
 void AchievementUI::InitUI() {

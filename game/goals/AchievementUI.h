@@ -9,6 +9,7 @@
 #include "engine/scene/Handle.h"
 #include "game/core/SingletonDialog.h"
 #include "game/goals/AchievementManager.h"
+#include "game/goals/GoalWidgets.h"
 
 namespace eng {
 class Node;
@@ -56,6 +57,7 @@ public:
     bool IsInTutorial() const { return isFromTutorial; }
     void HideVideo(bool hide);
     std::vector<AchievementItem*> Items() const;
+    void Update(float dt) override;
 
     static void BuildTemplate(eng::Node& root);
 
@@ -64,4 +66,5 @@ protected:
 
 private:
     void ClearRows();
+    IncomeSeen income_;
 };

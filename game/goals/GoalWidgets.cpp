@@ -12,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "game/board/CityManager.h"
 #include "game/shell/BaseDialog.h"
 #include "game/shell/ShellUi.h"
 #include "game/shell/ShellWidgets.h"
@@ -64,6 +65,15 @@ void FadeInFadeOut::Update(float dt) {
     if (std::fabs(a - target_) < 0.01f) a = target_;
     n->opacity = a;
     n->blocksInput = a != target_;
+}
+
+// -------------------------------------------------------------------------------------- IncomeSeen
+
+bool IncomeSeen::Changed() {
+    const int64_t now = CityManager::Instance().GetIncrease();
+    if (now == seen_) return false;
+    seen_ = now;
+    return true;
 }
 
 // ------------------------------------------------------------------------------------------ GoalUi

@@ -50,6 +50,17 @@ private:
     float target_ = 0;
 };
 
+// Goal rewards in coins are paid from the city's income at the claim, so a goal screen that stays open
+// while the board earns more (a fish opens from its chest under the screen) redraws its rewards. Changed()
+// is true on the first call and then whenever the income differs from the one it last saw.
+class IncomeSeen {
+public:
+    bool Changed();
+
+private:
+    int64_t seen_ = -1;
+};
+
 namespace GoalUi {
 
 inline constexpr eng::Color kDarkText{0.24f, 0.17f, 0.10f, 1};

@@ -75,6 +75,10 @@ void QuestUI::UpdateUI() {
             if (!img->SetSpritePath("Sprites/Task/" + questData->icon)) img->sprite = nullptr;
 }
 
+void QuestUI::Update(float) {
+    if (IsShown() && questData && income_.Changed()) UpdateUI();
+}
+
 bool QuestUI::CheckCanFinish() {
     if (QuestManager::Instance().CheckQuestCanFinish(questData)) return true;
     OnClose();

@@ -8,6 +8,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/SingletonDialog.h"
+#include "game/goals/GoalWidgets.h"
 
 namespace eng {
 class Node;
@@ -35,11 +36,15 @@ public:
     void OnClickThreeBtn();
     void OnGetThreeReward();
     void OnClose();
+    void Update(float dt) override;
 
     static void BuildTemplate(eng::Node& root);
 
 protected:
     void OnDialogAwake() override;
+
+private:
+    IncomeSeen income_;
 };
 
 enum class TipIconType : int32_t { Achievement = 0, Quest = 1 };

@@ -126,6 +126,10 @@ int TaskUI::rowCount() const {
 }
 
 void TaskUI::Update(float dt) {
+    if (income_.Changed())
+        if (eng::Node* rows = itemParent.Get())
+            for (auto& c : rows->children())
+                if (auto* row = c->GetComponent<TaskItem>()) row->RefreshUI();
     // A new day while the screen is open: yesterday's rows must not stay claimable.
     pollTimer_ += dt;
     if (pollTimer_ < 1.0f) return;

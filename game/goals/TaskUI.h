@@ -5,6 +5,7 @@
 
 #include "engine/scene/Handle.h"
 #include "game/core/SingletonDialog.h"
+#include "game/goals/GoalWidgets.h"
 
 namespace eng {
 class Node;
@@ -57,4 +58,5 @@ private:
     void ClearRows();
     uint32_t shownSerial_ = 0;
     float pollTimer_ = 0;
+    IncomeSeen income_;
 };

@@ -2,6 +2,7 @@
 // the new-house pop-up, the rebuild offer and its confirmation, and the city selector with its welcome
 // fade. Screenshots of each screen go to the test output for a person to look at.
 #include <filesystem>
+#include <functional>
 
 #include "engine/render/ImageFile.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -25,6 +26,7 @@
 #include "game/rewards/RewardBuffs.h"
 #include "game/goals/TaskManager.h"
 #include "game/goals/TaskUI.h"
+#include "game/shell/RouterManager.h"
 #include "game/services/ABTestHelper.h"
 #include "SceneFixture.h"
 #include "tests/scene/EconomySceneFixture.h"
@@ -284,6 +286,65 @@ TEST_F(GoalsSceneTest, TheEconomyButtonsBadgesAskTheEconomy) {
     ShopManager::Instance().ShopNextGiftTime(now);
     EXPECT_TRUE(litWithin(30.5f));
     Shot("economy_badges");
+}
+
+// A chest opens under an open goal screen and the city earns more: the coin rewards the screen shows follow
+// the income at once, so a claim pays what its row says.
+TEST_F(GoalsSceneTest, GoalScreensShowTheRewardAClaimPaysWhenTheIncomeRisesUnderThem) {
+    StoreBoard({{0, Building(kFish + 1, true, ChestType::normal)}});
+    StartGame();
+    const TaskSData* login = TaskManager::Instance().taskSDatas.at(TaskType::ActiveDaily);
+    auto loginRow = [&]() -> TaskItem* {
+        for (auto& c : Find("/DialogCanvas/TaskUI/Panel/List/Content")->children())
+            if (auto* i = c->GetComponent<TaskItem>(); i && i->taskData == login) return i;
+        return nullptr;
+    };
+    auto coinAchievement = []() -> AchievementItem* {
+        for (AchievementItem* i : AchievementUI::instance->Items())
+            if (i->achievement.data && i->achievement.data->rewardType == static_cast<int32_t>(AchievementRewardType::coin))
+                return i;
+        return nullptr;
+    };
+    struct Screen {
+        const char* route;
+        std::function<eng::Text*()> label;
+        std::function<int64_t()> reward;
+        std::function<void()> close;
+    };
+    const Screen screens[] = {
+        {Route::TaskUI, [&] { return loginRow()->rewardText.Get(); }, [&] { return TaskManager::RewardOf(*login); },
+         [] { TaskUI::instance->OnClose(); }},
+        {Route::AchievementUI, [&] { return coinAchievement()->rewardText.Get(); },
+         [&] { return AchievementManager::CoinRewardOf(*coinAchievement()->achievement.data); },
+         [] { AchievementUI::instance->OnClose(); }},
+        {QuestUI::TypeName, [] { return QuestUI::instance->RewardText.Get(); },
+         [] { return QuestManager::Instance().RewardOf(*QuestUI::instance->questData, 1); },
+         [] { QuestUI::instance->OnClose(); }},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.route);
+        RouterManager::Open(screen.route);
+        Seconds(0.5f);
+        const int64_t income = CityManager::Instance().GetIncrease();
+        ASSERT_TRUE(HouseSpawner::instance->SpawnNewHouseDirect(kFish + 4, ChestType::normal, StatisticSource::DEFAULT,
+                                                                SpawnSource::Time));
+        Seconds(3);
+        ASSERT_GT(CityManager::Instance().GetIncrease(), income) << "the chest did not open under the screen";
+        ASSERT_NE(screen.label(), nullptr);
+        EXPECT_EQ(screen.label()->text(), BoardLinks::GetSuffix(screen.reward()));
+        if (screen.route != Route::TaskUI) {
+            screen.close();
+            Seconds(0.5f);
+            continue;
+        }
+        // The login row pays what it says.
+        const std::string said = screen.label()->text();
+        const int64_t before = BoardLinks::Coins();
+        loginRow()->OnClick();
+        EXPECT_EQ(BoardLinks::GetSuffix(BoardLinks::Coins() - before), said);
+        screen.close();
+        Seconds(0.5f);
+    }
 }
 
 TEST_F(GoalsSceneTest, TheNewTaskModeOpensTheQuestAndShowsTheTip) {
