@@ -49,7 +49,10 @@ void NoticeUI::OpenPictureNotice(std::string_view content, std::string_view titl
                                  std::function<void()> close) {
     SetPanelHeight(regularSize);
     Open(NoticeType::notice, content, title, std::move(close), {}, true, true);
-    if (eng::UiImage* img = picture.Get(); img && img->SetSpritePath(sprite)) img->node()->SetActive(true);
+    if (eng::UiImage* img = picture.Get(); img && img->SetSpritePath(sprite)) {
+        img->node()->SetActive(true);
+        if (Light) Light->SetActive(false);  // the stars crown the picture; the light would cover it
+    }
 }
 
 void NoticeUI::OpenConfirm(std::string_view content, std::string_view title, std::function<void()> close,
@@ -159,7 +162,7 @@ void NoticeUI::BuildTemplate(eng::Node& root) {
     cn->anchoredPosition = {0, -5};
 
     // The picture of a won thing, in the room between the text and the button.
-    eng::UiImage* won = ShellUi::Image(box, "Picture", "", {200, 200}, {0, 45});
+    eng::UiImage* won = ShellUi::Image(box, "Picture", "", {180, 180}, {0, 15});
     won->preserveAspect = true;
     won->node()->blocksInput = false;
     won->node()->SetActive(false);

@@ -90,7 +90,7 @@ TEST_F(NoticeTest, PanelHeightFollowsTheVariantAndDecorationsFollowIsPositive) {
         c.open(notice());
         EXPECT_FLOAT_EQ(notice().panelRect->sizeDelta.y, c.height) << c.name;
         EXPECT_EQ(notice().Stars->activeSelf(), c.positive) << c.name;
-        EXPECT_EQ(notice().Light->activeSelf(), c.positive) << c.name;
+        EXPECT_EQ(notice().Light->activeSelf(), c.positive && !c.picture) << c.name;
         ASSERT_TRUE(notice().picture) << c.name;
         EXPECT_EQ(notice().picture->node()->activeSelf(), c.picture) << c.name;
     }
