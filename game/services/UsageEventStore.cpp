@@ -149,9 +149,22 @@ int64_t UsageEventStore::Prune(int64_t nowMs) {
         lastPruneMs_ = nowMs;
         FlushLocked();  // the records still waiting count too
     }
-    int64_t dropped = DeleteBatches(
-        "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE time_ms < ?1 ORDER BY id LIMIT ?2)",
-        nowMs - kKeepDays * 24 * 3600 * 1000);
+    // Rows come in time order, so the oldest is the first: while it is recent there is nothing to drop,
+    // and the table (without an index on time) is not read through every hour.
+    const int64_t cutoffMs = nowMs - kKeepDays * 24 * 3600 * 1000;
+    bool anyOld = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT time_ms FROM events ORDER BY id LIMIT 1", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            anyOld = sqlite3_column_int64(stmt, 0) < cutoffMs;
+        sqlite3_finalize(stmt);
+    }
+    int64_t dropped = anyOld ? DeleteBatches("DELETE FROM events WHERE id IN (SELECT id FROM events WHERE time_ms < ?1 "
+                                             "ORDER BY id LIMIT ?2)",
+                                             cutoffMs)
+                             : 0;
     int64_t maxId = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
