@@ -38,7 +38,8 @@ std::vector<TutorialData> TutorialSteps::Default() {
     merge.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step2);
     s.push_back(std::move(merge));
     s.push_back(Tip("Chests arrive when the timer runs out."));
-    TutorialData chest = Tap(kChestButton, "Tap the chest to get a new fish at once.");
+    // The chest button shows the fish that comes next, so the tip names the fish the player sees.
+    TutorialData chest = Tap(kChestButton, "Here comes your next fish. Tap it to bring it in at once.");
     chest.shouldSave = true;
     chest.needsFreeTank = true;
     chest.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step4);
