@@ -109,8 +109,9 @@ int RunWindow(AppRuntime& runtime, eng::SdlWindow& window) {
     config.seed = runtime.seed();
     eng::Engine engine(config);
     // Pictures are rasterised at the size the window draws them (the canvas fits 720 x 1280 into it):
-    // an 85 % window holds 72 % of the pixels.
-    eng::Resources::SetSvgScale(std::min(config.screenSize.x / 720.0f, config.screenSize.y / 1280.0f));
+    // an 85 % window holds 72 % of the pixels. A window larger than that keeps the 720 x 1280 pictures,
+    // as before, rather than take more memory for them.
+    eng::Resources::SetSvgScale(std::min({1.0f, config.screenSize.x / 720.0f, config.screenSize.y / 1280.0f}));
     eng::Resources::RasteriseInBackground();
     if (eng::WallClock::IsManual()) {
         eng::Node* clock = engine.CreateRoot("WallClock", engine.persistentScene());
