@@ -27,7 +27,7 @@ std::string ShownKey(int32_t index) { return FeatureGuideManager::kShownKeyPrefi
 
 std::vector<FeatureGuideManager::Guide> FeatureGuideManager::Default() {
     return {
-        {"/Canvas/BuffBar/AutoMergeBtn", 0, "Fish merge by themselves for a while: try it!", Route::AutoMerge},
+        {"/Canvas/BuffBar/AutoMergeBtn", 0, "Tap here and your fish merge by themselves for a while!", Route::AutoMerge},
         {"/Canvas/BuffBar/DoubleIncomeBtn", 0, "Watch a video to double your income!", Route::DoubleIncome},
         {"/Canvas/RightBar/Achievement", 0, "A reward is waiting!", Route::AchievementUI},
         {"/Canvas/RightBar/Task", 0, "A task reward is ready!", Route::TaskUI},
@@ -214,6 +214,11 @@ eng::Routine FeatureGuideManager::Point(int32_t index) {
     }
     co_await eng::WaitSeconds(kMoveSeconds);
     if (f && f->activeSelf()) pulse_.Restart();
+    // The auto merge is a button with no word on it: its guide waits for the player's next press.
+    if (index == AUTOMERGE_INDEX) {
+        routine_ = 0;
+        co_return;
+    }
     co_await eng::WaitSeconds(kDismissSeconds);
     routine_ = 0;
     Dismiss();
@@ -243,7 +248,11 @@ void FeatureGuideManager::Dismiss() {
     pulse_.Pause();
     for (auto* h : {&frame, &bubble, &finger})
         if (eng::Node* n = h->Get()) n->SetActive(false);
-    if (showing_ && index_ >= 0) SetFeatureGuideShown(index_);
+    if (showing_ && index_ >= 0) {
+        SetFeatureGuideShown(index_);
+        // Give the player a moment before the next guide points somewhere else.
+        poll_ = -kNextGuideSeconds;
+    }
     showing_ = false;
     index_ = -1;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // One-off pointers at single features: a bubble with a tip beside the feature's button, a framed
 // target and a pulsing finger, gone after 3 seconds or at the next press elsewhere. The guide takes no
-// touch: a press off the button goes to the game, a tap on the button opens the feature's screen. One guide at a time, never while a tutorial step or a screen is showing; each shows once,
+// touch: a press off the button goes to the game, a tap on the button opens the feature's screen. The
+// auto merge guide has no timer: it stays until the next press. One guide at a time, a few seconds apart,
+// never while a tutorial step or a screen is showing; each shows once,
 // except the achievements and tasks guides, which come back once a run when a reward can be claimed
 // (without the finger once they have been seen).
 //
@@ -34,6 +36,8 @@ public:
     static constexpr float kAchiDelay = 0.5f;
     static constexpr float kMoveSeconds = 0.3f;
     static constexpr float kPollSeconds = 1.0f;
+    // The pause after a guide goes before the next one may show by itself.
+    static constexpr float kNextGuideSeconds = 4.0f;
     // The city's discovery since its last rebuild from which the double income guide shows.
     static constexpr int32_t kDoubleIncomeDiscover = 5;
 

@@ -433,6 +433,28 @@ TEST_F(FeatureGuideSceneTest, EachGuideFramesItsOwnButton) {
     }
 }
 
+// The auto merge button carries no word: its guide says what a tap does and stays until the player's next
+// press, and the next guide waits a moment instead of taking its place at once.
+TEST_F(FeatureGuideSceneTest, TheAutoMergeGuideStaysUntilAPressAndTheNextWaits) {
+    StartGame();
+    ASSERT_NE(G(), nullptr);
+    eng::Node* button = Find("/Canvas/BuffBar/AutoMergeBtn");
+    ASSERT_TRUE(G()->ShowFeatureGuide(FeatureGuideManager::AUTOMERGE_INDEX));
+    Seconds(FeatureGuideManager::kDismissSeconds + 3.0f);
+    EXPECT_TRUE(G()->showing());
+    EXPECT_EQ(G()->current(), FeatureGuideManager::AUTOMERGE_INDEX);
+    ASSERT_EQ(G()->lifted().entries().size(), 1u);
+    EXPECT_EQ(G()->lifted().entries().front().node.Get(), button);
+    EXPECT_TRUE(Find("/TutorialCanvas/Guide/Bubble")->activeSelf());
+    EXPECT_NE(G()->bubbleText.Get()->text().find("Tap here"), std::string::npos);
+    Tap(SlotPath(4));  // a press elsewhere: an empty tank
+    EXPECT_FALSE(G()->showing());
+    Seconds(FeatureGuideManager::kNextGuideSeconds - 1.0f);
+    EXPECT_FALSE(G()->showing()) << "the quick buy guide came at once";
+    Seconds(3.0f);
+    EXPECT_TRUE(G()->showing());
+}
+
 // A guide that shows by itself never takes the board: a press under its bubble reaches the fish and ends
 // the guide, and only a tap on the framed button opens its screen.
 TEST_F(FeatureGuideSceneTest, AGuideLeavesTheBoardToThePlayerAndOnlyItsButtonOpensTheScreen) {
