@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -167,15 +168,16 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenForWriting() {
     // can take the last of them. Sync() (pause, focus loss, quit) checkpoints with full syncs, so what
     // was stored by then survives a power cut too. A synced commit per second costs a disk flush each
     // (an hour of headless play spent 12 of its 15 s waiting on them on a loaded machine).
-    // Pages are small (SqlitePages.h): a flush of a changed coin count appends two of them to the log (the
-    // value's and the flush number's). The log is checkpointed into the file every 1000 pages and cut back
-    // to 1 MiB afterwards.
+    // Pages are small (SqlitePages.h): a flush of a changed coin count appends one of them to the log, the
+    // value's, which carries the flush number too. The log is checkpointed into the file every 1000 pages and
+    // cut back to 1 MiB afterwards.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=1048576",
                             "CREATE TABLE IF NOT EXISTS prefs ("
                             " key TEXT PRIMARY KEY NOT NULL,"
                             " type INTEGER NOT NULL,"
-                            " value NOT NULL) WITHOUT ROWID",
-                            // The file's own id and the number of its last flush (see CheckFlushMark).
+                            " value NOT NULL,"
+                            " flush INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID",
+                            // The file's own id, and the number of a flush that only deleted (see CheckFlushMark).
                             "CREATE TABLE IF NOT EXISTS meta (k TEXT PRIMARY KEY NOT NULL, v NOT NULL) WITHOUT ROWID"}) {
         rc = Exec(db_, sql);
         if (rc != SQLITE_OK) {
@@ -185,7 +187,20 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenForWriting() {
     }
     const OpenResult loaded = LoadAll();
     const OpenResult r = loaded == OpenResult::Ok ? ProbeWrite() : loaded;
-    if (r == OpenResult::Ok) CheckFlushMark();
+    if (r != OpenResult::Ok) return r;
+    // Files from before the flush column get it once (a change of the schema only).
+    {
+        Statement column(db_, "SELECT 1 FROM pragma_table_info('prefs') WHERE name = 'flush'");
+        const bool has = column.ok() && sqlite3_step(column.get()) == SQLITE_ROW;
+        if (column.ok() && !has) {
+            rc = Exec(db_, "ALTER TABLE prefs ADD COLUMN flush INTEGER NOT NULL DEFAULT 0");
+            if (rc != SQLITE_OK) {
+                unwritable_ = SqliteError(db_);
+                return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unwritable;
+            }
+        }
+    }
+    CheckFlushMark();
     return r;
 }
 
@@ -202,6 +217,10 @@ void SqlitePrefStore::CheckFlushMark() {
             if (key == "id") fileId_ = reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 1));
             if (key == "flushes") flushes_ = sqlite3_column_int64(meta.get(), 1);
         }
+        // A flush numbers the rows it writes, so its number costs no page of its own: the file's last
+        // flush is the newest number on a row, or in meta when that flush only deleted.
+        Statement rows(db_, "SELECT max(flush) FROM prefs");
+        if (rows.ok() && sqlite3_step(rows.get()) == SQLITE_ROW) flushes_ = std::max<int64_t>(flushes_, sqlite3_column_int64(rows.get(), 0));
     }
     if (fileId_.empty()) {
         std::random_device rd;
@@ -528,13 +547,14 @@ bool SqlitePrefStore::WritePending(int* rc) {
     if ((*rc = Exec(db_, "BEGIN IMMEDIATE", true)) != SQLITE_OK) return false;
     if (deleteAllPending_ && (*rc = Exec(db_, "DELETE FROM prefs", true)) != SQLITE_OK) return false;
     Statement upsert(db_,
-                     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
-                     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+                     "INSERT INTO prefs (key, type, value, flush) VALUES (?1, ?2, ?3, ?4)"
+                     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value, flush = excluded.flush");
     Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
     if (!upsert.ok() || !remove.ok()) {
         *rc = sqlite3_errcode(db_);
         return false;
     }
+    bool numbered = false;  // a written row carries this flush's number
     for (const auto& [key, value] : pending_) {
         sqlite3_stmt* s = value ? upsert.get() : remove.get();
         sqlite3_reset(s);
@@ -542,6 +562,8 @@ bool SqlitePrefStore::WritePending(int* rc) {
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value) {
             sqlite3_bind_int(s, 2, static_cast<int>(TypeOf(*value)));
+            sqlite3_bind_int64(s, 4, flushes_ + 1);
+            numbered = true;
             if (auto* i = std::get_if<int32_t>(&*value)) {
                 sqlite3_bind_int(s, 3, *i);
             } else if (auto* f = std::get_if<float>(&*value)) {
@@ -556,15 +578,17 @@ bool SqlitePrefStore::WritePending(int* rc) {
             return false;
         }
     }
-    Statement mark(db_, "INSERT OR REPLACE INTO meta (k, v) VALUES ('flushes', ?1)");
-    if (!mark.ok()) {
-        *rc = sqlite3_errcode(db_);
-        return false;
-    }
-    sqlite3_bind_int64(mark.get(), 1, flushes_ + 1);
-    if ((*rc = sqlite3_step(mark.get())) != SQLITE_DONE) {
-        *rc = sqlite3_errcode(db_);
-        return false;
+    if (!numbered) {
+        Statement mark(db_, "INSERT OR REPLACE INTO meta (k, v) VALUES ('flushes', ?1)");
+        if (!mark.ok()) {
+            *rc = sqlite3_errcode(db_);
+            return false;
+        }
+        sqlite3_bind_int64(mark.get(), 1, flushes_ + 1);
+        if ((*rc = sqlite3_step(mark.get())) != SQLITE_DONE) {
+            *rc = sqlite3_errcode(db_);
+            return false;
+        }
     }
     return (*rc = Exec(db_, "COMMIT", true)) == SQLITE_OK;
 }

@@ -305,33 +305,56 @@ TEST_F(SqlitePrefStoreTest, AMissingWriteAheadLogAfterACrashIsSaidAndTheFileCopi
 }
 
 // SQLite drops the frames of a write-ahead log that was cut short or damaged without a word: the game
-// would start older than its last save. The store numbers its flushes and says so.
+// would start older than its last save. The store numbers its flushes and says so, whether the lost flush
+// wrote a value (its number rides on the value's row) or only deleted one.
 TEST_F(SqlitePrefStoreTest, AStoreThatOpensOlderThanItsLastFlushSaysSo) {
-    RunAndCrash([&] {
-        auto* store = new SqlitePrefStore(path);
-        store->SetInt("level", 8);
-        store->Flush();
-        store->SetInt("level", 9);
-        store->Flush();
-    });
-    {
-        SqlitePrefStore intact(path, SqlitePrefStore::Access::ReadOnly);
-        ASSERT_EQ(intact.GetInt("level"), 9);
+    for (const bool lastOnlyDeletes : {false, true}) {
+        SCOPED_TRACE(lastOnlyDeletes ? "the lost flush deleted" : "the lost flush wrote");
+        for (const char* side : {"", "-wal", "-shm", "-flushed"}) fs::remove(path + side);
+        log.clear();
+        RunAndCrash([&] {
+            auto* store = new SqlitePrefStore(path);
+            store->SetInt("level", 8);
+            store->SetInt("gone", 1);
+            store->Flush();
+            if (lastOnlyDeletes) store->DeleteKey("gone");
+            else store->SetInt("level", 9);
+            store->Flush();
+        });
+        {
+            SqlitePrefStore intact(path, SqlitePrefStore::Access::ReadOnly);
+            ASSERT_EQ(intact.GetInt("level"), lastOnlyDeletes ? 8 : 9);
+            ASSERT_EQ(intact.HasKey("gone"), !lastOnlyDeletes);
+        }
+        EXPECT_EQ(log.find("lost ("), std::string::npos) << log;
+        fs::resize_file(path + "-wal", fs::file_size(path + "-wal") - 100);  // the last frame cut short
+        SqlitePrefStore store(path);
+        EXPECT_EQ(store.GetInt("level"), 8);
+        EXPECT_TRUE(store.HasKey("gone"));
+        EXPECT_NE(log.find("opened as of its save 1 but save 2 had been written: the save after it was lost"),
+                  std::string::npos)
+            << log;
+        // Said once: the numbering carries on from the last flush.
+        store.SetInt("level", 10);
+        ASSERT_TRUE(store.Flush());
+        log.clear();
+        SqlitePrefStore again(path);
+        EXPECT_EQ(again.GetInt("level"), 10);
+        EXPECT_EQ(log.find("lost ("), std::string::npos) << log;
     }
-    EXPECT_EQ(log.find("lost ("), std::string::npos) << log;
-    fs::resize_file(path + "-wal", fs::file_size(path + "-wal") - 100);  // the last frame cut short
+}
+
+// The autosave changes one small value most of the time: that flush appends one page to the log, its
+// number included.
+TEST_F(SqlitePrefStoreTest, AFlushOfOneChangedValueAppendsOnePage) {
     SqlitePrefStore store(path);
-    EXPECT_EQ(store.GetInt("level"), 8);
-    EXPECT_NE(log.find("opened as of its save 1 but save 2 had been written: the save after it was lost"),
-              std::string::npos)
-        << log;
-    // Said once: the numbering carries on from the last flush.
-    store.SetInt("level", 10);
+    store.SetInt("coins", 1);
+    store.SetString("record", std::string(300, 'r'));
     ASSERT_TRUE(store.Flush());
-    log.clear();
-    SqlitePrefStore again(path);
-    EXPECT_EQ(again.GetInt("level"), 10);
-    EXPECT_EQ(log.find("lost ("), std::string::npos) << log;
+    const auto before = fs::file_size(path + "-wal");
+    store.SetInt("coins", 2);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(fs::file_size(path + "-wal") - before, std::uintmax_t(eng::kSmallPageSize + 24));  // frame header
 }
 
 TEST_F(SqlitePrefStoreTest, NowhereToWriteKeepsWorkingInMemoryAndFlushesFail) {
