@@ -23,6 +23,8 @@ struct TutorialData {
     std::string targetClick;
     // English text of the tip (translated when shown); empty: no text.
     std::string tips;
+    // English text of the tip when the step before gave way (its target was not there); empty: tips.
+    std::string tipsAfterGiveWay;
     bool shouldSave = false;
     // Usage event recorded the first time the step is saved.
     std::string usageRecord;

@@ -124,7 +124,9 @@ void TutorialNewManager::Update(float) {
     if (!giveWay_.empty()) {
         eng::Log::Info(kTag, "step " + std::to_string(index) + " gives way: " + giveWay_);
         giveWay_.clear();
+        afterGiveWay_ = true;
         Next();
+        afterGiveWay_ = false;
         return;
     }
     if (!isInTutorial || index < 0) return;
@@ -211,7 +213,8 @@ void TutorialNewManager::SetupTutorial() {
     stepType_ = s.type;
     showing_ = true;
     const bool tips = s.type == TutorialData::Tips;
-    const std::string text = s.tips.empty() ? std::string() : StaticDataManager::TranslateTitle(s.tips);
+    const std::string& tip = afterGiveWay_ && !s.tipsAfterGiveWay.empty() ? s.tipsAfterGiveWay : s.tips;
+    const std::string text = tip.empty() ? std::string() : StaticDataManager::TranslateTitle(tip);
     if (eng::Node* b = guideObj.Get()) b->SetActive(tips);
     if (eng::Node* bg = tipBg.Get()) bg->SetActive(tips && !text.empty());
     if (eng::Text* t = bubbleTipsText.Get()) {

@@ -117,6 +117,8 @@ private:
     bool aside_ = false;
     bool duplicate_ = false;
     std::string giveWay_;
+    // The step now showing follows one that gave way.
+    bool afterGiveWay_ = false;
     // The finger's animations, made once and restarted for every step.
     eng::TweenHandle fingerMove_, fingerPulse_, fingerDrag_, maskFade_, framePulse_;
     eng::Vec2 moveFrom_, moveTo_, dragFrom_, dragTo_;

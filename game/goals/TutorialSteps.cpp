@@ -69,6 +69,8 @@ std::vector<TutorialData> TutorialSteps::Default() {
     // When there was nothing to claim yet, the achievements screen is still open: the closing tip shows
     // over it rather than waiting for the player to close it.
     done.screen = kAchievementScreen;
+    // Nothing to claim yet: the tip tells how the screen fills instead of leaving it empty and unexplained.
+    done.tipsAfterGiveWay = "Achievements fill up as you merge fish. Come back here to claim their rewards!";
     done.usageRecord = std::string(UsageConst::Marivane_Tutorial_Step10);
     s.push_back(std::move(done));
     return s;

@@ -5,6 +5,7 @@
 
 #include "game/core/EventDefine.h"
 #include "game/core/TimeUtils.h"
+#include "game/data/StaticDataManager.h"
 #include "game/economy/AutoMerge.h"
 #include "game/economy/BuffManager.h"
 #include "game/economy/OfflineEarning.h"
@@ -159,6 +160,10 @@ TEST_F(TutorialSceneTest, StepsRunToTheMergeAndTheChestThenPauseAtTheDiscoveryTi
     EXPECT_TRUE(Find("/DialogCanvas/AchievementUI")->activeSelf());
     EXPECT_FALSE(M()->steppedAside());
     EXPECT_TRUE(Find("/TutorialCanvas/Bubble")->activeSelf());
+    EXPECT_EQ(M()->bubbleTipsText.Get()->text(),
+              StaticDataManager::TranslateTitle(
+                  "Achievements fill up as you merge fish. Come back here to claim their rewards!"))
+        << "the empty screen is not explained";
     Play();
     EXPECT_TRUE(M()->finished());
     EXPECT_FALSE(M()->isInTutorial);
@@ -446,7 +451,8 @@ TEST_F(FeatureGuideSceneTest, TheAutoMergeGuideStaysUntilAPressAndTheNextWaits) 
     ASSERT_EQ(G()->lifted().entries().size(), 1u);
     EXPECT_EQ(G()->lifted().entries().front().node.Get(), button);
     EXPECT_TRUE(Find("/TutorialCanvas/Guide/Bubble")->activeSelf());
-    EXPECT_NE(G()->bubbleText.Get()->text().find("Tap here"), std::string::npos);
+    EXPECT_EQ(G()->bubbleText.Get()->text(),
+              StaticDataManager::TranslateTitle("Tap here and your fish merge by themselves for a while!"));
     Tap(SlotPath(4));  // a press elsewhere: an empty tank
     EXPECT_FALSE(G()->showing());
     Seconds(FeatureGuideManager::kNextGuideSeconds - 1.0f);
