@@ -4,7 +4,8 @@
 //                                which only the coin counter rolls or a label moves, and of the frames in
 //                                which the autosave or the activity record came due are reported apart.
 //   BM_MainSceneSteadyFrame      the same board between payouts (nothing pays, nothing rolls): the frame
-//                                every idle moment costs; it must not allocate.
+//                                every idle moment costs; it must not allocate. Frames that record a usage
+//                                event (the idle hint starting, a gift offered) are counted apart.
 //   BM_HeadlessHourOfPlay        an hour of play on the board, with and without the draw list.
 //   BM_ColdStartToFirstFrame     engine, main scene build and first frame, headless.
 // Payouts and rolls should not allocate either once the board has run for a while: sounds, bounces, labels
@@ -29,6 +30,7 @@
 #include "game/core/PersistenDataHelper.h"
 #include "game/main/GameLifeCycle.h"
 #include "game/main/MainScene.h"
+#include "game/services/Nexo.h"
 #include "game/board/ItemSlot.h"
 #include "game/board/MergeHouse.h"
 #include "game/board/MergeManager.h"
@@ -110,19 +112,33 @@ void BM_MainSceneSteadyFrame(benchmark::State& state) {
     FullBoardScene scene;
     for (auto& h : MergeManager::instance->itemSlots)
         if (MergeHouse* house = h ? h->item() : nullptr) house->timeToProduceCoins = 1e9f;
+    // A frame that records a usage event (the idle hint starting, a gift offered) is an event, not an
+    // idle moment: its allocations are reported apart.
+    long long records = 0;
+    Nexo::Usage& usage = NEXO::Instance().Usage();
+    const int listener = usage.AddListener([&records](const Nexo::UsageCall&) { ++records; });
     for (int i = 0; i < 60 * 3; ++i) scene.engine().Step(1.0f / 60);  // the coin counter comes to rest
-    long long frames = 0, allocs = 0;
+    long long frames = 0, allocs = 0, eventFrames = 0, eventAllocs = 0;
     for (auto _ : state) {
+        const long long recordsBefore = records;
         g_mallocs = 0;
         g_countMallocs = true;
         scene.engine().Step(1.0f / 60);
         g_countMallocs = false;
         const GameLifeCycle* life = GameLifeCycle::instance;
         if (life && (life->timer == 0 || life->pastTime == 0)) continue;  // autosave or activity record
+        if (records != recordsBefore) {
+            ++eventFrames;
+            eventAllocs += g_mallocs;
+            continue;
+        }
         ++frames;
         allocs += g_mallocs;
     }
+    usage.RemoveListener(listener);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+    state.counters["event_frames"] = static_cast<double>(eventFrames);
+    state.counters["allocs_per_event_frame"] = eventFrames ? static_cast<double>(eventAllocs) / eventFrames : 0;
 }
 BENCHMARK(BM_MainSceneSteadyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -378,18 +378,35 @@ void Engine::RefreshComponent(Component* c) {
     }
 }
 
+namespace {
+template <typename T>
+std::vector<T> BorrowList(std::vector<std::vector<T>>& spares) {
+    if (spares.empty()) return {};
+    std::vector<T> list = std::move(spares.back());
+    spares.pop_back();
+    return list;
+}
+template <typename T>
+void GiveBack(std::vector<std::vector<T>>& spares, std::vector<T>& list) {
+    list.clear();
+    spares.push_back(std::move(list));
+}
+}  // namespace
+
 void Engine::RefreshSubtree(Node* n, bool stopRoutinesIfInactive) {
-    std::vector<Node*> nodes;
+    std::vector<Node*> nodes = BorrowList(spareNodeLists_);
     CollectSubtree(n, nodes);
-    std::vector<Component*> comps;
+    std::vector<Component*> comps = BorrowList(spareComponentLists_);
     for (Node* x : nodes)
         for (auto& c : x->components_)
             if (!c->destroyed_) comps.push_back(c.get());
+    GiveBack(spareNodeLists_, nodes);
     for (Component* c : comps) {
         if (c->destroyed_) continue;
         RefreshComponent(c);
         if (stopRoutinesIfInactive && !c->node_->activeInHierarchy()) routines_.StopOwner(c);
     }
+    GiveBack(spareComponentLists_, comps);
 }
 
 static void VisitAll(Node* n, std::vector<Component*>& out, bool includeInactive) {

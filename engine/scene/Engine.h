@@ -220,6 +220,10 @@ private:
     std::vector<std::unique_ptr<Node>> freeingNodes_;
     std::vector<std::unique_ptr<Component>> freeingComponents_;
     std::vector<Node*> drawRoots_;
+    // Lists RefreshSubtree borrows and gives back, so showing or hiding a node in play allocates nothing
+    // once the first few have run. A pool, not one list: OnEnable and OnDisable can show or hide others.
+    std::vector<std::vector<Node*>> spareNodeLists_;
+    std::vector<std::vector<Component*>> spareComponentLists_;
     DrawList drawList_;
     DrawList* target_ = &drawList_;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
@@ -84,10 +86,23 @@ std::string CityManager::CityDataBackupKey(const std::string& cityName) {
     return CityDataKey(cityName) + "_UNREADABLE";
 }
 std::string CityManager::PurchasedKey(const std::string& cityName) { return "IS_CITY_PURCHASED" + cityName; }
-std::string CityManager::FreeSlotKey(const std::string& cityName) {
-    return "FREE_ITEM_SLOT_BEFORE_CITY_CHANGE" + cityName;
+namespace {
+constexpr std::string_view kFreeSlotPrefix = "FREE_ITEM_SLOT_BEFORE_CITY_CHANGE";
+constexpr std::string_view kLastStopPrefix = "LAST_STOP_TIME";
+
+// The red dots ask about the other city every second: their keys are built in a buffer each caller keeps,
+// which has its room after the first call.
+std::string_view ReusedKey(std::string& buffer, std::string_view prefix, std::string_view cityName) {
+    buffer.assign(prefix);
+    buffer.append(cityName);
+    return buffer;
 }
-std::string CityManager::LastStopTimeKey(const std::string& cityName) { return "LAST_STOP_TIME" + cityName; }
+}  // namespace
+
+std::string CityManager::FreeSlotKey(const std::string& cityName) {
+    return std::string(kFreeSlotPrefix) + cityName;
+}
+std::string CityManager::LastStopTimeKey(const std::string& cityName) { return std::string(kLastStopPrefix) + cityName; }
 
 // ---- loading and saving --------------------------------------------------------------------------
 
@@ -268,12 +283,13 @@ void CityManager::ChangeCity(const std::string& cityName) {
 }
 
 int64_t CityManager::SecondsSinceLastStop(const std::string& cityName) const {
-    const std::string key = LastStopTimeKey(cityName);
+    thread_local std::string buffer;
+    const std::string_view key = ReusedKey(buffer, kLastStopPrefix, cityName);
     if (!PersistenDataHelper::HasKey(key)) return 0;
     const std::string text = PersistenDataHelper::ReadString(key, "");
     const std::optional<int64_t> stoppedMs = TimeUtils::ParseStoredText(text);
     if (!stoppedMs) {
-        eng::Log::Warn(kTag, "unreadable time under " + key + ": " + text);
+        eng::Log::Warn(kTag, "unreadable time under " + std::string(key) + ": " + text);
         return 0;
     }
     // Whole seconds, truncated; a stop time in the future (the clock was set back) counts as none.
@@ -502,7 +518,8 @@ int32_t CityManager::getFreeSlotCountBeforeCityChange(const std::string& cityNam
 
 bool CityManager::shouldShowRedDot(const std::string& cityName) const {
     if (cityName == currentCityName_) return false;
-    const std::string key = FreeSlotKey(cityName);
+    thread_local std::string buffer;
+    const std::string_view key = ReusedKey(buffer, kFreeSlotPrefix, cityName);
     if (!PersistenDataHelper::HasKey(key)) return false;
     const int32_t freeSlots = PersistenDataHelper::ReadInt(key, 0, City::SLOT_COUNT, 0);
     const double chests = std::trunc(static_cast<double>(SecondsSinceLastStop(cityName)) / ChestInterval());

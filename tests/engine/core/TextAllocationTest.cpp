@@ -172,3 +172,42 @@ TEST(TextAllocation, LabelInAFrameLoopDoesNotAllocateOnceWarm) {
     for (const DrawCmd& c : e.drawList().cmds) drawn = drawn || c.image == coins->image().image.get();
     EXPECT_TRUE(drawn);
 }
+
+namespace {
+// Hides its partner whenever it is shown, as a tab or a hint finger does: refreshes inside a refresh.
+class HidesPartner : public Component {
+public:
+    Node* partner = nullptr;
+    int enables = 0;
+    void OnEnable() override {
+        ++enables;
+        if (partner) partner->SetActive(false);
+    }
+};
+}  // namespace
+
+TEST(TextAllocation, ShowingAndHidingNodesDoesNotAllocateOnceWarm) {
+    EngineConfig cfg;
+    Engine e(cfg);
+    Node* canvas = MakeCanvas(e);
+    Node* panel = MakeBox(canvas, "Panel", {0, 0, 200, 200});
+    for (int i = 0; i < 8; ++i) MakeBox(panel, "Row", {0, float(i) * 20, 200, 20})->AddComponent<Text>();
+    Node* other = MakeBox(canvas, "Other", {0, 300, 200, 200});
+    MakeBox(other, "Row", {0, 0, 200, 20})->AddComponent<Text>();
+    auto* hides = panel->AddComponent<HidesPartner>();
+    hides->partner = other;
+    e.Step(1.0f / 60);
+    auto toggle = [&] {
+        panel->SetActive(false);
+        other->SetActive(true);
+        panel->SetActive(true);  // hides the other one from inside its own refresh
+    };
+    for (int i = 0; i < 3; ++i) toggle();
+    const int enables = hides->enables;
+    AllocationCount count;
+    for (int i = 0; i < 50; ++i) toggle();
+    EXPECT_EQ(count.Stop(), 0);
+    EXPECT_EQ(hides->enables, enables + 50);
+    EXPECT_FALSE(other->activeSelf());
+    EXPECT_TRUE(panel->activeInHierarchy());
+}
