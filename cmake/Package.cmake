@@ -20,8 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME finmerry)
-# libcurl is loaded at run time (dlopen), so the library scan does not see it.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libcurl4, fonts-dejavu-core, fonts-noto-core, fonts-noto-cjk")
+# libcurl and OpenSSL are loaded at run time (dlopen), so the library scan does not see them.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libcurl4, libssl3, fonts-dejavu-core, fonts-noto-core, fonts-noto-cjk")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "finmerry-webview, xdg-utils")
 set(CPACK_DEBIAN_GAME_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_WEBVIEW_PACKAGE_NAME finmerry-webview)

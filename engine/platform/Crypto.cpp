@@ -1,6 +1,6 @@
 #include "engine/platform/Crypto.h"
 
-#include <openssl/evp.h>
+#include "engine/platform/OpenSsl.h"
 
 #include <memory>
 
@@ -12,17 +12,19 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)
 std::optional<std::string> Aes(bool encrypt, std::string_view in, std::string_view key, std::string_view iv) {
     if (key.size() != 16 || iv.size() != 16) return std::nullopt;
     if (!encrypt && (in.empty() || in.size() % 16 != 0)) return std::nullopt;
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    const OpenSslApi& ssl = OpenSsl();
+    if (!ssl.ok) return std::nullopt;
+    CipherCtx ctx(ssl.cipherCtxNew(), ssl.cipherCtxFree);
     if (!ctx) return std::nullopt;
     const auto* k = reinterpret_cast<const unsigned char*>(key.data());
     const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1) return std::nullopt;
+    if (ssl.cipherInit(ctx.get(), ssl.aes128Cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1) return std::nullopt;
     std::string out(in.size() + 16, '\0');
     int len = 0, tail = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char*>(in.data()), int(in.size())) != 1)
+    if (ssl.cipherUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char*>(in.data()), int(in.size())) != 1)
         return std::nullopt;
-    if (EVP_CipherFinal_ex(ctx.get(), o + len, &tail) != 1) return std::nullopt;  // bad padding
+    if (ssl.cipherFinal(ctx.get(), o + len, &tail) != 1) return std::nullopt;  // bad padding
     out.resize(size_t(len + tail));
     return out;
 }
@@ -45,8 +47,10 @@ std::optional<std::string> Crypto::AesCbcDecrypt(std::string_view cipher, std::s
 }
 
 std::string Crypto::Base64Encode(std::string_view bytes) {
+    const OpenSslApi& ssl = OpenSsl();
+    if (!ssl.ok) return {};
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+    int n = ssl.encodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                             reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
     out.resize(size_t(n));
     return out;
@@ -55,7 +59,8 @@ std::string Crypto::Base64Encode(std::string_view bytes) {
 std::string Crypto::Sha256Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+    const OpenSslApi& ssl = OpenSsl();
+    if (!ssl.ok || ssl.digest(bytes.data(), bytes.size(), digest, &length, ssl.sha256(), nullptr) != 1) return {};
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(size_t(length) * 2);
@@ -79,8 +84,10 @@ std::optional<std::string> Crypto::Base64Decode(std::string_view text) {
             return std::nullopt;
         }
     }
+    const OpenSslApi& ssl = OpenSsl();
+    if (!ssl.ok) return std::nullopt;
     std::string out(text.size() / 4 * 3, '\0');
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+    int n = ssl.decodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                             reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
     if (n < 0 || size_t(n) < pad) return std::nullopt;
     out.resize(size_t(n) - pad);

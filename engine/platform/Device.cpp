@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <openssl/rand.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
+#include "engine/platform/OpenSsl.h"
 
 namespace eng {
 namespace {
@@ -29,7 +29,8 @@ bool ValidId(const std::string& id) {
 
 std::string NewId() {
     unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    const OpenSslApi& ssl = OpenSsl();
+    if (!ssl.ok || ssl.randBytes(bytes, sizeof bytes) != 1) {
         std::random_device rd;
         for (unsigned char& b : bytes) b = static_cast<unsigned char>(rd());
     }

@@ -1,13 +1,12 @@
 #include "engine/platform/Http.h"
 
 #include <curl/curl.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <dlfcn.h>
 
 #include <type_traits>
 
 #include "engine/base/Log.h"
+#include "engine/platform/OpenSsl.h"
 
 namespace eng {
 namespace {
@@ -118,7 +117,8 @@ public:
             Curl().easy_cleanup(easy);
         }
         if (multi_ != nullptr) Curl().multi_cleanup(multi_);
-        for (auto& [path, store] : stores_) X509_STORE_free(store);
+        for (auto& [path, store] : stores_)
+            if (store != nullptr) OpenSsl().storeFree(store);
     }
 
     int Get(const HttpRequest& request, HttpCallback done) override {
@@ -249,11 +249,12 @@ private:
     X509_STORE* Store(const std::string& caFile) {
         auto it = stores_.find(caFile);
         if (it != stores_.end()) return it->second;
-        X509_STORE* store = X509_STORE_new();
-        const bool ok = store && (caFile.empty() ? X509_STORE_set_default_paths(store) == 1
-                                                 : X509_STORE_load_file(store, caFile.c_str()) == 1);
+        const OpenSslApi& ssl = OpenSsl();
+        X509_STORE* store = ssl.ok ? ssl.storeNew() : nullptr;
+        const bool ok = store && (caFile.empty() ? ssl.storeSetDefaultPaths(store) == 1
+                                                 : ssl.storeLoadFile(store, caFile.c_str()) == 1);
         if (!ok) {
-            X509_STORE_free(store);
+            if (store != nullptr) ssl.storeFree(store);
             store = nullptr;
             Log::Warn(kTag, "cannot read the trusted certificates");
         }
@@ -261,8 +262,9 @@ private:
         return store;
     }
     static CURLcode UseStore(CURL*, void* sslCtx, void* store) {
-        X509_STORE_up_ref(static_cast<X509_STORE*>(store));
-        SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslCtx), static_cast<X509_STORE*>(store));
+        // Only a store made through OpenSsl() gets here, so its functions are loaded.
+        OpenSsl().storeUpRef(static_cast<X509_STORE*>(store));
+        OpenSsl().setCertStore(static_cast<SSL_CTX*>(sslCtx), static_cast<X509_STORE*>(store));
         return CURLE_OK;
     }
 
