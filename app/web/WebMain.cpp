@@ -21,6 +21,7 @@
 #include "engine/backends/web/WebLoop.h"
 #include "engine/backends/web/WebPrefStore.h"
 #include "engine/backends/web/WebUrlOpener.h"
+#include "engine/backends/web/WebPageView.h"
 #include "engine/backends/web/WebWindow.h"
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
@@ -106,6 +107,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE int fm_web_flush() {
     return g_game->store->Flush() ? 1 : 0;
 }
 
+// The browser tests: opens a page over the whole canvas through the game's web views ("" closes it) and
+// answers, as a JSON array, what the open page has told the game so far (messages, loads, errors, results).
+// `script`, when given, runs in the page.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fm_web_test_page(const char* url, const char* script) {
+    static std::unique_ptr<eng::IWebView> view;
+    static nlohmann::json heard = nlohmann::json::array();
+    static std::string answer;
+    const std::string address = url != nullptr ? url : "";
+    if (address == "close") {
+        view.reset();
+    } else if (!address.empty()) {
+        heard = nlohmann::json::array();
+        view = eng::WebViews().Create();
+        view->onMessage = [](const eng::WebMessage& m) {
+            heard.push_back({{"ev", "message"}, {"origin", m.origin}, {"top", m.topFrame}, {"name", m.name}, {"args", m.args}});
+        };
+        view->onPageFinished = [](const std::string& u) { heard.push_back({{"ev", "finished"}, {"url", u}}); };
+        view->onLoadError = [](const std::string& code, const std::string&) { heard.push_back({{"ev", "error"}, {"code", code}}); };
+        const eng::Vec2 size = g_game != nullptr && g_game->window ? g_game->window->Size() : eng::Vec2{1, 1};
+        view->SetFrame(0, 0, int(size.x), int(size.y));
+        view->Load(address, false);
+        view->Show();
+    }
+    if (view) {
+        if (script != nullptr && *script != '\0')
+            view->EvaluateJavaScript(script, [](const std::string& code, const std::string& data) {
+                heard.push_back({{"ev", "result"}, {"code", code}, {"data", data}});
+            });
+        view->Poll();
+    }
+    answer = heard.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return answer.c_str();
+}
+
 int main() {
     eng::Configure(GameIdentity());
     eng::SetDataDir("/data");
@@ -116,6 +151,7 @@ int main() {
     eng::WebFonts::Install();
 
     eng::SetUrlOpener(std::make_unique<eng::WebUrlOpener>());
+    eng::SetWebViews(std::make_unique<eng::IframeWebViewFactory>("#canvas"));
 
     g_game = new Game;
     Game& game = *g_game;

@@ -5,6 +5,7 @@
 // Usage: node browser_test.mjs SITE_DIR [SHOTS_DIR]. Prints one line per check and "N passed, N failed".
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -163,6 +164,57 @@ try {
   await scripted.close();
   await page.close();
 
+  // A web page over the canvas: an iframe at the canvas' box; its messages reach the game with their real
+  // origin, told apart from a frame inside it; one over 64 KiB is dropped; a script the game runs is
+  // answered by the page's own script; closed, the iframe goes. A page that never loads is given up.
+  fs.writeFileSync(path.join(site, 'browser-test-inner.html'),
+                   '<script>top.postMessage({finmerry: "inner", args: {}}, "*");</script>');
+  fs.writeFileSync(path.join(site, 'browser-test-page.html'), `<body><iframe src="browser-test-inner.html"></iframe><script>
+    addEventListener('message', (e) => {
+      if (e.data && typeof e.data.finmerryEval === 'number')
+        top.postMessage({finmerryResult: e.data.finmerryEval, data: 'ran ' + e.data.script}, '*');
+    });
+    top.postMessage({finmerry: 'big', args: {text: 'x'.repeat(70000)}}, '*');
+    top.postMessage({finmerry: 'hello', args: {who: 'page'}}, '*');
+  </script></body>`);
+  const framing = await browser.createBrowserContext();
+  const host = await openGame(framing);
+  await firstFrame(host);
+  const heard = (url, script) => host.evaluate((u, s) => JSON.parse(Module.ccall('fm_web_test_page', 'string',
+                                                  ['string', 'string'], [u, s])), url, script);
+  await heard(base + 'browser-test-page.html', '');
+  let events = [];
+  for (let i = 0; i < 50 && !events.some((e) => e.name === 'inner'); i++) { await sleep(100); events = await heard('', ''); }
+  const boxes = await host.evaluate(() => [...document.querySelectorAll('iframe.fm-page')].map((f) => {
+    const a = f.getBoundingClientRect(), b = document.querySelector('#canvas').getBoundingClientRect();
+    return [a.left - b.left, a.top - b.top, a.width - b.width, a.height - b.height].map(Math.round).join(',') + ' ' + f.style.display;
+  }));
+  check('a web page opens as an iframe over the canvas', boxes.length === 1 && boxes[0] === '0,0,0,0 block', boxes.join(' / '));
+  const origin = new URL(base).origin;
+  const hello = events.find((e) => e.name === 'hello'), inner = events.find((e) => e.name === 'inner');
+  check('its messages come with their origin, the inner frame not as the page, none over 64 KiB',
+        hello && hello.origin === origin && hello.top === true && hello.args.who === 'page' && inner && inner.top === false &&
+        !events.some((e) => e.name === 'big') && events.some((e) => e.ev === 'finished'), JSON.stringify(events).slice(0, 300));
+  await heard('', 'adRewardBack(1);');
+  for (let i = 0; i < 30 && !events.some((e) => e.ev === 'result'); i++) { await sleep(100); events = await heard('', ''); }
+  const answer = events.find((e) => e.ev === 'result');
+  check('a script the game runs is answered by the page', answer && answer.code === '0' && answer.data === 'ran adRewardBack(1);',
+        JSON.stringify(answer));
+  await shot(host, '10-web-page.png');
+  await heard('close', '');
+  check('a closed page leaves no iframe', (await host.evaluate(() => document.querySelectorAll('iframe.fm-page').length)) === 0);
+  // A server that takes the connection and never answers.
+  const silent = net.createServer(() => {}).listen(0, '127.0.0.1');
+  await new Promise((r) => silent.once('listening', r));
+  const stuck = `http://127.0.0.1:${silent.address().port}/page`;
+  await heard(stuck, '');
+  for (let i = 0; i < 150 && !events.some((e) => e.ev === 'error'); i++) { await sleep(100); events = await heard('', ''); }
+  check('a page that does not load: the game is told and the iframe is hidden', events.some((e) => e.ev === 'error' && e.code === 'timeout') &&
+        (await host.evaluate(() => document.querySelector('iframe.fm-page').style.display)) === 'none', JSON.stringify(events));
+  await heard('close', '');
+  silent.close();
+  await framing.close();
+
   // A browser in Japanese: the game starts in Japanese and fetches the Japanese font only then.
   const japanese = await browser.createBrowserContext();
   const jp = await japanese.newPage();
@@ -224,7 +276,7 @@ try {
   await browser.close();
   server.kill();
   fs.rmSync(profile, { recursive: true, force: true });
-  fs.rmSync(path.join(site, 'browser-test-script.txt'), { force: true });
+  for (const f of ['browser-test-script.txt', 'browser-test-page.html', 'browser-test-inner.html']) fs.rmSync(path.join(site, f), { force: true });
 }
 console.log(`screenshots in ${shots}`);
 console.log(`${passed} passed, ${failed} failed`);
