@@ -61,6 +61,38 @@ bool UsageEventStore::Exec(const char* sql) {
     return true;
 }
 
+namespace {
+// The events table after its name. A plain rowid key: the rows go in time order and the prune deletes the
+// oldest, so the next id is always past every stored one without AUTOINCREMENT's counter, which took a
+// page of its own at every batch.
+std::string EventsColumns(const char* name) {
+    return std::string(name) +
+           " (id INTEGER PRIMARY KEY, time_ms INTEGER NOT NULL, op TEXT NOT NULL, path TEXT NOT NULL,"
+           " params TEXT NOT NULL, detail TEXT NOT NULL);";
+}
+}  // namespace
+
+void UsageEventStore::DropAutoIncrement() {
+    sqlite3_stmt* stmt = nullptr;
+    bool old = false;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'events' AND sql LIKE '%AUTOINCREMENT%'", -1,
+                           &stmt, nullptr) == SQLITE_OK)
+        old = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    if (!old) return;
+    // One transaction: a crash in the middle leaves the older table as it was.
+    const std::string sql = "BEGIN IMMEDIATE; CREATE TABLE events_plain " + EventsColumns("") +
+                            "INSERT INTO events_plain SELECT id, time_ms, op, path, params, detail FROM events;"
+                            "DROP TABLE events; ALTER TABLE events_plain RENAME TO events;"
+                            "DELETE FROM sqlite_sequence WHERE name = 'events'; COMMIT;";
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        eng::Log::Error(kTag, std::string("cannot rebuild the usage records' table: ") + (err ? err : "?"));
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_free(err);
+}
+
 bool UsageEventStore::Open(const std::string& path, bool readOnly) {
     JoinPrune();  // before the lock: a running pruner needs it
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -82,13 +114,7 @@ bool UsageEventStore::Open(const std::string& path, bool readOnly) {
     bool ok = Exec("PRAGMA page_size=512;") && Exec("PRAGMA auto_vacuum=INCREMENTAL;") && Exec("PRAGMA journal_mode=WAL;") &&
               Exec("PRAGMA synchronous=NORMAL;") && Exec("PRAGMA journal_size_limit=1048576;") &&
               Exec("PRAGMA wal_autocheckpoint=256;") &&
-              Exec("CREATE TABLE IF NOT EXISTS events ("
-                   " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                   " time_ms INTEGER NOT NULL,"
-                   " op TEXT NOT NULL,"
-                   " path TEXT NOT NULL,"
-                   " params TEXT NOT NULL,"
-                   " detail TEXT NOT NULL);") &&
+              Exec((std::string("CREATE TABLE IF NOT EXISTS ") + EventsColumns("events")).c_str()) &&
               // Reading by event is rare (the analytics command) and scans fast enough; an index would
               // double the pages every batch of records writes.
               Exec("DROP INDEX IF EXISTS events_path_time;") &&
@@ -239,6 +265,7 @@ void UsageEventStore::StartBackgroundPrune(int64_t nowMs) {
             std::lock_guard<std::recursive_mutex> lock(mutex_);
             if (db_ != nullptr && !readOnly_) {
                 FlushLocked();
+                DropAutoIncrement();
                 eng::UseSmallPages(db_, kTag, "the usage event store");
             }
         }

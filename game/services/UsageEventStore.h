@@ -92,6 +92,8 @@ private:
         std::string op, path, params, detail;
     };
     bool FlushLocked();
+    // An older file numbered its records with AUTOINCREMENT: its table is rebuilt once with a plain key.
+    void DropAutoIncrement();
     bool Exec(const char* sql);
     int64_t DeleteBatches(const char* sql, int64_t bound);
     void Shrink();

@@ -272,8 +272,25 @@ TEST(UsageEventStoreTest, AnOlderFileIsRebuiltWithSmallPages) {
     EXPECT_EQ(one("PRAGMA page_size"), eng::kSmallPageSize);
     EXPECT_EQ(one("SELECT COUNT(*) FROM events"), 501);
     EXPECT_EQ(one("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'events_path_time'"), 0);
+    // The table is rebuilt without AUTOINCREMENT, every id kept: the newest record still comes last.
+    EXPECT_EQ(one("SELECT COUNT(*) FROM sqlite_master WHERE name = 'events' AND sql LIKE '%AUTOINCREMENT%'"), 0);
+    EXPECT_EQ(one("SELECT MAX(id) FROM events"), 501);
+    EXPECT_EQ(one("SELECT time_ms = 1800000000000 FROM events ORDER BY id DESC LIMIT 1"), 1);
     sqlite3_close(db);
     eng::WallClock::UseSystemClock();
+}
+
+// The autosave's batch is often a single record: it appends one page to the log.
+TEST(UsageEventStoreTest, ABatchOfOneRecordAppendsOnePage) {
+    const std::string path = FreshTestDir("one_page") + "/events.sqlite3";
+    UsageEventStore store;
+    ASSERT_TRUE(store.Open(path));
+    store.Append("record", "first", {}, {}, 1000);
+    ASSERT_TRUE(store.Flush());
+    const auto before = std::filesystem::file_size(path + "-wal");
+    store.Append("record", "second", {}, {}, 2000);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal") - before, std::uintmax_t(eng::kSmallPageSize + 24));  // frame header
 }
 
 TEST(UsageEventStoreTest, DeviceIdIsMadeOnceAndKept) {
