@@ -125,6 +125,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fm_web_test_page(const char* url, co
         };
         view->onPageFinished = [](const std::string& u) { heard.push_back({{"ev", "finished"}, {"url", u}}); };
         view->onLoadError = [](const std::string& code, const std::string&) { heard.push_back({{"ev", "error"}, {"code", code}}); };
+        view->onBack = [] { heard.push_back({{"ev", "back"}}); };
         const eng::Vec2 size = g_game != nullptr && g_game->window ? g_game->window->Size() : eng::Vec2{1, 1};
         view->SetFrame(0, 0, int(size.x), int(size.y));
         view->Load(address, false);

@@ -166,7 +166,7 @@ try {
 
   // A web page over the canvas: an iframe at the canvas' box; its messages reach the game with their real
   // origin, told apart from a frame inside it; one over 64 KiB is dropped; a script the game runs is
-  // answered by the page's own script; closed, the iframe goes. A page that never loads is given up.
+  // answered by the page's own script; its close button asks the game to close it; closed, the iframe goes. A page that never loads is given up.
   fs.writeFileSync(path.join(site, 'browser-test-inner.html'),
                    '<script>top.postMessage({finmerry: "inner", args: {}}, "*");</script>');
   fs.writeFileSync(path.join(site, 'browser-test-page.html'), `<body><iframe src="browser-test-inner.html"></iframe><script>
@@ -201,6 +201,9 @@ try {
   check('a script the game runs is answered by the page', answer && answer.code === '0' && answer.data === 'ran adRewardBack(1);',
         JSON.stringify(answer));
   await shot(host, '10-web-page.png');
+  await host.tap('button.fm-page-close');
+  for (let i = 0; i < 20 && !events.some((e) => e.ev === 'back'); i++) { await sleep(100); events = await heard('', ''); }
+  check('the close button over the page takes the player back', events.some((e) => e.ev === 'back'));
   await heard('close', '');
   check('a closed page leaves no iframe', (await host.evaluate(() => document.querySelectorAll('iframe.fm-page').length)) === 0);
   // A server that takes the connection and never answers.

@@ -59,7 +59,17 @@ EM_JS(int, PageCreate, (int maxQueued, int maxBytes), {
     frame.setAttribute('credentialless', '');
     frame.style.cssText = 'position:fixed;border:0;margin:0;padding:0;z-index:10;background:#fff;display:none;';
     document.body.appendChild(frame);
-    Module.fmPages.views[id] = {frame: frame, inbox: [], dropped: 0, maxQueued: maxQueued, maxBytes: maxBytes,
+    // The way back to the game on a phone (no Escape key, no window close box): a close button in the
+    // frame's top right corner, over the page.
+    const back = document.createElement('button');
+    back.className = 'fm-page-close';
+    back.textContent = '\u00d7';
+    back.setAttribute('aria-label', 'Close');
+    back.style.cssText = 'position:fixed;z-index:11;display:none;width:44px;height:44px;border:0;border-radius:22px;' +
+                         'background:rgba(0,0,0,0.55);color:#fff;font:28px/44px sans-serif;padding:0;';
+    back.onclick = () => { const v = Module.fmPages.views[id]; if (v) v.inbox.push('{"ev":"back"}'); };
+    document.body.appendChild(back);
+    Module.fmPages.views[id] = {frame: frame, back: back, inbox: [], dropped: 0, maxQueued: maxQueued, maxBytes: maxBytes,
                                url: '', origin: '', timer: 0};
     return id;
 });
@@ -75,6 +85,7 @@ EM_JS(void, PageLoad, (int id, const char* url, int timeoutMs), {
         view.failed = true;
         clearTimeout(view.timer);
         view.frame.style.display = 'none';
+        view.back.style.display = 'none';
         // A browser lets a page open a tab only just after a touch: a blocked one opens on the next touch.
         const open = () => {
             const tab = window.open(address, '_blank');
@@ -113,11 +124,15 @@ EM_JS(void, PageFrame, (int id, const char* canvas, int x, int y, int w, int h),
     view.frame.style.top = (box.top + y * sy) + 'px';
     view.frame.style.width = Math.max(0, w * sx) + 'px';
     view.frame.style.height = Math.max(0, h * sy) + 'px';
+    view.back.style.left = (box.left + (x + w) * sx - 52) + 'px';
+    view.back.style.top = (box.top + y * sy + 8) + 'px';
 });
 
 EM_JS(void, PageShow, (int id, int on), {
     const view = Module.fmPages.views[id];
-    if (view) view.frame.style.display = on && !view.failed ? 'block' : 'none';
+    if (!view) return;
+    view.frame.style.display = on && !view.failed ? 'block' : 'none';
+    view.back.style.display = view.frame.style.display;
 });
 
 EM_JS(void, PageEval, (int id, double serial, const char* script), {
@@ -152,6 +167,7 @@ EM_JS(void, PageClose, (int id), {
     clearTimeout(view.timer);
     view.frame.onload = null;
     view.frame.remove();
+    view.back.remove();
     delete Module.fmPages.views[id];
 });
 
