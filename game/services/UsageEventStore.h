@@ -79,6 +79,8 @@ public:
     static constexpr size_t kMaxRecordBytes = 16 * 1024;
     static constexpr int64_t kPruneIntervalMs = 3600 * 1000;
     int64_t Prune(int64_t nowMs);
+    // Waits for a pruning thread at work to end (it writes the waiting records when it is done).
+    void JoinPrune();
     // When the disk is full: drops the older half of the rows and shrinks the files, so the player's
     // saves get the space first. True when anything was freed.
     bool MakeRoom();
@@ -98,7 +100,6 @@ private:
     int64_t DeleteBatches(const char* sql, int64_t bound);
     void Shrink();
     void StartBackgroundPrune(int64_t nowMs);
-    void JoinPrune();
     std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;

@@ -221,6 +221,7 @@ TEST(UsageEventStoreTest, RecordsReachTheFileAtAFlush) {
     if (pid == 0) {
         auto* store = new UsageEventStore();  // never closed, as in a crash
         if (!store->Open(path)) _exit(1);
+        store->JoinPrune();  // the pruner of the open flushes when it ends: let it end before the crash's record
         for (int i = 0; i < 3; ++i) store->Append("record", "flushed", {{"n", i}}, {}, 1000 + i);
         if (store->Count() != 3 || !store->Flush()) _exit(2);
         store->Append("record", "waiting", {}, {}, 2000);
