@@ -286,6 +286,7 @@ TEST(UsageEventStoreTest, ABatchOfOneRecordAppendsOnePage) {
     const std::string path = FreshTestDir("one_page") + "/events.sqlite3";
     UsageEventStore store;
     ASSERT_TRUE(store.Open(path));
+    store.JoinPrune();  // the opening's pruner writes pages of its own when it ends
     store.Append("record", "first", {}, {}, 1000);
     ASSERT_TRUE(store.Flush());
     const auto before = std::filesystem::file_size(path + "-wal");
