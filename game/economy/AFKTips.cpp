@@ -39,9 +39,9 @@ void AFKTips::Update(float) {
         shouldTips = true;
         return;
     }
-    // The first-run tutorial points its own finger: no idle hint beside it, and the idle time counts
-    // from its end.
-    if (EconomyLinks::Current().TutorialRunning()) {
+    // The first-run tutorial and a feature guide point their own finger: no idle hint beside it (one
+    // finger on screen at a time), and the idle time counts from the guide's end.
+    if (EconomyLinks::Current().TutorialRunning() || EconomyLinks::Current().GuideShowing()) {
         HideFingers();
         lastTime = now;
         shouldTips = true;

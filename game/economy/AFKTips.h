@@ -1,7 +1,7 @@
 #pragma once
 // The idle hint: after 5 seconds without a touch (and while auto merge is off) a finger shows what to do:
 // tap the chest (pulsing over the chest button) or drag one house onto its twin (moving between them).
-// A touch hides it at once.
+// A touch hides it at once; it waits while the tutorial or a feature guide shows its own finger.
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"

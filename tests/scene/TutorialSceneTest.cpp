@@ -6,6 +6,7 @@
 #include "game/core/EventDefine.h"
 #include "game/core/TimeUtils.h"
 #include "game/data/StaticDataManager.h"
+#include "game/economy/AFKTips.h"
 #include "game/economy/AutoMerge.h"
 #include "game/economy/BuffManager.h"
 #include "game/economy/OfflineEarning.h"
@@ -459,6 +460,28 @@ TEST_F(FeatureGuideSceneTest, TheAutoMergeGuideStaysUntilAPressAndTheNextWaits) 
     EXPECT_FALSE(G()->showing()) << "the quick buy guide came at once";
     Seconds(3.0f);
     EXPECT_TRUE(G()->showing());
+}
+
+// One finger at a time: while a guide points at its button the idle hint (the finger on the chest or
+// between two fish) waits, and it may come again once the guide has gone.
+TEST_F(FeatureGuideSceneTest, TheIdleFingerWaitsWhileAGuidePoints) {
+    StoreBoard({{2, Building(10001, true, ChestType::normal)}, {3, Building(10001, true, ChestType::normal)}});
+    StartGame();
+    ASSERT_NE(G(), nullptr);
+    G()->automatic = false;
+    auto idleFinger = [&] {
+        return Find("/Canvas/IdleHint/TapFinger")->activeSelf() || Find("/Canvas/IdleHint/MergeFinger")->activeSelf();
+    };
+    ASSERT_TRUE(G()->ShowFeatureGuide(FeatureGuideManager::AUTOMERGE_INDEX));
+    for (int i = 0; i < 3 * static_cast<int>(AFKTips::kIdleSeconds); ++i) {
+        Seconds(1);
+        ASSERT_TRUE(G()->showing());
+        ASSERT_FALSE(idleFinger()) << "a second finger after " << i + 1 << " s";
+    }
+    Tap(SlotPath(4));  // a press elsewhere (an empty tank) ends the guide
+    EXPECT_FALSE(G()->showing());
+    Seconds(AFKTips::kIdleSeconds + 1);
+    EXPECT_TRUE(idleFinger()) << "the idle hint did not come back after the guide";
 }
 
 // A guide that shows by itself never takes the board: a press under its bubble reaches the fish and ends
