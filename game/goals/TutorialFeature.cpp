@@ -10,6 +10,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/goals/AchievementManager.h"
 #include "game/goals/AchievementUI.h"
 #include "game/goals/DailyCheckGuide.h"
 #include "game/goals/FeatureGuideManager.h"
@@ -147,6 +148,8 @@ void TutorialFeature::Setup() {
         }
         return nullptr;
     };
+    // A fresh player has nothing to claim yet: the claim step gives way at once to the closing tip.
+    TutorialNewManager::targetAbsent["claim"] = [] { return !AchievementManager::Instance().shouldDisplayRedDot(); };
     // The shop step buys the level-1 house: its entry's buy button while the shop is open.
     TutorialNewManager::targetProviders["shopbuy"] = [] { return GoalsLinks::Current().ShopBuyTarget(); };
 }

@@ -190,6 +190,11 @@ void TutorialNewManager::Next() {
 
 void TutorialNewManager::ShowCurrentStep() {
     if (index < 0 || index >= static_cast<int32_t>(tutorialDatas.size())) return;
+    if (TargetAbsent(tutorialDatas[static_cast<size_t>(index)])) {
+        // Nothing to wait for: the next step follows on the next frame, with no empty look at the mask.
+        GiveWay("nothing to point at in " + tutorialDatas[static_cast<size_t>(index)].target);
+        return;
+    }
     ShowLayer(true);
     SetupTutorial();
     const TutorialData& s = tutorialDatas[static_cast<size_t>(index)];
@@ -204,6 +209,12 @@ void TutorialNewManager::Record(const TutorialData& step) {
 }
 
 void TutorialNewManager::GiveWay(const std::string& why) { giveWay_ = why.empty() ? "no reason" : why; }
+
+bool TutorialNewManager::TargetAbsent(const TutorialData& step) const {
+    if (step.target.size() < 2 || step.target[0] != '@') return false;
+    const auto a = targetAbsent.find(std::string_view(step.target).substr(1));
+    return a != targetAbsent.end() && a->second && a->second();
+}
 
 // ---------------------------------------------------------------------------------------------- step
 

@@ -52,6 +52,9 @@ public:
     static inline TutorialNewManager* instance = nullptr;
     // Where another feature's step targets are now ("@claim": the first claim that can be taken).
     static inline std::map<std::string, std::function<eng::Node*()>, std::less<>> targetProviders;
+    // Names of those targets that can tell there is nothing to point at now and none will come by
+    // waiting ("@claim": no reward to claim yet): such a step gives way at once instead of looking again.
+    static inline std::map<std::string, std::function<bool()>, std::less<>> targetAbsent;
 
     std::vector<TutorialData> tutorialDatas;
     eng::Handle<eng::Node> finger, fingerPicture, guideObj, tipBg, touchAreaOverlay, touchTipsRect, mask, safeArea;
@@ -99,6 +102,8 @@ private:
     void ShowCurrentStep();
     void Record(const TutorialData& step);
     void GiveWay(const std::string& why);
+    // The step's target provider says its target will not come (see targetAbsent).
+    bool TargetAbsent(const TutorialData& step) const;
     eng::Node* Resolve(const std::string& where, bool forLifting) const;
     bool Usable(eng::Node* n) const;
     bool ForeignDialogOpen() const;

@@ -174,6 +174,48 @@ TEST_F(TutorialSceneTest, StepsRunToTheMergeAndTheChestThenPauseAtTheDiscoveryTi
     EXPECT_FALSE(MaskShown());
 }
 
+// The claim step over the achievements screen: with nothing to claim the closing tip follows at once (no
+// second of dark screen while the step looks for a claim that cannot come); with a reward to claim the
+// step points at its button and the claim ends the tutorial's second part.
+TEST_F(TutorialSceneTest, TheClaimStepPointsAtARewardOrGivesWayAtOnce) {
+    struct Case {
+        const char* name;
+        int32_t level;  // level 5 completes the first level achievement
+        const char* closingTip;
+    };
+    const Case cases[] = {
+        {"nothing to claim", 1, "Achievements fill up as you merge fish. Come back here to claim their rewards!"},
+        {"a reward to claim", 5, "Well done! Keep merging to raise bigger fish."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.live.DeleteAll();
+        PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        StoreBoard({{0, Building(10001, true, ChestType::normal)}}, c.level);
+        PersistenDataHelper::SetInt("ShouldMergeTutorial", 0);
+        PersistenDataHelper::SetInt("TutorialNewIndex", TutorialSteps::kPauseIndex);
+        StartGame();
+        Seconds(0.5f);
+        M()->Next();  // the discovery that ends the pause
+        Seconds(0.6f);
+        ASSERT_EQ(M()->index, TutorialSteps::kPauseIndex + 1);
+        ASSERT_FALSE(M()->lifted().empty());
+        Tap(M()->lifted().entries().front().homePath);  // the achievements button
+        if (c.level > 1) {
+            Seconds(1.2f);
+            ASSERT_EQ(M()->index, TutorialSteps::kClaimIndex);
+            ASSERT_NE(M()->currentTarget(), nullptr);
+            EXPECT_EQ(M()->currentTarget()->name, "ClaimBtn");
+            Tap(M()->lifted().entries().front().homePath);
+        }
+        Frames(3);
+        EXPECT_EQ(M()->index, TutorialSteps::kLastIndex);
+        EXPECT_TRUE(Find("/TutorialCanvas/Bubble")->activeSelf());
+        EXPECT_EQ(M()->bubbleTipsText.Get()->text(), StaticDataManager::TranslateTitle(c.closingTip));
+        StopGame();
+    }
+}
+
 // Kill the game while step k shows, start again: the game is usable and the tutorial shows the step
 // after the last saved one (or gives way past it), and from the pause on it waits for a discovery.
 TEST_F(TutorialSceneTest, KillAtEachStepAndRestart) {
