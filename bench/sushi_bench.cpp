@@ -41,7 +41,7 @@ public:
         eng::Time::Reset();
         engine_ = std::make_unique<eng::Engine>();
         eng::Node* dialogs = engine_->CreateRoot("DialogCanvas", engine_->mainScene());
-        dialogs->AddComponent<eng::Canvas>()->sortOrder = 100;
+        dialogs->AddComponent<eng::Canvas>()->SetSortOrder(100);
         SushiFeature::RegisterTemplates(*engine_);
     }
     ~BusyRound() {

@@ -645,13 +645,16 @@ int Engine::Run(IWindow& window) {
 // ------------------------------------------------------------------------------------------- drawing
 
 const std::vector<Node*>& Engine::DrawOrderRoots() {
+    // A change to a scene's roots, their canvases or a sort order changes the tree version: most frames
+    // reuse the list.
+    if (drawRootsVersion_ == treeVersion_) return drawRoots_;
     drawRoots_.clear();
     for (auto& r : main_->roots) drawRoots_.push_back(r.get());
     for (auto& s : additive_)
         for (auto& r : s->roots) drawRoots_.push_back(r.get());
     for (auto& r : persistent_->roots) drawRoots_.push_back(r.get());
     // Stable insertion sort by canvas sort order (no allocation).
-    auto order = [](const Node* n) { return n->scaler() ? n->scaler()->sortOrder : 0; };
+    auto order = [](const Node* n) { return n->scaler() ? n->scaler()->sortOrder() : 0; };
     for (size_t i = 1; i < drawRoots_.size(); ++i) {
         Node* x = drawRoots_[i];
         size_t j = i;
@@ -661,6 +664,7 @@ const std::vector<Node*>& Engine::DrawOrderRoots() {
         }
         drawRoots_[j] = x;
     }
+    drawRootsVersion_ = treeVersion_;
     return drawRoots_;
 }
 
@@ -676,7 +680,7 @@ float Engine::referenceScale() const {
     const Node* best = nullptr;
     auto consider = [&](const Scene& s) {
         for (auto& r : s.roots)
-            if (r->scaler() && !r->destroyed() && (!best || r->scaler()->sortOrder < best->scaler()->sortOrder))
+            if (r->scaler() && !r->destroyed() && (!best || r->scaler()->sortOrder() < best->scaler()->sortOrder()))
                 best = r.get();
     };
     consider(*main_);
@@ -714,10 +718,9 @@ void Engine::RunLayout() {
     // roots' drawing order changed; a change made by a layout itself is picked up by a second pass.
     for (int pass = 0; pass < 2; ++pass) {
         const std::vector<Node*>& roots = DrawOrderRoots();
-        if (layoutListVersion_ != treeVersion_ || layoutRoots_ != roots) {
+        if (layoutListVersion_ != treeVersion_) {
             layoutList_.clear();
             for (Node* r : roots) CollectLayout(r);
-            layoutRoots_ = roots;
             layoutListVersion_ = treeVersion_;
         }
         for (size_t i = 0; i < layoutList_.size(); ++i) {

@@ -211,7 +211,6 @@ private:
     uint64_t treeVersion_ = 1;
     uint64_t updateListVersion_ = 0;  // the tree version updateList_ was collected at
     std::vector<Component*> layoutList_;  // layout components in layout order (draw-order roots, depth first)
-    std::vector<Node*> layoutRoots_;
     uint64_t layoutListVersion_ = 0;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<std::function<void()>> endOfFrameRunning_;
@@ -220,6 +219,7 @@ private:
     std::vector<std::unique_ptr<Node>> freeingNodes_;
     std::vector<std::unique_ptr<Component>> freeingComponents_;
     std::vector<Node*> drawRoots_;
+    uint64_t drawRootsVersion_ = 0;  // the tree version drawRoots_ was sorted at
     // Lists RefreshSubtree borrows and gives back, so showing or hiding a node in play allocates nothing
     // once the first few have run. A pool, not one list: OnEnable and OnDisable can show or hide others.
     std::vector<std::vector<Node*>> spareNodeLists_;

@@ -262,6 +262,12 @@ void CanvasScalerBase::Awake() {
         node()->scaler_ = this;
 }
 
+void CanvasScalerBase::SetSortOrder(int order) {
+    if (order == sortOrder_) return;
+    sortOrder_ = order;
+    if (node()) node()->engine().TreeChanged();  // the roots' drawing order is sorted again
+}
+
 void CanvasScalerBase::OnDestroy() {
     if (node()->scaler_ == this) node()->scaler_ = nullptr;
 }

@@ -165,9 +165,14 @@ class CanvasScalerBase : public Component {
 public:
     // Screen pixels per reference unit for a screen of the given size.
     virtual float ScaleFor(Vec2 screenSize) const = 0;
-    int sortOrder = 0;
+    // Roots draw in ascending sort order (ties keep the scenes' order).
+    int sortOrder() const { return sortOrder_; }
+    void SetSortOrder(int order);
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    int sortOrder_ = 0;
 };
 
 }  // namespace eng

@@ -24,7 +24,7 @@ void BuildCoins(eng::Node* coins) {
     // The flying coins draw over the screens that pay them (a claim in the tasks screen), on a layer of
     // their own between the screens and the tutorial.
     eng::Node* layer = coins->engine().CreateRoot("CoinCanvas", *coins->scene());
-    layer->AddComponent<eng::Canvas>()->sortOrder = 120;
+    layer->AddComponent<eng::Canvas>()->SetSortOrder(120);
     eng::Node* fly = layer->CreateChild("CoinFly");
     fly->sizeDelta = {10, 10};
     fly->SetPosition(coins->position() + eng::Vec2{0, 500});

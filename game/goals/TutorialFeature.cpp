@@ -72,7 +72,7 @@ void TutorialFeature::Attach(eng::Node* canvas) {
     eng::Engine& engine = canvas->engine();
     if (engine.Find(std::string("/") + TutorialNewManager::kCanvasName)) return;
     eng::Node* root = engine.CreateRoot(TutorialNewManager::kCanvasName, *canvas->scene());
-    root->AddComponent<eng::Canvas>()->sortOrder = kSortOrder;
+    root->AddComponent<eng::Canvas>()->SetSortOrder(kSortOrder);
 
     // The dark mask catches every tap that is not on the lifted target.
     eng::Node* mask = Stretch(root, "Mask");

@@ -314,7 +314,7 @@ void MainScene::Build(eng::Engine& engine, eng::Scene& scene) {
     BuildLaunchPage(canvas);
 
     Node* dialogs = engine.CreateRoot("DialogCanvas", scene);
-    dialogs->AddComponent<eng::Canvas>()->sortOrder = 100;
+    dialogs->AddComponent<eng::Canvas>()->SetSortOrder(100);
 
     life->topBarNew = canvas->Find("TopBar");
     life->bottomBar = canvas->Find("BottomBar");

@@ -35,7 +35,7 @@ eng::Text* Label(eng::Engine& engine, const char* name, eng::Node* parent, eng::
 TestAdOverlay* TestAdOverlay::Build(eng::Engine& engine, TestAdMediation& ad) {
     eng::Node* root = engine.CreateNode("TestAdCanvas");
     auto* canvas = root->AddComponent<eng::Canvas>();
-    canvas->sortOrder = 10000;
+    canvas->SetSortOrder(10000);
     root->anchorMin = {0, 0};
     root->anchorMax = {1, 1};
     engine.DontDestroyOnLoad(root);

@@ -19,7 +19,7 @@ ToastView* ToastView::Install(eng::Engine& engine) {
     if (eng::Node* existing = engine.Find(std::string("/") + kRootName))
         if (auto* view = existing->GetComponent<ToastView>()) return view;
     eng::Node* root = engine.CreateRoot(kRootName, engine.persistentScene());
-    root->AddComponent<eng::Canvas>()->sortOrder = kSortOrder;
+    root->AddComponent<eng::Canvas>()->SetSortOrder(kSortOrder);
     root->anchorMin = {0, 0};
     root->anchorMax = {1, 1};
     root->blocksInput = false;

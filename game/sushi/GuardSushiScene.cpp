@@ -24,7 +24,7 @@ eng::Node* Rect(eng::Node* parent, const std::string& name, eng::Vec2 size, eng:
 
 void GuardSushiScene::Build(eng::Engine& engine, eng::Scene& scene) {
     eng::Node* root = engine.CreateRoot(kRoot, scene);
-    root->AddComponent<eng::Canvas>()->sortOrder = kSortOrder;
+    root->AddComponent<eng::Canvas>()->SetSortOrder(kSortOrder);
     auto* data = root->AddComponent<GSDataManager>();
     (void)data;
 

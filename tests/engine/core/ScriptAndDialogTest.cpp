@@ -196,7 +196,7 @@ TEST(Script, TextsListsTheLabelsDrawnNowTopmostLast) {
         return n;
     };
     Node* top = MakeCanvas(e, "Top");
-    top->GetComponent<Canvas>()->sortOrder = 10;
+    top->GetComponent<Canvas>()->SetSortOrder(10);
     label(top, "Toast", {0, 600, 720, 80}, "Saved");
     Node* canvas = MakeCanvas(e);
     label(canvas, "Title", {0, 0, 720, 80}, "Hello");

@@ -48,7 +48,7 @@ protected:
         canvas_->AddComponent<eng::Canvas>();
         canvas_->CreateChild("TopBar");
         eng::Node* dialogs = engine_->CreateRoot("DialogCanvas", engine_->mainScene());
-        dialogs->AddComponent<eng::Canvas>()->sortOrder = 100;
+        dialogs->AddComponent<eng::Canvas>()->SetSortOrder(100);
         ShellScreens::Attach(canvas_);
         engine_->StepFixed(2);
     }
