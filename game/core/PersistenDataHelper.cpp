@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,24 @@ struct FlushWriter {
 std::vector<FlushWriter>& Writers() {
     static std::vector<FlushWriter> writers;
     return writers;
+}
+
+struct KeyWatcher {
+    std::string key;
+    std::function<void()> changed;
+};
+std::vector<KeyWatcher>& Watchers() {
+    static std::vector<KeyWatcher> watchers;
+    return watchers;
+}
+
+void Changed(std::string_view key) {
+    for (const KeyWatcher& w : Watchers())
+        if (w.key == key) {
+            const std::function<void()> changed = w.changed;  // the watcher may replace itself
+            changed();
+            return;
+        }
 }
 
 eng::MemoryPrefStore& DefaultStore() {
@@ -220,12 +239,33 @@ bool PersistenDataHelper::AddInt(std::string_view key, int32_t number, int32_t d
     return false;
 }
 
-void PersistenDataHelper::SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
-void PersistenDataHelper::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-void PersistenDataHelper::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-void PersistenDataHelper::SetBool(std::string_view key, bool value) { Store().SetInt(key, value ? 1 : 0); }
+void PersistenDataHelper::SetInt(std::string_view key, int32_t value) {
+    Store().SetInt(key, value);
+    Changed(key);
+}
+void PersistenDataHelper::SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+    Changed(key);
+}
+void PersistenDataHelper::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+    Changed(key);
+}
+void PersistenDataHelper::SetBool(std::string_view key, bool value) {
+    Store().SetInt(key, value ? 1 : 0);
+    Changed(key);
+}
 bool PersistenDataHelper::HasKey(std::string_view key) { return Store().HasKey(key); }
-void PersistenDataHelper::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void PersistenDataHelper::DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+    Changed(key);
+}
+
+void PersistenDataHelper::WatchKey(std::string_view key, std::function<void()> changed) {
+    std::vector<KeyWatcher>& all = Watchers();
+    std::erase_if(all, [&](const KeyWatcher& w) { return w.key == key; });
+    if (changed) all.push_back({std::string(key), std::move(changed)});
+}
 
 // ---- flushing ------------------------------------------------------------------------------------
 

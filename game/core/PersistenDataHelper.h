@@ -76,6 +76,11 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
 
+    // A setting that takes effect when it is written, by whoever writes it (the player's screen, a test,
+    // the runner's `pref` verb): `changed` runs after each setter above, or DeleteKey, wrote the key. One
+    // watcher per key; adding again replaces it, an empty function removes it.
+    static void WatchKey(std::string_view key, std::function<void()> changed);
+
     // --- flushing --------------------------------------------------------------------------------
     // One writer per owner; adding again replaces it. The writer only calls the setters above.
     static void AddFlushWriter(const void* owner, std::function<void()> write);

@@ -148,7 +148,7 @@ bool LanguageSelect::SetPreferredLanguage(std::string_view code) {
     } else {
         PersistenDataHelper::SetString(PREF_KEY, code);
     }
-    Apply();
+    ApplyIfChanged();  // once the watch is on, the write itself has applied it
     return true;
 }
 
@@ -197,7 +197,18 @@ SystemLanguage LanguageSelect::Current() {
     return DeviceLanguage();
 }
 
+void LanguageSelect::ApplyIfChanged() {
+    if (ColumnOf(Current()) != LanguageSData::CurrentColumn()) Apply();
+}
+
 std::string_view LanguageSelect::Apply() {
+    static const bool watching = [] {
+        // The game reads the setting when it starts; one written later (before the first screen a test
+        // looks at, or by an imported save) must not wait for the next start.
+        PersistenDataHelper::WatchKey(PREF_KEY, ApplyIfChanged);
+        return true;
+    }();
+    (void)watching;
     const SystemLanguage language = Current();
     LanguageSData::SetSystemLanguage(NameOf(language));
     const std::string_view column = LanguageSData::CurrentColumn();

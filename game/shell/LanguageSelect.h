@@ -4,7 +4,7 @@
 //   2. the player's setting, the string preference "GAME_LANGUAGE" (a column code such as "de" or a
 //      locale such as "pt_BR"; absent or empty = follow the device),
 //   3. the device's system language (eng::Device(); on Linux the locale variables LC_ALL, LC_MESSAGES,
-//      LANG).
+//      LANG; in the browser the browser's own language list).
 // Languages without a column of their own read the English column. Simplified (or unspecified) Chinese
 // reads English too; Traditional Chinese locales (zh_TW, zh_HK, zh_MO, zh_Hant) read the `twhk` column.
 #include <optional>
@@ -69,6 +69,10 @@ public:
 
     // The language in effect, after the force, the setting and the device are weighed.
     static SystemLanguage Current();
-    // Makes the translation lookup read the column of Current(); returns that column.
+    // Makes the translation lookup read the column of Current(); returns that column. From the first
+    // call on, a write of the stored setting by anyone (the runner's `pref` verb, a test) applies too, on
+    // the run that wrote it.
     static std::string_view Apply();
+    // Apply() when Current() reads another column than the one in effect.
+    static void ApplyIfChanged();
 };

@@ -477,6 +477,38 @@ TEST_F(AppRunnerTest, AReturningPlayersFirstSecondsReadByTexts) {
     EXPECT_EQ(top.find("Guangzhou"), std::string::npos) << top;  // in Russian
 }
 
+// A language stored by the script on the first start holds on that start: the open consent question reads
+// it at once, and removing it goes back to the device's language; `--lang` still wins over both.
+TEST_F(AppRunnerTest, AStoredLanguageHoldsOnTheRunThatStoresIt) {
+    const char* script =
+        "pref set GAME_LANGUAGE text de\nframes 1\ndump state\ntexts\npref del GAME_LANGUAGE\ndump state\n";
+    struct Case {
+        std::vector<std::string> args;
+        const char* stored;   // the language in effect after the write
+        const char* removed;  // and after the removal
+        const char* accept;   // the consent's accept button after the write
+    };
+    const Case cases[] = {
+        {{}, "de", "en", "Akzeptieren"},
+        {{"--lang", "ru"}, "ru", "ru", "Принять"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        fs::remove_all(dataDir_);
+        std::vector<std::string> args = {"--headless", "--data-dir", dataDir_, "--clock", "2024-05-01T09:00:00Z", "--script", "-"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = Run(args, script, "LC_ALL=C");  // a device without a language of its own: English
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::vector<nlohmann::json> states = JsonLines(r.out);
+        ASSERT_EQ(states.size(), 2u) << r.out;
+        EXPECT_EQ(states[0]["language"], c.stored);
+        EXPECT_EQ(states[1]["language"], c.removed);
+        EXPECT_NE(r.out.find("/Canvas/LaunchPage/Panel/Buttons/Accept/Label " + std::string(c.accept) + "\n"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
 // Declining the consent question twice (the first says what it means) ends a headless run, as it quits
 // the window; of that start the event store keeps nothing but the decline.
 TEST_F(AppRunnerTest, DecliningConsentQuitsAndKeepsOnlyTheDecline) {
