@@ -54,7 +54,7 @@ void BM_SpritesFromCache(benchmark::State& state) {
     for (auto _ : state) LoadAll(paths, state);
     state.counters["pictures"] = double(paths.size());
     std::uintmax_t onDisk = 0;
-    for (auto& e : std::filesystem::directory_iterator(BenchCacheDir()))
+    for (auto& e : std::filesystem::recursive_directory_iterator(BenchCacheDir()))
         if (e.is_regular_file()) onDisk += e.file_size();
     state.counters["cache_MB_on_disk"] = double(onDisk) / 1e6;
 }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <lz4.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <unistd.h>
@@ -33,6 +35,9 @@ constexpr char kMagic[4] = {'F', 'M', 'P', 'X'};
 constexpr uint32_t kFormat = 2;
 constexpr size_t kHeader = 4 + 4 + 8 + 4 + 4 + 4;
 constexpr int kMaxSide = 8192;
+constexpr uint64_t kDefaultLimit = 20'000'000;
+// In each set's folder: its time is when a process last used the set (the least recently used go first).
+constexpr const char* kStamp = "used";
 
 struct Job {
     uint64_t key = 0;
@@ -47,6 +52,9 @@ struct State {
     std::string dir;
     bool dirSet = false;
     bool writeFailed = false;
+    uint64_t limit = kDefaultLimit;
+    std::set<std::string> inUse;  // the sets this process reads or writes: never trimmed away
+    bool grew = false;            // a picture was written since the last trim
     // Background worker.
     bool background = false;
     std::thread worker;
@@ -76,10 +84,51 @@ std::string DirLocked(State& s) {
     return s.dir;
 }
 
-std::string FileFor(const std::string& dir, uint64_t key) {
+std::string FileFor(const std::string& dir, float scale, uint64_t key) {
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.pz", static_cast<unsigned long long>(key));
-    return dir + "/" + name;
+    return dir + "/" + SpriteCache::SetName(scale) + "/" + name;
+}
+
+void Stamp(const std::filesystem::path& set) {
+    std::error_code ec;
+    std::filesystem::last_write_time(set / kStamp, std::filesystem::file_time_type::clock::now(), ec);
+    if (ec && std::filesystem::is_directory(set, ec)) std::ofstream(set / kStamp, std::ios::binary | std::ios::trunc).flush();
+}
+
+// The first time this process uses a set, the set is marked in use and its stamp is renewed.
+void NoteUse(const std::string& dir, float scale) {
+    const std::string set = SpriteCache::SetName(scale);
+    {
+        State& s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.inUse.insert(set).second) return;
+    }
+    Stamp(std::filesystem::path(dir) / set);
+}
+
+struct SetOnDisk {
+    std::string name;
+    uint64_t bytes = 0;
+    std::filesystem::file_time_type used;
+};
+
+std::vector<SetOnDisk> SetsOnDisk(const std::string& dir) {
+    std::vector<SetOnDisk> sets;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e;
+        if (!it->is_directory(e)) continue;
+        SetOnDisk set{it->path().filename().string(), 0, {}};
+        set.used = std::filesystem::last_write_time(it->path() / kStamp, e);
+        if (e) set.used = std::filesystem::last_write_time(it->path(), e);
+        for (std::filesystem::directory_iterator f(it->path(), e), fend; !e && f != fend; f.increment(e)) {
+            std::error_code fe;
+            if (f->is_regular_file(fe)) set.bytes += f->file_size(fe);
+        }
+        sets.push_back(std::move(set));
+    }
+    return sets;
 }
 
 void Put32(std::string& out, uint32_t v) {
@@ -123,29 +172,33 @@ std::shared_ptr<Image> Produce(Job& job) {
     if (job.text.empty()) {  // a picture to prewarm: only when it is not in the cache yet
         if (!ReadFile(job.file, job.text)) return nullptr;
         job.key = SpriteCache::Key(job.text, job.scale);
-        if (SpriteCache::Peek(job.key)) return nullptr;
-    } else if (auto img = SpriteCache::Read(job.key)) {
+        if (SpriteCache::Peek(job.key, job.scale)) return nullptr;
+    } else if (auto img = SpriteCache::Read(job.key, job.scale)) {
         return img;
     }
     auto img = SpriteCache::Rasterise(job.text, job.scale, job.size ? job.size : SpriteCache::DeclaredSize(job.text, job.scale));
-    if (img) SpriteCache::Write(job.key, *img);
+    if (img) SpriteCache::Write(job.key, job.scale, *img);
     return img;
 }
 
-// The raw pictures of format 1 are never read again: they go, once per process, off the frame thread.
-void RemoveFormat1Files() {
+// Pictures of the older layouts (raw ".px" files of format 1, and files of every scale side by side in the
+// cache folder itself) are never read again: they go, once per process, off the frame thread.
+void RemoveOldLayoutFiles() {
     const std::string dir = SpriteCache::Dir();
     if (dir.empty()) return;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() != ".px") continue;
-        std::error_code gone;
-        std::filesystem::remove(it->path(), gone);
+        std::error_code e;
+        if (!it->is_regular_file(e)) continue;
+        const std::string name = it->path().filename().string();
+        if (it->path().extension() != ".px" && it->path().extension() != ".pz" && name.find(".pz.tmp") == std::string::npos)
+            continue;
+        std::filesystem::remove(it->path(), e);
     }
 }
 
 void WorkerLoop() {
-    RemoveFormat1Files();
+    RemoveOldLayoutFiles();
     State& s = S();
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
@@ -163,7 +216,15 @@ void WorkerLoop() {
             if (img) s.done[job.key] = std::move(img);
             else s.failed[job.key] = true;
         }
-        if (s.urgent.empty() && s.prewarm.empty() && s.busy == 0) s.idle.notify_all();
+        if (s.urgent.empty() && s.prewarm.empty() && s.busy == 0) {
+            // Done for now: the sets' real sizes are known, so the bound is checked again.
+            if (s.grew) {
+                lock.unlock();
+                SpriteCache::Trim(0);
+                lock.lock();
+            }
+            if (s.urgent.empty() && s.prewarm.empty() && s.busy == 0) s.idle.notify_all();
+        }
     }
 }
 
@@ -207,20 +268,76 @@ uint64_t Key(std::string_view svgText, float scale) {
     return h;
 }
 
-std::optional<Size> Peek(uint64_t key) {
+std::string SetName(float scale) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%.4g", double(scale));
+    return name;
+}
+
+void SetLimit(uint64_t bytes) {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.limit = bytes;
+}
+
+void ForgetUse() {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.inUse.clear();
+}
+
+uint64_t Trim(uint64_t reserve) {
+    const std::string dir = Dir();
+    if (dir.empty()) return 0;
+    uint64_t limit = 0;
+    std::set<std::string> inUse;
+    {
+        State& s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        limit = s.limit;
+        inUse = s.inUse;
+        s.grew = false;
+    }
+    std::vector<SetOnDisk> sets = SetsOnDisk(dir);
+    uint64_t total = reserve;
+    for (const SetOnDisk& set : sets) total += set.bytes;
+    if (total <= limit) return 0;
+    std::sort(sets.begin(), sets.end(), [](const SetOnDisk& a, const SetOnDisk& b) { return a.used < b.used; });
+    uint64_t removed = 0;
+    for (const SetOnDisk& set : sets) {
+        if (total <= limit) break;
+        if (inUse.count(set.name) != 0) continue;
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(dir) / set.name, ec);
+        if (ec) continue;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "removed the pictures cached at scale %s (%.1f MB, the least recently used) to keep the "
+                      "picture cache within %.1f MB",
+                      set.name.c_str(), double(set.bytes) / 1e6, double(limit) / 1e6);
+        Log::Info(kTag, line);
+        total -= set.bytes;
+        removed += set.bytes;
+    }
+    return removed;
+}
+
+std::optional<Size> Peek(uint64_t key, float scale) {
     const std::string dir = Dir();
     if (dir.empty()) return std::nullopt;
-    std::ifstream in(FileFor(dir, key), std::ios::binary);
+    NoteUse(dir, scale);
+    std::ifstream in(FileFor(dir, scale, key), std::ios::binary);
     unsigned char head[kHeader];
     if (!in.read(reinterpret_cast<char*>(head), kHeader)) return std::nullopt;
     if (std::memcmp(head, kMagic, 4) != 0 || Get(head + 4, 4) != kFormat || Get(head + 8, 8) != key) return std::nullopt;
     return Size{int(Get(head + 16, 4)), int(Get(head + 20, 4))};
 }
 
-std::shared_ptr<Image> Read(uint64_t key) {
+std::shared_ptr<Image> Read(uint64_t key, float scale) {
     const std::string dir = Dir();
     if (dir.empty()) return nullptr;
-    std::FILE* f = std::fopen(FileFor(dir, key).c_str(), "rb");
+    NoteUse(dir, scale);
+    std::FILE* f = std::fopen(FileFor(dir, scale, key).c_str(), "rb");
     if (f == nullptr) return nullptr;
     std::shared_ptr<Image> img;
     unsigned char head[kHeader];
@@ -249,11 +366,25 @@ std::shared_ptr<Image> Read(uint64_t key) {
     return img;
 }
 
-bool Write(uint64_t key, const Image& image) {
+bool Write(uint64_t key, float scale, const Image& image) {
     const std::string dir = Dir();
     if (dir.empty() || image.width <= 0 || image.height <= 0) return false;
+    const std::filesystem::path set = std::filesystem::path(dir) / SetName(scale);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(set, ec)) {
+        // A new set (a window of a new size): room is made for it first, taking the largest set there is
+        // as its likely size. The worker checks the bound again once it is filled.
+        {
+            State& s = S();
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.inUse.insert(SetName(scale));
+        }
+        uint64_t largest = 0;
+        for (const SetOnDisk& other : SetsOnDisk(dir)) largest = std::max(largest, other.bytes);
+        Trim(largest);
+        if (std::filesystem::create_directory(set, ec)) Stamp(set);
+    }
     std::string bytes(kMagic, 4);
     Put32(bytes, kFormat);
     Put64(bytes, key);
@@ -266,7 +397,7 @@ bool Write(uint64_t key, const Image& image) {
     if (packed <= 0) return false;
     bytes.resize(kHeader + size_t(packed));
     for (int i = 0; i < 4; ++i) bytes[kHeader - 4 + size_t(i)] = static_cast<char>((uint32_t(packed) >> (8 * i)) & 0xff);
-    const std::string file = FileFor(dir, key);
+    const std::string file = FileFor(dir, scale, key);
     const std::string tmp = file + ".tmp" + std::to_string(getpid()) + "-" +
                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     bool ok = false;
@@ -277,6 +408,11 @@ bool Write(uint64_t key, const Image& image) {
     if (ok) {
         std::filesystem::rename(tmp, file, ec);
         ok = !ec;
+    }
+    if (ok) {
+        State& s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.grew = true;
     }
     if (!ok) {
         std::filesystem::remove(tmp, ec);
@@ -455,7 +591,7 @@ const Image* SvgPixels::Ready() {
     }
     // First ask: a picture already in the cache is read at once; a new one goes to the worker.
     const auto started = std::chrono::steady_clock::now();
-    std::shared_ptr<Image> cached = SpriteCache::Read(key_);
+    std::shared_ptr<Image> cached = SpriteCache::Read(key_, scale_);
     Timings::Add("sprite pictures read from the cache",
                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (auto img = std::move(cached); img && img->width == size_.width && img->height == size_.height) {

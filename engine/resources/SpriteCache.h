@@ -1,10 +1,13 @@
 #pragma once
 // Rasterised SVG pictures, kept on disk so that a picture is rasterised once per content and size, not at
-// every start. A cache file holds the RGBA pixels of one picture under the hash of its SVG text and scale:
-//     <cache dir>/sprites/<key>.pz   "FMPX", format 2, key, width, height, packed size, then the
-//                                    width * height * 4 bytes of RGBA compressed as one LZ4 block.
+// every start. A cache file holds the RGBA pixels of one picture under the hash of its SVG text and scale,
+// in a folder (a set) per scale, that is per window size:
+//     <cache dir>/sprites/<scale>/<key>.pz   "FMPX", format 2, key, width, height, packed size, then the
+//                                            width * height * 4 bytes of RGBA compressed as one LZ4 block.
+//     <cache dir>/sprites/<scale>/used       empty; its time is when a process last used the set.
 // Files are written to a temporary name and renamed, so a crash never leaves a torn picture; a file that
-// does not match its header is ignored and written again.
+// does not match its header is ignored and written again. The whole cache is kept within a bound (20 MB):
+// when a new set would pass it, the sets least recently used are removed, never one this process uses.
 //
 // SVG sprites load their pixels on first draw (Sprite::Pixels). In the default mode the first draw
 // reads the cache or rasterises at once (headless runs, tests, the contact sheet: a screenshot always
@@ -36,12 +39,25 @@ std::string Dir();  // a copy: the worker thread reads it while a test may set i
 // Hash of an SVG text at a scale: the cache key.
 uint64_t Key(std::string_view svgText, float scale);
 
-// The size stored for a key, without reading the pixels; none when there is no sound file.
-std::optional<Size> Peek(uint64_t key);
+// The folder name of the set of pictures at a scale ("1", "0.85").
+std::string SetName(float scale);
+
+// The size stored for a key, without reading the pixels; none when there is no sound file. Reading or
+// writing a set marks it as in use by this process.
+std::optional<Size> Peek(uint64_t key, float scale);
 // The pixels stored for a key; null when missing or damaged.
-std::shared_ptr<Image> Read(uint64_t key);
-// Stores the pixels (write and rename); false when the folder cannot be written (logged once).
-bool Write(uint64_t key, const Image& image);
+std::shared_ptr<Image> Read(uint64_t key, float scale);
+// Stores the pixels (write and rename); false when the folder cannot be written (logged once). The first
+// picture of a new set makes room for the set first (Trim).
+bool Write(uint64_t key, float scale, const Image& image);
+
+// The bound of the whole cache on disk, in bytes (20 MB unless a test sets another).
+void SetLimit(uint64_t bytes);
+// Removes the least recently used sets that no process of this run uses until the cache with `reserve`
+// more bytes fits the bound. Answers the bytes removed.
+uint64_t Trim(uint64_t reserve);
+// Forgets which sets this process used (tests: as a new process would start).
+void ForgetUse();
 
 // Rasterises an SVG text at a scale (SDL_image), at exactly `size` when given. Thread-safe.
 std::shared_ptr<Image> Rasterise(std::string_view svgText, float scale, std::optional<Size> size);

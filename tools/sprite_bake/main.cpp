@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     eng::Resources::RasteriseInBackground();
     eng::SpriteCache::WaitIdle();
     size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(argv[1], ec))
-        if (entry.is_regular_file()) ++count;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[1], ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".pz") ++count;
     std::printf("%zu pictures in %s\n", count, argv[1]);
     return count > 0 ? 0 : 1;
 }

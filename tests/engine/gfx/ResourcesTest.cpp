@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,13 +101,14 @@ TEST_F(ResourcesTest, PictureCacheKeepsRasterisedSvgsAndSurvivesDamage) {
     Write("Sprites/box.svg", kSvg);
     const std::vector<uint8_t> first = Resources::LoadSprite("Sprites/box")->Pixels()->rgba;
     const uint64_t key = SpriteCache::Key(kSvg, 1.0f);
-    ASSERT_TRUE(SpriteCache::Peek(key));
-    EXPECT_EQ(SpriteCache::Peek(key)->width, 20);
+    ASSERT_TRUE(SpriteCache::Peek(key, 1.0f));
+    EXPECT_EQ(SpriteCache::Peek(key, 1.0f)->width, 20);
     EXPECT_NE(SpriteCache::Key(kSvg, 2.0f), key);
     EXPECT_NE(SpriteCache::Key(std::string(kSvg) + " ", 1.0f), key);
 
     std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::directory_iterator(cache)) files.push_back(e.path());
+    for (auto& e : std::filesystem::directory_iterator(cache + "/1"))
+        if (e.path().filename() != "used") files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);  // no temporary left beside it
     std::string whole;
     {
@@ -122,11 +124,63 @@ TEST_F(ResourcesTest, PictureCacheKeepsRasterisedSvgsAndSurvivesDamage) {
         const Image* again = Resources::LoadSprite("Sprites/box")->Pixels();
         ASSERT_NE(again, nullptr) << damage;
         EXPECT_EQ(again->rgba, first) << damage;
-        EXPECT_TRUE(SpriteCache::Peek(key)) << damage;  // written again
+        EXPECT_TRUE(SpriteCache::Peek(key, 1.0f)) << damage;  // written again
     }
     // A warm cache hands the same pixels back without the SVG being rasterised again.
     Resources::ClearCache();
     EXPECT_EQ(Resources::LoadSprite("Sprites/box")->Pixels()->rgba, first);
+    SpriteCache::SetDir(CacheDir() + "/sprites");
+}
+
+// The cache keeps a set of pictures per window size and stays within its bound: a new set makes room by
+// removing the sets used longest ago, and never a set this run uses, even when that one alone is too big.
+TEST_F(ResourcesTest, PictureCacheDropsTheLeastRecentlyUsedSetsForANewOne) {
+    namespace fs = std::filesystem;
+    const std::string cache = root_ + "/cache-bound";
+    SpriteCache::SetDir(cache);
+    SpriteCache::ForgetUse();
+    SpriteCache::SetLimit(10'000);
+    const auto now = fs::file_time_type::clock::now();
+    // Three earlier window sizes, 3,000 bytes each; "0.6" was used longest ago, "0.7" last.
+    for (const auto& [set, hoursAgo] : std::vector<std::pair<std::string, int>>{{"0.5", 2}, {"0.6", 3}, {"0.7", 1}}) {
+        fs::create_directories(cache + "/" + set);
+        std::ofstream(cache + "/" + set + "/0000000000000001.pz", std::ios::binary) << std::string(3000, 'x');
+        std::ofstream(cache + "/" + set + "/used").flush();
+        fs::last_write_time(cache + "/" + set + "/used", now - std::chrono::hours(hoursAgo));
+    }
+    Image img;
+    img.width = 4;
+    img.height = 4;
+    img.rgba.assign(4 * 4 * 4, 200);
+    // 9,000 bytes, and a new set of about the largest one's size: one old set has to go, the oldest.
+    ASSERT_TRUE(SpriteCache::Write(7, 0.75f, img));
+    EXPECT_FALSE(fs::exists(cache + "/0.6"));
+    EXPECT_TRUE(fs::exists(cache + "/0.5"));
+    EXPECT_TRUE(fs::exists(cache + "/0.7"));
+    ASSERT_NE(SpriteCache::Read(7, 0.75f), nullptr);
+    // More pictures in a set that is already there make no room.
+    ASSERT_TRUE(SpriteCache::Write(8, 0.75f, img));
+    EXPECT_TRUE(fs::exists(cache + "/0.5"));
+
+    // This run now uses "0.5" too: with a bound nothing fits, every other set goes and both in use stay.
+    EXPECT_EQ(SpriteCache::Read(1, 0.5f), nullptr);  // not a picture, but the set is in use now
+    SpriteCache::SetLimit(1);
+    EXPECT_EQ(SpriteCache::Trim(0), 3000u);
+    EXPECT_FALSE(fs::exists(cache + "/0.7"));
+    EXPECT_TRUE(fs::exists(cache + "/0.5/0000000000000001.pz"));
+    ASSERT_NE(SpriteCache::Read(8, 0.75f), nullptr);
+
+    // A later run at another size: the sets of this one are fair game now, the one used longest ago first.
+    SpriteCache::ForgetUse();
+    SpriteCache::SetLimit(3100);
+    fs::last_write_time(cache + "/0.5/used", now - std::chrono::hours(5));
+    ASSERT_TRUE(SpriteCache::Write(9, 1.0f, img));
+    EXPECT_FALSE(fs::exists(cache + "/0.5"));
+    EXPECT_TRUE(fs::exists(cache + "/0.75"));  // two small pictures: with the new set's room they fit
+    EXPECT_NE(SpriteCache::Read(9, 1.0f), nullptr);
+
+    SpriteCache::SetLimit(20'000'000);
+    SpriteCache::ForgetUse();
     SpriteCache::SetDir(CacheDir() + "/sprites");
 }
 
@@ -147,7 +201,7 @@ TEST_F(ResourcesTest, BackgroundRasterisingHandsOverWholePictures) {
     EXPECT_EQ(px->width, 20);
     EXPECT_EQ(px->rgba.size(), 20u * 10u * 4u);
     EXPECT_EQ(px->rgba[0], 255);
-    EXPECT_TRUE(SpriteCache::Peek(SpriteCache::Key(kSvg, 1.0f)));
+    EXPECT_TRUE(SpriteCache::Peek(SpriteCache::Key(kSvg, 1.0f), 1.0f));
     SpriteCache::SetDir(CacheDir() + "/sprites");
 }
 
