@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +83,84 @@ std::string FileUri(const std::string& path, const char* query) {
 }
 
 std::string TimeStampSuffix() { return LocalTimeText(WallClock::NowMs(), "%Y%m%d-%H%M%S"); }
+
+// A flush in the pending file: its number, whether it deleted everything first, and its changes, each a
+// kind (a PrefType, or kDeleted), the key and the value.
+constexpr uint8_t kDeleted = 3;
+constexpr size_t kMaxKeyBytes = 64 * 1024;
+
+void PutChanges(SideLogWriter& w, int64_t number, bool deleteAll,
+                const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes) {
+    w.U64(static_cast<uint64_t>(number));
+    w.U8(deleteAll ? 1 : 0);
+    w.U32(static_cast<uint32_t>(changes.size()));
+    for (const auto& [key, value] : changes) {
+        w.U8(value ? static_cast<uint8_t>(TypeOf(*value)) : kDeleted);
+        w.Text(key);
+        if (!value) continue;
+        if (auto* i = std::get_if<int32_t>(&*value)) {
+            w.U32(static_cast<uint32_t>(*i));
+        } else if (auto* f = std::get_if<float>(&*value)) {
+            w.U32(std::bit_cast<uint32_t>(*f));
+        } else {
+            w.Text(std::get<std::string>(*value));
+        }
+    }
+}
+
+struct PendingFlush {
+    int64_t number = 0;
+    bool deleteAll = false;
+    std::vector<std::pair<std::string, std::optional<PrefValue>>> changes;
+};
+
+// False when the entry does not read whole, or holds a number out of range.
+bool ReadChanges(std::string_view entry, PendingFlush* out) {
+    SideLogReader r(entry);
+    uint64_t number = 0;
+    uint8_t deleteAll = 0;
+    uint32_t count = 0;
+    if (!r.U64(&number) || number == 0 || number > (uint64_t(1) << 62) || !r.U8(&deleteAll) || deleteAll > 1 ||
+        !r.U32(&count) || count > entry.size())
+        return false;
+    out->number = static_cast<int64_t>(number);
+    out->deleteAll = deleteAll == 1;
+    out->changes.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t kind = 0;
+        std::string_view key;
+        if (!r.U8(&kind) || kind > kDeleted || !r.Text(&key, kMaxKeyBytes)) return false;
+        std::optional<PrefValue> value;
+        uint32_t bits = 0;
+        std::string_view text;
+        switch (static_cast<PrefType>(kind)) {
+            case PrefType::Int:
+                if (!r.U32(&bits)) return false;
+                value = static_cast<int32_t>(bits);
+                break;
+            case PrefType::Float:
+                if (!r.U32(&bits)) return false;
+                value = std::bit_cast<float>(bits);
+                break;
+            case PrefType::String:
+                if (!r.Text(&text, SqliteSideLog::kMaxEntryBytes)) return false;
+                value = std::string(text);
+                break;
+            default: break;  // deleted
+        }
+        out->changes.emplace_back(std::string(key), std::move(value));
+    }
+    return r.AtEnd();
+}
+
+template <typename Map>
+void Merge(Map& into, bool* intoDeleteAll, const Map& changes, bool deleteAll) {
+    if (deleteAll) {
+        into.clear();
+        *intoDeleteAll = true;
+    }
+    for (const auto& [key, value] : changes) into.insert_or_assign(key, value);
+}
 }  // namespace
 
 std::string SqlitePrefStore::DefaultPath() { return DataDir() + "/prefs.sqlite3"; }
@@ -114,8 +192,15 @@ SqlitePrefStore::SqlitePrefStore(std::string path, Access access) : path_(std::m
                              (ec ? "no copy made (" + ec.message() + ")" : "a copy of the file is kept at " + copy));
     }
 
+    // The flushes still in the pending file go into the SQLite file now, so it holds the whole game again.
+    auto foldPending = [this] {
+        if (!unfolded_.empty() || unfoldedDeleteAll_ || pendingFile_.Size() > 0) WriteThrough(true);
+    };
     OpenResult r = OpenForWriting();
-    if (r == OpenResult::Ok) return;
+    if (r == OpenResult::Ok) {
+        foldPending();
+        return;
+    }
     if (r == OpenResult::Refused && StartOverWith(std::move(values_))) return;
     Close();
     values_.clear();
@@ -123,7 +208,10 @@ SqlitePrefStore::SqlitePrefStore(std::string path, Access access) : path_(std::m
         MoveAside("is damaged");
         if (movedAside_) {
             r = OpenForWriting();
-            if (r == OpenResult::Ok) return;
+            if (r == OpenResult::Ok) {
+                foldPending();
+                return;
+            }
             Close();
             values_.clear();
         }
@@ -141,7 +229,7 @@ SqlitePrefStore::SqlitePrefStore(std::string path, Access access) : path_(std::m
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
-    Flush();
+    if (Flush() && db_ && (!unfolded_.empty() || unfoldedDeleteAll_)) WriteThrough(true);
     Close();
 }
 
@@ -201,12 +289,16 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenForWriting() {
         }
     }
     CheckFlushMark();
+    std::string why;
+    if (!pendingFile_.Open("prefs " + fileId_, &why)) {
+        Log::Warn(kTag, "cannot open " + PendingPath() + " (" + why + "): every save goes straight into " + path_);
+    }
     return r;
 }
 
 std::string SqlitePrefStore::FlushMarkPath() const { return path_ + "-flushed"; }
 
-void SqlitePrefStore::CheckFlushMark() {
+void SqlitePrefStore::ReadFileNumber() {
     fileId_.clear();
     flushes_ = 0;
     {
@@ -222,6 +314,71 @@ void SqlitePrefStore::CheckFlushMark() {
         Statement rows(db_, "SELECT max(flush) FROM prefs");
         if (rows.ok() && sqlite3_step(rows.get()) == SQLITE_ROW) flushes_ = std::max<int64_t>(flushes_, sqlite3_column_int64(rows.get(), 0));
     }
+    if (flushes_ < 0 || flushes_ > (int64_t(1) << 62)) {
+        Log::Warn(kTag, path_ + " holds a flush number out of range (" + std::to_string(flushes_) + "): counted from 0");
+        flushes_ = 0;
+    }
+}
+
+void SqlitePrefStore::ReplayPending(bool readOnly) {
+    SqliteSideLog::Contents pending = SqliteSideLog::Read(PendingPath());
+    if (pending.state == SqliteSideLog::State::Clean && pending.header.empty()) return;
+    // The entries read are the ones before any damage: those are applied.
+    std::string damage;
+    if (!pending.header.empty() && pending.header != "prefs " + fileId_) {
+        damage = "it belongs to another preference file";
+        pending.entries.clear();
+    }
+    int64_t last = flushes_;
+    size_t applied = 0;
+    PendingFlush flush;
+    for (size_t i = 0; i < pending.entries.size() && damage.empty(); ++i) {
+        if (!ReadChanges(pending.entries[i], &flush)) {
+            damage = "save " + std::to_string(i + 1) + " in it does not read";
+        } else if (flush.number <= flushes_) {
+            continue;  // in the SQLite file already: moved in, then stopped before the pending file was emptied
+        } else if (flush.number <= last) {
+            damage = "its saves are out of order";
+        } else {
+            if (flush.deleteAll) {
+                values_.clear();
+                unfolded_.clear();
+                unfoldedDeleteAll_ = true;
+            }
+            for (auto& [key, value] : flush.changes) {
+                if (value) values_.insert_or_assign(key, *value);
+                else values_.erase(key);
+                unfolded_.insert_or_assign(std::move(key), std::move(value));
+            }
+            last = flush.number;
+            ++applied;
+        }
+    }
+    flushes_ = last;
+    if (damage.empty() && pending.state == SqliteSideLog::State::Damaged) damage = pending.why;
+    if (pending.state == SqliteSideLog::State::TornTail) {
+        // The next flush goes after the last whole one, not after the torn bytes.
+        if (!readOnly && ::truncate(PendingPath().c_str(), off_t(pending.goodBytes)) != 0) damage = "its torn end cannot be cut off";
+        Log::Warn(kTag, "the last save in " + PendingPath() + " was cut short (" + pending.why +
+                            ": the game stopped while writing it) and is dropped; " + std::to_string(applied) +
+                            " saves read from it");
+    }
+    if (damage.empty()) return;
+    std::string where = "left where it is";
+    if (!readOnly) {
+        std::string why;
+        const std::optional<std::string> aside = pendingFile_.IsOpen() ? pendingFile_.MoveAside(&why) : [&] {
+            SqliteSideLog file(PendingPath());
+            return file.MoveAside(&why);
+        }();
+        where = aside ? "moved to " + *aside : "cannot be moved aside (" + why + ")";
+    }
+    Log::Error(kTag, PendingPath() + " is damaged (" + damage + "): " + where + "; the " + std::to_string(applied) +
+                         " saves before the damage are kept");
+}
+
+void SqlitePrefStore::CheckFlushMark() {
+    ReadFileNumber();
     if (fileId_.empty()) {
         std::random_device rd;
         char id[17];
@@ -233,6 +390,7 @@ void SqlitePrefStore::CheckFlushMark() {
             sqlite3_step(put.get());
         }
     }
+    ReplayPending(false);
     // Each flush leaves its number beside the file. A file that opens with an older number lost the
     // flushes after it (a write-ahead log that was damaged or cut short is dropped by SQLite without a
     // word), and the player's last saves with them: say so.
@@ -244,7 +402,7 @@ void SqlitePrefStore::CheckFlushMark() {
         Log::Error(kTag, path_ + " opened as of its save " + std::to_string(flushes_) + " but save " +
                              std::to_string(marked) + " had been written: " +
                              (lost == 1 ? std::string("the save after it was") : "the " + std::to_string(lost) + " saves after it were") +
-                             " lost (its write-ahead log was damaged or missing)");
+                              " lost (its write-ahead log or pending file was damaged or missing)");
         flushes_ = marked;
     }
 }
@@ -314,6 +472,9 @@ bool SqlitePrefStore::OpenForReading() {
         if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                             nullptr) == SQLITE_OK &&
             LoadAll() == OpenResult::Ok) {
+            // What was saved since the file last took the pending file's flushes, read and left as it is.
+            ReadFileNumber();
+            ReplayPending(true);
             Close();
             return true;
         }
@@ -395,7 +556,7 @@ void SqlitePrefStore::MoveAside(const char* why) {
         return;
     }
     // The log files belong to the damaged database; they go with it.
-    for (const char* side : {"-wal", "-shm", "-flushed"}) {
+    for (const char* side : {"-wal", "-shm", "-flushed", "-pending"}) {
         if (std::filesystem::exists(path_ + side, ec)) std::filesystem::rename(path_ + side, target + side, ec);
     }
     movedAside_ = target;
@@ -462,14 +623,22 @@ void SqlitePrefStore::AbandonPendingWrites() {
     deleteAllPending_ = false;
     values_.clear();
     if (db_ && LoadAll() != OpenResult::Ok) Log::Error(kTag, "cannot read " + path_ + " again");
+    // The flushes in the pending file are saved as much as the file's.
+    if (unfoldedDeleteAll_) values_.clear();
+    for (const auto& [key, value] : unfolded_) {
+        if (value) values_.insert_or_assign(key, *value);
+        else values_.erase(key);
+    }
 }
 
-bool SqlitePrefStore::BackupTo(const std::string& target, std::string* error) const {
+bool SqlitePrefStore::BackupTo(const std::string& target, std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
     };
     if (!db_) return fail(unwritable_.empty() ? "no preference file is open" : unwritable_);
+    if ((!unfolded_.empty() || unfoldedDeleteAll_) && !WriteThrough(true))
+        return fail("the last saves cannot be moved into " + path_ + " (" + lastFailure_ + ")");
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) return fail(target + " exists already");
     // VACUUM INTO writes a consistent, self-contained copy of the database (the write-ahead log folded in).
@@ -488,8 +657,52 @@ bool SqlitePrefStore::Flush() {
         return false;
     }
     if (!HasPendingWrites()) return true;
+    if (AppendPending()) {
+        // Saved either way: a pending file that cannot be moved in yet keeps its flushes.
+        if (pendingFile_.Size() >= kFoldBytes) WriteThrough(true);
+        return true;
+    }
+    return WriteThrough(false);
+}
+
+bool SqlitePrefStore::Sync() {
+    if (!Flush()) return false;
+    if (!db_ || access_ == Access::ReadOnly) return true;
+    if (!unfolded_.empty() || unfoldedDeleteAll_) WriteThrough(true);
+    // A checkpoint syncs the log, copies it into the file and syncs the file.
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) Log::Warn(kTag, std::string("cannot sync ") + path_ + ": " + sqlite3_errstr(rc));
+    return true;
+}
+
+bool SqlitePrefStore::AppendPending() {
+    if (!pendingFile_.IsOpen() || pendingFile_.Size() >= kMaxPendingBytes) return false;
+    SideLogWriter entry;
+    PutChanges(entry, flushes_ + 1, deleteAllPending_, pending_);
+    std::string why;
+    if (!pendingFile_.Append(entry.Bytes(), &why)) {
+        if (!pendingFailing_) {
+            Log::Warn(kTag, "cannot write to " + PendingPath() + " (" + why + "): saving straight into " + path_);
+        }
+        pendingFailing_ = true;
+        return false;
+    }
+    pendingFailing_ = false;
+    Merge(unfolded_, &unfoldedDeleteAll_, pending_, deleteAllPending_);
+    pending_.clear();
+    deleteAllPending_ = false;
+    ++flushes_;
+    WriteFlushMark();
+    if (!writeError_.empty()) {
+        Log::Info(kTag, "writes to " + path_ + " work again");
+        writeError_.clear();
+    }
+    return true;
+}
+
+bool SqlitePrefStore::WriteThrough(bool folding) {
     int rc = SQLITE_OK;
-    if (FlushOnce(&rc)) return true;
+    if (WriteOnce(&rc)) return true;
     if (IsDamage(rc)) {
         // The file went bad under us. Everything it should hold is in memory: a fresh file gets all of it.
         Close();
@@ -498,27 +711,39 @@ bool SqlitePrefStore::Flush() {
             deleteAllPending_ = true;
             pending_.clear();
             for (const auto& [k, v] : values_) pending_.emplace(k, v);
-            if (FlushOnce(&rc)) return true;
+            unfolded_.clear();
+            unfoldedDeleteAll_ = false;
+            if (WriteOnce(&rc)) return true;
         } else {
             Close();
         }
     }
-    if ((rc & 0xff) == SQLITE_FULL && makeRoom_ && makeRoom_() && db_ && FlushOnce(&rc)) return true;
+    if ((rc & 0xff) == SQLITE_FULL && makeRoom_ && makeRoom_() && db_ && WriteOnce(&rc)) return true;
+    if (folding && db_) {
+        // The flushes stay in the pending file, which the next try moves in.
+        if (!foldFailing_) {
+            Log::Warn(kTag, "cannot move the last saves from " + PendingPath() + " into " + path_ + " (" + lastFailure_ +
+                                "): they stay there");
+        }
+        foldFailing_ = true;
+        return false;
+    }
     FailWrites(db_ ? lastFailure_ : unwritable_);
     return false;
 }
 
-bool SqlitePrefStore::Sync() {
-    if (!Flush()) return false;
-    if (!db_ || access_ == Access::ReadOnly) return true;
-    // A checkpoint syncs the log, copies it into the file and syncs the file.
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY) Log::Warn(kTag, std::string("cannot sync ") + path_ + ": " + sqlite3_errstr(rc));
-    return true;
-}
-
-bool SqlitePrefStore::FlushOnce(int* rc) {
-    if (!WritePending(rc)) {
+bool SqlitePrefStore::WriteOnce(int* rc) {
+    // The pending file's flushes, then the pending one over them, as one flush.
+    const bool newFlush = HasPendingWrites();
+    const bool deleteAll = deleteAllPending_ || unfoldedDeleteAll_;
+    Changes merged;
+    const Changes* changes = &pending_;
+    if (!deleteAllPending_ && !unfolded_.empty()) {
+        merged = unfolded_;
+        for (const auto& [key, value] : pending_) merged.insert_or_assign(key, value);
+        changes = &merged;
+    }
+    if (!WriteChanges(deleteAll, *changes, newFlush ? flushes_ + 1 : flushes_, rc)) {
         // The statements' clean-up may have reset the connection's message: the code says it.
         lastFailure_ = sqlite3_errstr(*rc);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -526,8 +751,16 @@ bool SqlitePrefStore::FlushOnce(int* rc) {
     }
     pending_.clear();
     deleteAllPending_ = false;
-    ++flushes_;
-    WriteFlushMark();
+    unfolded_.clear();
+    unfoldedDeleteAll_ = false;
+    foldFailing_ = false;
+    if (newFlush) {
+        ++flushes_;
+        WriteFlushMark();
+    }
+    // Every flush it held is in the file now, and numbered there: even left behind, none would be applied again.
+    std::string why;
+    if (!pendingFile_.Clear(&why)) Log::Warn(kTag, "cannot empty " + PendingPath() + ": " + why);
     if (!writeError_.empty()) {
         Log::Info(kTag, "writes to " + path_ + " work again");
         writeError_.clear();
@@ -543,9 +776,9 @@ void SqlitePrefStore::FailWrites(std::string why) {
                          (HasPendingWrites() ? "; the changes are kept for the next try" : ""));
 }
 
-bool SqlitePrefStore::WritePending(int* rc) {
+bool SqlitePrefStore::WriteChanges(bool deleteAll, const Changes& changes, int64_t number, int* rc) {
     if ((*rc = Exec(db_, "BEGIN IMMEDIATE", true)) != SQLITE_OK) return false;
-    if (deleteAllPending_ && (*rc = Exec(db_, "DELETE FROM prefs", true)) != SQLITE_OK) return false;
+    if (deleteAll && (*rc = Exec(db_, "DELETE FROM prefs", true)) != SQLITE_OK) return false;
     Statement upsert(db_,
                      "INSERT INTO prefs (key, type, value, flush) VALUES (?1, ?2, ?3, ?4)"
                      " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value, flush = excluded.flush");
@@ -555,14 +788,14 @@ bool SqlitePrefStore::WritePending(int* rc) {
         return false;
     }
     bool numbered = false;  // a written row carries this flush's number
-    for (const auto& [key, value] : pending_) {
+    for (const auto& [key, value] : changes) {
         sqlite3_stmt* s = value ? upsert.get() : remove.get();
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value) {
             sqlite3_bind_int(s, 2, static_cast<int>(TypeOf(*value)));
-            sqlite3_bind_int64(s, 4, flushes_ + 1);
+            sqlite3_bind_int64(s, 4, number);
             numbered = true;
             if (auto* i = std::get_if<int32_t>(&*value)) {
                 sqlite3_bind_int(s, 3, *i);
@@ -584,7 +817,7 @@ bool SqlitePrefStore::WritePending(int* rc) {
             *rc = sqlite3_errcode(db_);
             return false;
         }
-        sqlite3_bind_int64(mark.get(), 1, flushes_ + 1);
+        sqlite3_bind_int64(mark.get(), 1, number);
         if ((*rc = sqlite3_step(mark.get())) != SQLITE_DONE) {
             *rc = sqlite3_errcode(db_);
             return false;

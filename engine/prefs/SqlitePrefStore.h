@@ -1,8 +1,13 @@
 #pragma once
 // The preference store on disk: one SQLite file in WAL mode, each value kept with its type.
-// Every value is read into memory when the store opens; writes change the memory copy at once and are
-// written to the file in one transaction per Flush(), so a crash loses only what was not flushed yet and
-// never leaves half of a value or half of a flush behind. The destructor flushes.
+// Every value is read into memory when the store opens; writes change the memory copy at once. A Flush()
+// appends the changed values, numbered, to the pending file beside the store ("-pending", SqliteSideLog.h)
+// in one write, so a crash loses only what was not flushed yet and never leaves half of a value or half
+// of a flush behind. What the pending file holds goes into the SQLite file in one transaction when it has
+// grown past kFoldBytes, at Sync() (pause, focus loss, quit), when the store closes (the destructor
+// flushes) and when it opens: a kill in the middle of that is harmless, since a pending flush whose
+// number the file holds already is never applied again. A pending file that cannot take a flush (a full
+// disk) has the flush go straight into SQLite, with what it held.
 //
 // What can go wrong, and what the store does:
 //   - a file that is not a preference database (too short to be one, a bad header, a failed check) is
@@ -14,7 +19,10 @@
 //   - a flush that finds the file damaged moves it aside and writes every value into a fresh file;
 //   - a flush that finds the disk full asks the room maker (SetRoomMaker) to free space, then tries again;
 //   - a file that opens older than its last flush (a damaged or missing write-ahead log, which SQLite
-//     drops without a word) is logged: each flush is numbered in the file and beside it ("-flushed");
+//     drops without a word, or a damaged pending file) is logged: each flush is numbered in the file, in
+//     the pending file and beside them ("-flushed");
+//   - a pending file whose last flush was cut short (a kill in the middle of its write) drops that flush
+//     with a log line; a damaged one keeps the flushes before the damage, is renamed aside and logged;
 //   - nothing usable at all: the store works in memory only and its flushes fail.
 // Failed writes stay pending; the next flush tries again.
 #include <functional>
@@ -23,6 +31,7 @@
 #include <string>
 
 #include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqliteSideLog.h"
 
 struct sqlite3;
 
@@ -70,13 +79,20 @@ public:
     void AbandonPendingWrites();
     // A read-only store whose file exists but could not be read (it shows no values).
     bool ReadFailed() const { return readFailed_; }
-    // Writes a copy of what the file holds now (the last flush) to `target`, a new file; false with the
-    // reason when there is no file open or the copy cannot be made. A read-write store only.
-    bool BackupTo(const std::string& target, std::string* error) const;
+    // Writes a copy of what the file holds after the last flush (the pending file moved in first) to
+    // `target`, a new file; false with the reason when there is no file open or the copy cannot be made. A
+    // read-write store only.
+    bool BackupTo(const std::string& target, std::string* error);
     // Why the last flush failed; empty after a flush that worked.
     const std::string& WriteError() const { return writeError_; }
     // Called when a flush finds the disk full; answers true when it freed something worth a second try.
     void SetRoomMaker(std::function<bool()> makeRoom) { makeRoom_ = std::move(makeRoom); }
+    // The pending file's path (Path() + "-pending").
+    std::string PendingPath() const { return path_ + "-pending"; }
+    // The pending file goes into the SQLite file once it holds this much.
+    static constexpr uint64_t kFoldBytes = 32 * 1024;
+    // Past this (when moving it in keeps failing) flushes go straight into the SQLite file.
+    static constexpr uint64_t kMaxPendingBytes = 4 * 1024 * 1024;
 
 private:
     // Refused: read, but writes fail although the file and its folder may be written (damage that only
@@ -94,8 +110,19 @@ private:
     OpenResult LoadAll();
     void Close();
     void MoveAside(const char* why);
-    bool WritePending(int* rc);
-    bool FlushOnce(int* rc);
+    using Changes = std::map<std::string, std::optional<PrefValue>, std::less<>>;
+    // Writes the changes in one transaction, numbered `number`.
+    bool WriteChanges(bool deleteAll, const Changes& changes, int64_t number, int* rc);
+    // The pending flush in the pending file; false when it could not be written there.
+    bool AppendPending();
+    // What the pending file holds and the pending flush, into the SQLite file; empties the pending file.
+    // `folding`: only the pending file's flushes, whose failure is no failed save (they stay where they are).
+    bool WriteThrough(bool folding);
+    bool WriteOnce(int* rc);
+    // The file's own id and its last flush, as the SQLite file holds them.
+    void ReadFileNumber();
+    // Applies the pending file's flushes newer than the SQLite file's; `readOnly` leaves the file as it is.
+    void ReplayPending(bool readOnly);
     void FailWrites(std::string why);
     template <typename V, typename In>
     void SetValue(std::string_view key, const In& value);
@@ -106,7 +133,7 @@ private:
     std::optional<std::string> movedAside_;
     std::map<std::string, PrefValue, std::less<>> values_;
     // Key -> value to write, or none to delete. Applied after a pending DeleteAll.
-    std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
+    Changes pending_;
     bool deleteAllPending_ = false;
     // Set when the file was read but cannot be written: every flush fails with it.
     std::string unwritable_;
@@ -115,7 +142,13 @@ private:
     std::string lastFailure_;
     std::function<bool()> makeRoom_;
     std::string fileId_;
-    int64_t flushes_ = 0;  // the file's last flush, counted in the file and beside it ("-flushed")
+    int64_t flushes_ = 0;  // the last flush, counted in the file, the pending file and beside them ("-flushed")
+    SqliteSideLog pendingFile_{PendingPath()};
+    // The flushes in the pending file and not in the SQLite file yet, merged (applied after a delete-all).
+    Changes unfolded_;
+    bool unfoldedDeleteAll_ = false;
+    bool pendingFailing_ = false;  // said once: the pending file refused a flush
+    bool foldFailing_ = false;     // said once: the pending file could not be moved into the SQLite file
 };
 
 }  // namespace eng

@@ -2,11 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/prefs/SqlitePages.h"
+#include "engine/prefs/SqliteSideLog.h"
 #include "game/core/StringFormat.h"
 
 namespace {
@@ -37,6 +41,71 @@ std::string Bounded(const nlohmann::ordered_json& value) {
     nlohmann::ordered_json copy = value;
     CutLongTexts(copy);
     return copy.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// A batch in the pending file: its count, then each record's row id, time and texts.
+struct PendingRecord {
+    int64_t id = 0;
+    int64_t timeMs = 0;
+    std::string_view op, path, params, detail;
+};
+
+constexpr const char* kPendingHeader = "events";
+constexpr uint64_t kMaxId = uint64_t(1) << 62;
+constexpr uint64_t kMaxTimeMs = uint64_t(1) << 53;
+
+// Reads the pending file's records after `after`, in order, each passed to `each`; answers why the file
+// did not read whole (the records before that were passed on), or nothing. `file` keeps the bytes the
+// records point into; `lastId` is the highest id read.
+template <typename Each>
+std::optional<std::string> ReadPending(const std::string& path, int64_t after, eng::SqliteSideLog::Contents* file,
+                                       int64_t* lastId, Each each) {
+    *file = eng::SqliteSideLog::Read(path);
+    if (!file->header.empty() && file->header != kPendingHeader) return "it is not a file of usage records";
+    int64_t last = 0;
+    for (size_t e = 0; e < file->entries.size(); ++e) {
+        eng::SideLogReader r(file->entries[e]);
+        const std::string bad = "batch " + std::to_string(e + 1) + " in it does not read";
+        uint32_t count = 0;
+        if (!r.U32(&count) || count > file->entries[e].size()) return bad;
+        std::vector<PendingRecord> batch(count);  // a batch goes on whole or not at all
+        for (PendingRecord& rec : batch) {
+            uint64_t id = 0, time = 0;
+            if (!r.U64(&id) || id == 0 || id > kMaxId || int64_t(id) <= last || !r.U64(&time) || time > kMaxTimeMs ||
+                !r.Text(&rec.op, UsageEventStore::kMaxRecordBytes) || !r.Text(&rec.path, UsageEventStore::kMaxRecordBytes) ||
+                !r.Text(&rec.params, UsageEventStore::kMaxRecordBytes) ||
+                !r.Text(&rec.detail, UsageEventStore::kMaxRecordBytes) ||
+                rec.path.size() + rec.params.size() + rec.detail.size() > UsageEventStore::kMaxRecordBytes)
+                return bad;
+            rec.id = last = int64_t(id);
+            rec.timeMs = int64_t(time);
+        }
+        if (!r.AtEnd()) return bad;
+        *lastId = std::max(*lastId, last);
+        for (const PendingRecord& rec : batch)
+            if (rec.id > after) each(rec);
+    }
+    if (file->state == eng::SqliteSideLog::State::Damaged) return file->why;
+    return std::nullopt;
+}
+
+int64_t IntOf(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    int64_t v = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        v = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return v;
+}
+
+// The highest id the table took from the pending file (kept in meta with the records it moved in).
+int64_t MovedThrough(sqlite3* db) {
+    const int64_t v = IntOf(db, "SELECT v FROM meta WHERE k = 'moved'");
+    if (v < 0 || uint64_t(v) > kMaxId) {
+        eng::Log::Warn(kTag, "the store's last moved record id is out of range (" + std::to_string(v) + "): read as 0");
+        return 0;
+    }
+    return v;
 }
 
 std::string NewHexId() {
@@ -119,7 +188,10 @@ bool UsageEventStore::Open(const std::string& path, bool readOnly) {
               // double the pages every batch of records writes.
               Exec("DROP INDEX IF EXISTS events_path_time;") &&
               Exec("CREATE TABLE IF NOT EXISTS meta (k TEXT PRIMARY KEY, v TEXT NOT NULL);");
-    if (ok && sqlite3_prepare_v2(db_, "INSERT INTO events(time_ms, op, path, params, detail) VALUES(?1,?2,?3,?4,?5)",
+    // Ids are given by the store; a record moved in twice is written once.
+    if (ok && sqlite3_prepare_v2(db_,
+                                 "INSERT OR IGNORE INTO events(id, time_ms, op, path, params, detail)"
+                                 " VALUES(?1,?2,?3,?4,?5,?6)",
                                  -1, &insert_, nullptr) != SQLITE_OK) {
         eng::Log::Error(kTag, std::string("cannot prepare the insert: ") + sqlite3_errmsg(db_));
         ok = false;
@@ -128,6 +200,17 @@ bool UsageEventStore::Open(const std::string& path, bool readOnly) {
         Close();
         return false;
     }
+    // The records a kill left in the pending file go into the table first.
+    movedThrough_ = MovedThrough(db_);
+    lastPendingId_ = 0;
+    if (path != ":memory:") {  // a private store in memory has its records go straight in
+        pendingFile_ = new eng::SqliteSideLog(PendingPath());
+        std::string why;
+        if (!pendingFile_->Open(kPendingHeader, &why))
+            eng::Log::Warn(kTag, "cannot open " + PendingPath() + " (" + why + "): records go straight into the store");
+        MoveLocked(nullptr, 0);
+    }
+    nextId_ = std::max({IntOf(db_, "SELECT COALESCE(MAX(id), 0) FROM events"), movedThrough_, lastPendingId_}) + 1;
     accepting_ = true;
     // The store is opened by the first record, on the game's thread: its prune runs beside the game.
     StartBackgroundPrune(eng::WallClock::NowMs());
@@ -173,7 +256,7 @@ int64_t UsageEventStore::Prune(int64_t nowMs) {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         if (db_ == nullptr || readOnly_) return 0;
         lastPruneMs_ = nowMs;
-        FlushLocked();  // the records still waiting count too
+        SettleLocked();  // the records still waiting count too
     }
     // Rows come in time order, so the oldest is the first: while it is recent there is nothing to drop,
     // and the table (without an index on time) is not read through every hour.
@@ -264,7 +347,7 @@ void UsageEventStore::StartBackgroundPrune(int64_t nowMs) {
         {
             std::lock_guard<std::recursive_mutex> lock(mutex_);
             if (db_ != nullptr && !readOnly_) {
-                FlushLocked();
+                SettleLocked();
                 DropAutoIncrement();
                 eng::UseSmallPages(db_, kTag, "the usage event store");
             }
@@ -280,7 +363,7 @@ void UsageEventStore::JoinPrune() {
 void UsageEventStore::Close() {
     JoinPrune();
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    FlushLocked();
+    SettleLocked();
     accepting_ = false;
     {
         std::lock_guard<std::mutex> lock(waitingMutex_);
@@ -288,6 +371,8 @@ void UsageEventStore::Close() {
     }
     if (insert_ != nullptr) sqlite3_finalize(insert_);
     insert_ = nullptr;
+    delete pendingFile_;
+    pendingFile_ = nullptr;
     if (db_ != nullptr) sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -336,32 +421,120 @@ bool UsageEventStore::FlushLocked() {
         rows.swap(waiting_);
     }
     if (rows.empty()) return true;
-    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
-        const Waiting& row = rows[i];
+    const int64_t firstId = nextId_;
+    nextId_ += static_cast<int64_t>(rows.size());
+    if (pendingFile_ != nullptr && pendingFile_->IsOpen() && pendingFile_->Size() < kMaxPendingBytes) {
+        batch_.Clear();
+        batch_.U32(static_cast<uint32_t>(rows.size()));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Waiting& row = rows[i];
+            batch_.U64(static_cast<uint64_t>(firstId) + i);
+            batch_.U64(static_cast<uint64_t>(std::max<int64_t>(row.timeMs, 0)));
+            batch_.Text(row.op);
+            batch_.Text(row.path);
+            batch_.Text(row.params);
+            batch_.Text(row.detail);
+        }
+        std::string why;
+        if (pendingFile_->Append(batch_.Bytes(), &why)) {
+            pendingFailing_ = false;
+            appendFailing_ = false;
+            if (pendingFile_->Size() >= kMoveBytes) MoveLocked(nullptr, 0);
+            return true;
+        }
+        if (!pendingFailing_)
+            eng::Log::Warn(kTag, "cannot write to " + PendingPath() + " (" + why + "): records go straight into the store");
+        pendingFailing_ = true;
+    }
+    return MoveLocked(&rows, firstId);
+}
+
+void UsageEventStore::SettleLocked() {
+    FlushLocked();
+    if (pendingFile_ != nullptr && pendingFile_->Size() > 0) MoveLocked(nullptr, 0);
+}
+
+bool UsageEventStore::MoveLocked(const std::vector<Waiting>* direct, int64_t directFirstId) {
+    if (insert_ == nullptr) return true;
+    eng::SqliteSideLog::Contents file;
+    std::vector<PendingRecord> records;
+    const std::optional<std::string> damage =
+        pendingFile_ == nullptr ? std::nullopt
+                                : ReadPending(PendingPath(), movedThrough_, &file, &lastPendingId_,
+                                              [&](const PendingRecord& rec) { records.push_back(rec); });
+    const bool dirty = damage || file.state != eng::SqliteSideLog::State::Clean;
+    if (records.empty() && direct == nullptr && !dirty) {
+        if (pendingFile_ != nullptr) pendingFile_->Clear(nullptr);  // only records the table has already
+        return true;
+    }
+    int64_t last = movedThrough_;
+    auto insert = [&](int64_t id, int64_t timeMs, std::string_view op, std::string_view path, std::string_view params,
+                      std::string_view detail) {
         sqlite3_reset(insert_);
         sqlite3_clear_bindings(insert_);
-        sqlite3_bind_int64(insert_, 1, row.timeMs);
-        sqlite3_bind_text(insert_, 2, row.op.data(), static_cast<int>(row.op.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert_, 3, row.path.data(), static_cast<int>(row.path.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert_, 4, row.params.data(), static_cast<int>(row.params.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert_, 5, row.detail.data(), static_cast<int>(row.detail.size()), SQLITE_STATIC);
-        rc = sqlite3_step(insert_);
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_bind_int64(insert_, 1, id);
+        sqlite3_bind_int64(insert_, 2, timeMs);
+        sqlite3_bind_text(insert_, 3, op.data(), static_cast<int>(op.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 4, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 5, params.data(), static_cast<int>(params.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 6, detail.data(), static_cast<int>(detail.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(insert_);
+        last = std::max(last, id);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < records.size(); ++i) {
+        const PendingRecord& r = records[i];
+        rc = insert(r.id, r.timeMs, r.op, r.path, r.params, r.detail);
+    }
+    for (size_t i = 0; direct != nullptr && rc == SQLITE_OK && i < direct->size(); ++i) {
+        const Waiting& row = (*direct)[i];
+        rc = insert(directFirstId + static_cast<int64_t>(i), row.timeMs, row.op, row.path, row.params, row.detail);
     }
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
+    if (rc == SQLITE_OK && last > movedThrough_) {
+        sqlite3_stmt* mark = nullptr;
+        rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO meta(k, v) VALUES('moved', ?1)", -1, &mark, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int64(mark, 1, last);
+            rc = sqlite3_step(mark) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+        }
+        sqlite3_finalize(mark);
+    }
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const std::string why = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (!appendFailing_) {
-            eng::Log::Error(kTag, "cannot store usage records (dropped until it works again): " + why);
+        if (direct != nullptr) {
+            // The records that could go nowhere are dropped; the pending file keeps its own.
+            if (!appendFailing_) eng::Log::Error(kTag, "cannot store usage records (dropped until it works again): " + why);
+            appendFailing_ = true;
+        } else if (!moveFailing_) {
+            eng::Log::Warn(kTag, "cannot move the usage records of " + PendingPath() + " into the store (" + why +
+                                     "): they stay there");
         }
-        appendFailing_ = true;
+        if (direct == nullptr) moveFailing_ = true;
         return false;
     }
-    appendFailing_ = false;
+    movedThrough_ = last;
+    moveFailing_ = false;
+    if (direct != nullptr) appendFailing_ = false;
+    // Every record read is in the table now; the rest of a damaged file is kept aside, a torn end dropped.
+    std::string why;
+    if (damage && pendingFile_ != nullptr) {
+        const std::optional<std::string> aside = pendingFile_->MoveAside(&why);
+        eng::Log::Error(kTag, PendingPath() + " is damaged (" + *damage + "): " +
+                                  (aside ? "moved to " + *aside : "cannot be moved aside (" + why + ")") + "; the " +
+                                  std::to_string(records.size()) + " records before the damage are kept");
+        if (!aside) pendingFile_->Clear(nullptr);
+        return true;
+    }
+    if (file.state == eng::SqliteSideLog::State::TornTail)
+        eng::Log::Warn(kTag, "the last usage records in " + PendingPath() + " were cut short (" + file.why +
+                                 ": the game stopped while writing them) and are dropped");
+    if (pendingFile_ != nullptr && !pendingFile_->Clear(&why))
+        eng::Log::Warn(kTag, "cannot empty " + PendingPath() + ": " + why);
     return true;
 }
 
@@ -380,7 +553,7 @@ bool UsageEventStore::ForEach(const UsageEventFilter& filter, const std::functio
         return false;
     };
     if (db_ == nullptr) return fail("the store is not open");
-    FlushLocked();
+    SettleLocked();
     sqlite3_stmt* stmt = nullptr;
     const char* sql =
         "SELECT id, time_ms, op, path, params, detail FROM events"
@@ -394,6 +567,7 @@ bool UsageEventStore::ForEach(const UsageEventFilter& filter, const std::functio
     sqlite3_bind_int64(stmt, 3, filter.limit);
     UsageEventRow row;
     int rc;
+    int64_t sent = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         row.id = sqlite3_column_int64(stmt, 0);
         row.timeMs = sqlite3_column_int64(stmt, 1);
@@ -402,16 +576,37 @@ bool UsageEventStore::ForEach(const UsageEventFilter& filter, const std::functio
         row.params = ParseOrText(Column(stmt, 4));
         row.detail = ParseOrText(Column(stmt, 5));
         each(row);
+        ++sent;
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return fail(sqlite3_errstr(rc));
+    if (readOnly_ && path_ != ":memory:") {
+        // The game, running or killed, keeps its newest records in the pending file: a reader reads them
+        // there, after the table's.
+        const int64_t after = std::max(IntOf(db_, "SELECT COALESCE(MAX(id), 0) FROM events"), MovedThrough(db_));
+        eng::SqliteSideLog::Contents file;
+        int64_t lastId = 0;
+        ReadPending(PendingPath(), after, &file, &lastId, [&](const PendingRecord& r) {
+            if ((filter.limit >= 0 && sent >= filter.limit) || (filter.event && r.path != *filter.event) ||
+                (filter.sinceMs && r.timeMs < *filter.sinceMs))
+                return;
+            row.id = r.id;
+            row.timeMs = r.timeMs;
+            row.op = std::string(r.op);
+            row.path = std::string(r.path);
+            row.params = ParseOrText(std::string(r.params));
+            row.detail = ParseOrText(std::string(r.detail));
+            each(row);
+            ++sent;
+        });
+    }
     return true;
 }
 
 int64_t UsageEventStore::Count() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (db_ == nullptr) return 0;
-    FlushLocked();
+    SettleLocked();
     sqlite3_stmt* stmt = nullptr;
     int64_t n = 0;
     if (sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM events", -1, &stmt, nullptr) == SQLITE_OK &&

@@ -5,10 +5,14 @@
 // bound parameters. A store that cannot be opened logs once and drops records; it never stops the game.
 // It is bounded (the last 30 days, at most 50,000 rows and 8 MiB of record text, each record cut to size) and its write-ahead log is held to 1 MiB, so it
 // never takes the space the player's saves need; on a full disk it gives way first (MakeRoom).
-// Appends wait in memory and go to the file together, one transaction per Flush (the game flushes with its
-// autosave, every few seconds): a record per transaction would write a page of the file for every record.
-// Reads, Close and a full batch flush first. An append never waits for the file (the pruner may hold it
-// while it rebuilds an older file with small pages); a flush does.
+// Appends wait in memory until a Flush (the game flushes with its autosave, every few seconds, and at pause
+// and quit), which appends them, numbered, to the pending file beside the store ("-pending",
+// SqliteSideLog.h) in one write: a SQLite transaction for so few records would write two or three pages
+// of 512 bytes twice over (log and file). The pending file goes into the table in one transaction once it
+// holds kMoveBytes, when the store closes or opens, and before a read or a prune; each record keeps its
+// number (the row id), so moving it in twice (a kill between the commit and emptying the pending file)
+// writes it once. Reads, Close and a full batch flush first. An append never waits for the file (the
+// pruner may hold it while it rebuilds an older file with small pages); a flush does.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -19,6 +23,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/prefs/SqliteSideLog.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -61,9 +67,16 @@ public:
     bool ForEach(const UsageEventFilter& filter, const std::function<void(const UsageEventRow&)>& row,
                  std::string* error = nullptr);
     int64_t Count();
-    // Writes the waiting records in one transaction; false when that failed (they are dropped, logged once).
+    // Writes the waiting records to the pending file (or, when it refuses them, straight into the table);
+    // false when that failed (they are dropped, logged once).
     bool Flush();
     static constexpr size_t kMaxWaiting = 256;
+    // The pending file goes into the table once it holds this much; past kMaxPendingBytes (when moving it
+    // in keeps failing) records go straight into the table.
+    static constexpr uint64_t kMoveBytes = 32 * 1024;
+    static constexpr uint64_t kMaxPendingBytes = 1024 * 1024;
+    // Path() + "-pending".
+    std::string PendingPath() const { return path_ + "-pending"; }
 
     // The store keeps the last kKeepDays days and at most kKeepRows rows. Prune drops the rest, in
     // batches so an append waits at most one batch, and gives the freed pages back to the disk. Answers
@@ -94,6 +107,12 @@ private:
         std::string op, path, params, detail;
     };
     bool FlushLocked();
+    // Moves the pending file's records (and `direct`, records that could not go there) into the table in
+    // one transaction, then empties the pending file.
+    bool MoveLocked(const std::vector<Waiting>* direct, int64_t directFirstId);
+    // Flushes, then moves the pending file in: what a read or a prune needs.
+    void SettleLocked();
+
     // An older file numbered its records with AUTOINCREMENT: its table is rebuilt once with a plain key.
     void DropAutoIncrement();
     bool Exec(const char* sql);
@@ -103,6 +122,13 @@ private:
     std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    eng::SqliteSideLog* pendingFile_ = nullptr;  // made by Open, deleted by Close
+    eng::SideLogWriter batch_;                   // a flush's entry, its room kept
+    int64_t nextId_ = 1;                         // the next record's row id
+    int64_t lastPendingId_ = 0;                  // the highest id the pending file held when last read
+    int64_t movedThrough_ = 0;                   // the highest id the table took from the pending file
+    bool moveFailing_ = false;                   // said once
+    bool pendingFailing_ = false;                // said once
     std::string path_;
     bool readOnly_ = false;
     bool appendFailing_ = false;

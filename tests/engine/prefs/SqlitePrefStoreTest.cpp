@@ -6,6 +6,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -304,33 +306,51 @@ TEST_F(SqlitePrefStoreTest, AMissingWriteAheadLogAfterACrashIsSaidAndTheFileCopi
     EXPECT_TRUE(copied);
 }
 
-// SQLite drops the frames of a write-ahead log that was cut short or damaged without a word: the game
-// would start older than its last save. The store numbers its flushes and says so, whether the lost flush
-// wrote a value (its number rides on the value's row) or only deleted one.
+// A write-ahead log or a pending file that was cut short or damaged loses its last saves (SQLite drops the
+// log's frames without a word): the game would start older than its last save. The store numbers its
+// flushes and says so, whether the lost flush wrote a value (its number rides on the value's row) or only
+// deleted one, and wherever it was lost.
 TEST_F(SqlitePrefStoreTest, AStoreThatOpensOlderThanItsLastFlushSaysSo) {
-    for (const bool lastOnlyDeletes : {false, true}) {
-        SCOPED_TRACE(lastOnlyDeletes ? "the lost flush deleted" : "the lost flush wrote");
-        for (const char* side : {"", "-wal", "-shm", "-flushed"}) fs::remove(path + side);
+    const std::string big(SqlitePrefStore::kFoldBytes, 'b');  // its flush moves the pending file in at once
+    const struct {
+        const char* what;
+        bool onlyDeletes;
+        bool moveIn;
+        const char* cut;
+    } cases[] = {
+        {"the pending file's last save, which wrote, cut short", false, false, "-pending"},
+        {"the pending file's last save, which only deleted, cut short", true, false, "-pending"},
+        {"the log's last frame, the pending file moved in, cut short", false, true, "-wal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* side : {"", "-wal", "-shm", "-flushed", "-pending"}) fs::remove(path + side);
         log.clear();
         RunAndCrash([&] {
+            {
+                SqlitePrefStore first(path);
+                first.SetInt("level", 8);
+                first.SetInt("gone", 1);
+            }  // closed: save 1 is in the file
             auto* store = new SqlitePrefStore(path);
-            store->SetInt("level", 8);
-            store->SetInt("gone", 1);
-            store->Flush();
-            if (lastOnlyDeletes) store->DeleteKey("gone");
+            if (c.onlyDeletes) store->DeleteKey("gone");
             else store->SetInt("level", 9);
+            if (c.moveIn) store->SetString("big", big);
             store->Flush();
         });
         {
             SqlitePrefStore intact(path, SqlitePrefStore::Access::ReadOnly);
-            ASSERT_EQ(intact.GetInt("level"), lastOnlyDeletes ? 8 : 9);
-            ASSERT_EQ(intact.HasKey("gone"), !lastOnlyDeletes);
+            ASSERT_EQ(intact.GetInt("level"), c.onlyDeletes ? 8 : 9);
+            ASSERT_EQ(intact.HasKey("gone"), !c.onlyDeletes);
+            ASSERT_EQ(intact.HasKey("big"), c.moveIn);
         }
+        ASSERT_EQ(fs::file_size(path + "-pending") == 0, c.moveIn);
         EXPECT_EQ(log.find("lost ("), std::string::npos) << log;
-        fs::resize_file(path + "-wal", fs::file_size(path + "-wal") - 100);  // the last frame cut short
+        fs::resize_file(path + c.cut, fs::file_size(path + c.cut) - 5);
         SqlitePrefStore store(path);
         EXPECT_EQ(store.GetInt("level"), 8);
         EXPECT_TRUE(store.HasKey("gone"));
+        EXPECT_FALSE(store.HasKey("big"));
         EXPECT_NE(log.find("opened as of its save 1 but save 2 had been written: the save after it was lost"),
                   std::string::npos)
             << log;
@@ -344,17 +364,122 @@ TEST_F(SqlitePrefStoreTest, AStoreThatOpensOlderThanItsLastFlushSaysSo) {
     }
 }
 
-// The autosave changes one small value most of the time: that flush appends one page to the log, its
-// number included.
-TEST_F(SqlitePrefStoreTest, AFlushOfOneChangedValueAppendsOnePage) {
+// The autosave changes one small value most of the time: that flush appends a few dozen bytes to the
+// pending file and nothing to the SQLite file or its log; the pending file goes in once it has grown.
+TEST_F(SqlitePrefStoreTest, AFlushOfOneChangedValueAppendsAFewBytes) {
     SqlitePrefStore store(path);
     store.SetInt("coins", 1);
     store.SetString("record", std::string(300, 'r'));
     ASSERT_TRUE(store.Flush());
-    const auto before = fs::file_size(path + "-wal");
+    const auto wal = fs::file_size(path + "-wal");
+    const auto pending = fs::file_size(store.PendingPath());
     store.SetInt("coins", 2);
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(fs::file_size(path + "-wal") - before, std::uintmax_t(eng::kSmallPageSize + 24));  // frame header
+    EXPECT_EQ(fs::file_size(path + "-wal"), wal);
+    EXPECT_LE(fs::file_size(store.PendingPath()) - pending, 40u);
+    int coins = 2;
+    while (fs::file_size(store.PendingPath()) > 0 && coins < 10000) {
+        store.SetInt("coins", ++coins);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(fs::file_size(store.PendingPath()), 0u) << "never moved in";
+    EXPECT_GT(fs::file_size(path + "-wal"), wal);
+    EXPECT_EQ(SqlitePrefStore(path, SqlitePrefStore::Access::ReadOnly).GetInt("coins"), coins);
+}
+
+// A kill after the pending file's flushes went into the SQLite file and before it was emptied leaves them
+// behind; the file may hold newer saves by then (a flush that went straight into it). Opening applies none
+// of them again: nothing comes back that a later save changed or deleted.
+TEST_F(SqlitePrefStoreTest, PendingSavesTheFileHoldsAlreadyAreNotAppliedAgain) {
+    RunAndCrash([&] {
+        auto* store = new SqlitePrefStore(path);
+        store->SetInt("coins", 1);
+        store->SetInt("old", 1);
+        store->Flush();
+        store->SetInt("coins", 2);
+        store->Flush();
+        std::ifstream in(store->PendingPath(), std::ios::binary);
+        const std::string moved((std::istreambuf_iterator<char>(in)), {});
+        store->Sync();  // moved in, the pending file emptied
+        store->SetInt("coins", 5);
+        store->DeleteKey("old");
+        store->Sync();
+        std::ofstream(store->PendingPath(), std::ios::binary | std::ios::trunc) << moved;  // left behind
+    });
+    ASSERT_GT(fs::file_size(path + "-pending"), 0u);
+    {
+        SqlitePrefStore store(path);
+        EXPECT_EQ(store.GetInt("coins"), 5);
+        EXPECT_FALSE(store.HasKey("old"));
+        EXPECT_FALSE(store.MovedAsidePath().has_value());
+        EXPECT_EQ(fs::file_size(path + "-pending"), 0u);
+    }
+    EXPECT_EQ(log.find("lost ("), std::string::npos) << log;
+    EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+}
+
+// A pending file that does not read past a point keeps the saves before it: the file is renamed aside,
+// said in the log, and the next saves go to a fresh one. A torn last save (a write cut short by a kill)
+// is only dropped.
+TEST_F(SqlitePrefStoreTest, ADamagedPendingFileIsKeptAsideWithTheSavesBeforeTheDamage) {
+    const struct {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        std::optional<int> coins;  // what reopening reads
+        bool aside;
+    } cases[] = {
+        {"a flipped byte in the second save", [](std::string& b) { b[b.size() - 110] ^= 0x20; }, 1, true},
+        {"not a pending file", [](std::string& b) { b = "garbage, not the game's" + std::string(64, '\1'); }, 0, true},
+        {"half the last save", [](std::string& b) { b.resize(b.size() - 12); }, 2, false},
+        {"zeros after the last save", [](std::string& b) { b.append(700, '\0'); }, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        log.clear();
+        RunAndCrash([&] {
+            {
+                SqlitePrefStore first(path);
+                first.SetInt("coins", 0);
+            }
+            auto* store = new SqlitePrefStore(path);
+            for (int coins = 1; coins <= 3; ++coins) {
+                store->SetInt("coins", coins);
+                store->SetString("record", std::string(20, char('a' + coins)));
+                store->Flush();
+            }
+        });
+        std::string bytes;
+        {
+            std::ifstream in(path + "-pending", std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        c.damage(bytes);
+        std::ofstream(path + "-pending", std::ios::binary | std::ios::trunc) << bytes;
+        {
+            SqlitePrefStore store(path);
+            EXPECT_EQ(store.GetInt("coins"), c.coins) << log;
+            EXPECT_FALSE(store.MovedAsidePath().has_value());
+            store.SetInt("after", 1);
+            ASSERT_TRUE(store.Flush());
+        }
+        std::string aside;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().find("-pending.corrupt-") != std::string::npos) aside = e.path().string();
+        EXPECT_EQ(!aside.empty(), c.aside) << log;
+        if (c.aside) {
+            EXPECT_NE(log.find("is damaged"), std::string::npos) << log;
+            EXPECT_NE(log.find("moved to " + aside), std::string::npos) << log;
+            std::ifstream kept(aside, std::ios::binary);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), bytes);
+        } else {
+            EXPECT_NE(log.find("was cut short"), std::string::npos) << log;
+        }
+        SqlitePrefStore reopened(path);
+        EXPECT_EQ(reopened.GetInt("after"), 1);
+        EXPECT_EQ(reopened.GetInt("coins"), c.coins);
+    }
 }
 
 TEST_F(SqlitePrefStoreTest, NowhereToWriteKeepsWorkingInMemoryAndFlushesFail) {

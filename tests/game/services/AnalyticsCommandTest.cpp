@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/prefs/SqlitePages.h"
 
@@ -212,19 +213,22 @@ TEST(UsageEventStoreTest, RecordsAreCutToSizeAndTheStoreHeldToItsBytes) {
     EXPECT_EQ(newest, total - 1);
 }
 
-// Records wait in memory until a flush writes them together; a crash keeps what was flushed. The
-// store's own reads see the waiting ones.
+// Records wait in memory until a flush writes them together (to the pending file); a crash keeps what
+// was flushed, whether it went into the table already or not. The store's own reads see the waiting ones.
 TEST(UsageEventStoreTest, RecordsReachTheFileAtAFlush) {
     const std::string path = FreshTestDir("flush") + "/events.sqlite3";
+    const int64_t now = eng::WallClock::NowMs() - 10000;  // recent: the opening's prune keeps them
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         auto* store = new UsageEventStore();  // never closed, as in a crash
         if (!store->Open(path)) _exit(1);
         store->JoinPrune();  // the pruner of the open flushes when it ends: let it end before the crash's record
-        for (int i = 0; i < 3; ++i) store->Append("record", "flushed", {{"n", i}}, {}, 1000 + i);
-        if (store->Count() != 3 || !store->Flush()) _exit(2);
-        store->Append("record", "waiting", {}, {}, 2000);
+        for (int i = 0; i < 2; ++i) store->Append("record", "flushed", {{"n", i}}, {}, now + i);
+        if (store->Count() != 2) _exit(2);  // into the table
+        store->Append("record", "flushed", {{"n", 2}}, {}, now + 2);
+        if (!store->Flush()) _exit(3);  // into the pending file
+        store->Append("record", "waiting", {}, {}, now + 3);
         _exit(0);
     }
     int status = 0;
@@ -235,7 +239,7 @@ TEST(UsageEventStoreTest, RecordsReachTheFileAtAFlush) {
     const std::vector<UsageEventRow> rows = store.Query({});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2].params["n"], 2);
-    EXPECT_EQ(rows[2].timeMs, 1002);
+    EXPECT_EQ(rows[2].timeMs, now + 2);
 }
 
 // A store of an older game (4 KiB pages, the event index) gets small pages from the pruner and keeps its rows.
@@ -281,18 +285,140 @@ TEST(UsageEventStoreTest, AnOlderFileIsRebuiltWithSmallPages) {
     eng::WallClock::UseSystemClock();
 }
 
-// The autosave's batch is often a single record: it appends one page to the log.
-TEST(UsageEventStoreTest, ABatchOfOneRecordAppendsOnePage) {
-    const std::string path = FreshTestDir("one_page") + "/events.sqlite3";
+// The autosave's batch is often a single record: it appends a few dozen bytes to the pending file and
+// nothing to the SQLite file or its log; the pending file goes into the table once it has grown.
+TEST(UsageEventStoreTest, ABatchOfOneRecordAppendsAFewBytes) {
+    const std::string path = FreshTestDir("one_batch") + "/events.sqlite3";
     UsageEventStore store;
     ASSERT_TRUE(store.Open(path));
     store.JoinPrune();  // the opening's pruner writes pages of its own when it ends
     store.Append("record", "first", {}, {}, 1000);
     ASSERT_TRUE(store.Flush());
-    const auto before = std::filesystem::file_size(path + "-wal");
-    store.Append("record", "second", {}, {}, 2000);
+    const auto wal = std::filesystem::file_size(path + "-wal");
+    const auto pending = std::filesystem::file_size(store.PendingPath());
+    store.Append("record", "second", {{"n", 1}}, {}, 2000);
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(std::filesystem::file_size(path + "-wal") - before, std::uintmax_t(eng::kSmallPageSize + 24));  // frame header
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal"), wal);
+    EXPECT_LE(std::filesystem::file_size(store.PendingPath()) - pending, 80u);
+    int n = 2;
+    while (std::filesystem::file_size(store.PendingPath()) > 0 && n < 10000) {
+        store.Append("record", "more", {{"n", n}}, {}, 1000 + n++);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(std::filesystem::file_size(store.PendingPath()), 0u) << "never moved in";
+    EXPECT_GT(std::filesystem::file_size(path + "-wal"), wal);
+    EXPECT_EQ(store.Count(), n);
+}
+
+// A kill after the pending records went into the table and before the pending file was emptied leaves
+// them behind: opening writes none of them twice, and the next record's id comes after them.
+TEST(UsageEventStoreTest, RecordsMovedInBeforeAKillAreNotWrittenTwice) {
+    const std::string path = FreshTestDir("moved_twice") + "/events.sqlite3";
+    const int64_t now = eng::WallClock::NowMs();  // recent: the opening's prune keeps them
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto* store = new UsageEventStore();  // never closed, as in a kill
+        if (!store->Open(path)) _exit(1);
+        store->JoinPrune();
+        for (int i = 0; i < 3; ++i) store->Append("record", "moved", {{"n", i}}, {}, now + i);
+        store->Flush();
+        const std::string bytes = ReadFile(store->PendingPath());
+        if (store->Count() != 3) _exit(2);  // a read moves the pending file in first
+        std::ofstream(store->PendingPath(), std::ios::binary | std::ios::trunc) << bytes;
+        _exit(bytes.empty() ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    {
+        UsageEventStore reader;  // the analytics command
+        ASSERT_TRUE(reader.Open(path, true));
+        EXPECT_EQ(reader.Query({}).size(), 3u);
+    }
+    UsageEventStore store;
+    ASSERT_TRUE(store.Open(path));
+    store.Append("record", "next", {}, {}, now + 5);
+    const std::vector<UsageEventRow> rows = store.Query({});
+    ASSERT_EQ(rows.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[size_t(i)].params["n"], i);
+    EXPECT_EQ(rows[3].path, "next");
+    EXPECT_EQ(rows[3].id, 4);
+    EXPECT_EQ(std::filesystem::file_size(store.PendingPath()), 0u);
+}
+
+// A pending file that does not read past a point keeps the records before it: the file is renamed aside,
+// said in the log, and the next records go to a fresh one. A torn last batch is only dropped.
+TEST(UsageEventStoreTest, ADamagedPendingFileIsKeptAsideWithTheRecordsBeforeTheDamage) {
+    const struct {
+        const char* what;
+        void (*damage)(std::string&);
+        size_t kept;  // of the three batches
+        bool aside;
+    } cases[] = {
+        {"a flipped byte in the second batch", [](std::string& b) { b[b.size() - 175] ^= 0x20; }, 1, true},
+        {"not a pending file", [](std::string& b) { b = "garbage, not the game's" + std::string(64, '\1'); }, 0, true},
+        {"half the last batch", [](std::string& b) { b.resize(b.size() - 9); }, 2, false},
+    };
+    const int64_t now = eng::WallClock::NowMs();  // recent: the opening's prune keeps them
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = FreshTestDir("pending_damage");
+        const std::string path = dir + "/events.sqlite3";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto* store = new UsageEventStore();
+            if (!store->Open(path)) _exit(1);
+            store->JoinPrune();
+            for (int i = 0; i < 3; ++i) {
+                store->Append("record", "batch", {{"n", i}, {"pad", "0123456789012345678901234567890123456789"}}, {}, now + i);
+                store->Flush();
+            }
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        std::string bytes = ReadFile(path + "-pending");
+        c.damage(bytes);
+        std::ofstream(path + "-pending", std::ios::binary | std::ios::trunc) << bytes;
+        {
+            // A reader (the analytics command) reads what the pending file holds, and leaves it there.
+            UsageEventStore reader;
+            ASSERT_TRUE(reader.Open(path, true));
+            UsageEventFilter since;
+            since.sinceMs = now + 1;
+            EXPECT_EQ(reader.Query(since).size(), c.kept > 0 ? c.kept - 1 : 0);
+            EXPECT_EQ(ReadFile(path + "-pending"), bytes);
+        }
+        std::string log;
+        const int sink = eng::Log::AddSink([&](eng::LogLevel, std::string_view, std::string_view m) { log += std::string(m) + "\n"; });
+        {
+            UsageEventStore store;
+            ASSERT_TRUE(store.Open(path));
+            EXPECT_EQ(store.Count(), int64_t(c.kept)) << log;
+            store.Append("record", "after", {}, {}, now + 5);
+        }
+        eng::Log::RemoveSink(sink);
+        std::string aside;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().find("-pending.corrupt-") != std::string::npos) aside = e.path().string();
+        EXPECT_EQ(!aside.empty(), c.aside) << log;
+        if (c.aside) {
+            EXPECT_NE(log.find("is damaged"), std::string::npos) << log;
+            EXPECT_NE(log.find("moved to " + aside), std::string::npos) << log;
+            EXPECT_EQ(ReadFile(aside), bytes);
+        } else {
+            EXPECT_NE(log.find("were cut short"), std::string::npos) << log;
+        }
+        UsageEventStore reopened;
+        ASSERT_TRUE(reopened.Open(path));
+        const std::vector<UsageEventRow> rows = reopened.Query({});
+        ASSERT_EQ(rows.size(), c.kept + 1);
+        for (size_t i = 0; i < c.kept; ++i) EXPECT_EQ(rows[i].params["n"], int(i));
+        EXPECT_EQ(rows.back().path, "after");
+    }
 }
 
 TEST(UsageEventStoreTest, DeviceIdIsMadeOnceAndKept) {
