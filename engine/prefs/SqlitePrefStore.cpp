@@ -201,7 +201,14 @@ SqlitePrefStore::SqlitePrefStore(std::string path, Access access) : path_(std::m
         foldPending();
         return;
     }
-    if (r == OpenResult::Refused && StartOverWith(std::move(values_))) return;
+    if (r == OpenResult::Refused) {
+        // The saves still in the pending file carry on too (it goes aside with the file).
+        ReadFileNumber();
+        ReplayPending(true);
+        unfolded_.clear();
+        unfoldedDeleteAll_ = false;
+        if (StartOverWith(std::move(values_))) return;
+    }
     Close();
     values_.clear();
     if (r == OpenResult::Damaged) {

@@ -269,8 +269,19 @@ TEST_F(SqlitePrefStoreTest, AFileThatRefusesWritesIsSetAsideAndItsValuesCarryOn)
     {
         SqlitePrefStore store(path);
         store.SetString("record", "{\"level\":7}");
-        store.SetInt("coins", 42);
+        store.SetInt("coins", 41);
     }
+    RunAndCrash([&] {  // the last save is still in the pending file
+        auto* store = new SqlitePrefStore(path);
+        store->SetInt("coins", 42);
+        store->Flush();
+    });
+    ASSERT_GT(fs::file_size(path + "-pending"), 0u);
+    sqlite3* db = nullptr;  // the last connection's close folds the crash's write-ahead log into the file
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_FALSE(fs::exists(path + "-wal"));
     {
         std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(18);
@@ -280,6 +291,7 @@ TEST_F(SqlitePrefStoreTest, AFileThatRefusesWritesIsSetAsideAndItsValuesCarryOn)
         SqlitePrefStore store(path);
         ASSERT_TRUE(store.MovedAsidePath().has_value()) << log;
         EXPECT_EQ(store.GetString("record"), "{\"level\":7}");
+        EXPECT_EQ(store.GetInt("coins"), 42);
         store.SetInt("coins", 43);
         EXPECT_TRUE(store.Flush()) << store.WriteError();
         EXPECT_NE(log.find("carry on in " + path), std::string::npos) << log;
