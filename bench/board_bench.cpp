@@ -4,8 +4,10 @@
 //                                which only the coin counter rolls or a label moves, and of the frames in
 //                                which the autosave or the activity record came due are reported apart.
 //   BM_MainSceneSteadyFrame      the same board between payouts (nothing pays, nothing rolls): the frame
-//                                every idle moment costs; it must not allocate. Frames that record a usage
-//                                event (the idle hint starting, a gift offered) are counted apart.
+//                                every idle moment costs; it must not allocate, nor must a frame that
+//                                records a usage event (the idle hint starting, a gift offered), counted
+//                                apart. Frames that show something for the first time (a picture made,
+//                                new glyphs) are counted apart as well: they allocate as a new screen does.
 //   BM_HeadlessHourOfPlay        an hour of play on the board, with and without the draw list.
 //   BM_ColdStartToFirstFrame     engine, main scene build and first frame, headless.
 // Payouts and rolls should not allocate either once the board has run for a while: sounds, bounces, labels
@@ -20,6 +22,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/prefs/MemoryPrefStore.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/resources/SpriteCache.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
@@ -113,21 +117,30 @@ void BM_MainSceneSteadyFrame(benchmark::State& state) {
     for (auto& h : MergeManager::instance->itemSlots)
         if (MergeHouse* house = h ? h->item() : nullptr) house->timeToProduceCoins = 1e9f;
     // A frame that records a usage event (the idle hint starting, a gift offered) is an event, not an
-    // idle moment: its allocations are reported apart.
-    long long records = 0;
-    Nexo::Usage& usage = NEXO::Instance().Usage();
-    const int listener = usage.AddListener([&records](const Nexo::UsageCall&) { ++records; });
+    // idle moment: its allocations are reported apart (told by the sink's count: a listener would make
+    // every record build its map for it). So is a frame that shows something for the first time (a
+    // picture made, a glyph drawn that no text had used yet: the feature guide's one show, the first
+    // flight of each gift), as a new screen allocates.
+    const Nexo::Usage& usage = NEXO::Instance().Usage();
+    const eng::FontLibrary& fonts = eng::FontLibrary::Get();
     for (int i = 0; i < 60 * 3; ++i) scene.engine().Step(1.0f / 60);  // the coin counter comes to rest
-    long long frames = 0, allocs = 0, eventFrames = 0, eventAllocs = 0;
+    long long frames = 0, allocs = 0, eventFrames = 0, eventAllocs = 0, firstShowFrames = 0, firstShowAllocs = 0;
     for (auto _ : state) {
-        const long long recordsBefore = records;
+        const uint64_t recordsBefore = usage.Recorded();
+        const uint64_t picturesBefore = eng::SpriteCache::PicturesMade();
+        const size_t glyphsBefore = fonts.GlyphCount();
         g_mallocs = 0;
         g_countMallocs = true;
         scene.engine().Step(1.0f / 60);
         g_countMallocs = false;
         const GameLifeCycle* life = GameLifeCycle::instance;
         if (life && (life->timer == 0 || life->pastTime == 0)) continue;  // autosave or activity record
-        if (records != recordsBefore) {
+        if (eng::SpriteCache::PicturesMade() != picturesBefore || fonts.GlyphCount() != glyphsBefore) {
+            ++firstShowFrames;
+            firstShowAllocs += g_mallocs;
+            continue;
+        }
+        if (usage.Recorded() != recordsBefore) {
             ++eventFrames;
             eventAllocs += g_mallocs;
             continue;
@@ -135,10 +148,12 @@ void BM_MainSceneSteadyFrame(benchmark::State& state) {
         ++frames;
         allocs += g_mallocs;
     }
-    usage.RemoveListener(listener);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
     state.counters["event_frames"] = static_cast<double>(eventFrames);
     state.counters["allocs_per_event_frame"] = eventFrames ? static_cast<double>(eventAllocs) / eventFrames : 0;
+    state.counters["first_show_frames"] = static_cast<double>(firstShowFrames);
+    state.counters["allocs_per_first_show_frame"] =
+        firstShowFrames ? static_cast<double>(firstShowAllocs) / firstShowFrames : 0;
 }
 BENCHMARK(BM_MainSceneSteadyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -162,6 +162,16 @@ bool UsageEventStore::Append(const std::string& op, const std::string& path, con
     return true;
 }
 
+bool UsageEventStore::AppendText(std::string_view op, std::string_view path, std::string_view params,
+                                 std::string_view detail, int64_t timeMs) {
+    // This store keeps its rows as values: the texts are read back into them.
+    auto value = [](std::string_view text) {
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
+        return j.is_discarded() ? nlohmann::ordered_json(std::string(text)) : j;
+    };
+    return Append(std::string(op), std::string(path), value(params), value(detail), timeMs);
+}
+
 std::vector<UsageEventRow> UsageEventStore::Query(const UsageEventFilter& filter) {
     std::vector<UsageEventRow> rows;
     ForEach(filter, [&](const UsageEventRow& r) { rows.push_back(r); });

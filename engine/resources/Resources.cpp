@@ -24,12 +24,19 @@ namespace {
 
 constexpr const char* kTag = "Resources";
 
+// Sprites are looked up by path whenever a look changes (a button going grey, a bubble turning over): a hit
+// is found with the caller's string_view, without building a key.
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+};
+
 struct State {
     std::recursive_mutex mutex;
     std::string root;
     bool rootSet = false;
     float svgScale = 1.0f;
-    std::unordered_map<std::string, SpritePtr> sprites;  // null caches a miss
+    std::unordered_map<std::string, SpritePtr, PathHash, std::equal_to<>> sprites;  // null caches a miss
     // The file each audio path resolved to; none caches a miss. Sounds are played by path many times a
     // second, so a hit must not build strings: the map is searched with the caller's string_view.
     std::map<std::string, std::optional<std::string>, std::less<>> audio;
@@ -183,8 +190,8 @@ const std::string& Resources::Root() {
 SpritePtr Resources::LoadSprite(std::string_view path) {
     State& s = S();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    std::string key(path);
-    if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
+    if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second;
+    const std::string key(path);
     auto base = Resolve(s, path);
     if (!base) return nullptr;
     SDL_Surface* surf = nullptr;
@@ -209,6 +216,7 @@ SpritePtr Resources::LoadSprite(std::string_view path) {
             const uint64_t cacheKey = SpriteCache::Key(text, s.svgScale);
             sp->source = std::make_shared<SvgPixels>(used, std::move(text), s.svgScale, cacheKey, *size);
             s.sprites[key] = sp;
+            SpriteCache::NotePictureMade();
             return sp;
         }
         surf = LoadSvg(used, s.svgScale);
@@ -233,6 +241,7 @@ SpritePtr Resources::LoadSprite(std::string_view path) {
         }
     }
     s.sprites[key] = sprite;
+    SpriteCache::NotePictureMade();
     return sprite;
 }
 

@@ -73,6 +73,7 @@ State& S() {
 }
 
 std::atomic<uint64_t> g_frame{0};
+std::atomic<uint64_t> g_picturesMade{0};
 
 std::string DefaultDir() { return CacheDir() + "/sprites"; }
 
@@ -509,6 +510,8 @@ void Prewarm(std::vector<std::string> files, float scale) {
 
 void NoteFrame(uint64_t frame) { g_frame.store(frame, std::memory_order_relaxed); }
 uint64_t Frame() { return g_frame.load(std::memory_order_relaxed); }
+void NotePictureMade() { g_picturesMade.fetch_add(1, std::memory_order_relaxed); }
+uint64_t PicturesMade() { return g_picturesMade.load(std::memory_order_relaxed); }
 
 void WaitIdle() {
     State& s = S();
@@ -544,6 +547,7 @@ const Image* SvgPixels::Load() {
     }
     img->id = NextImageId();
     image_ = std::move(img);
+    SpriteCache::NotePictureMade();
     text_.clear();
     text_.shrink_to_fit();
     return image_.get();
@@ -584,6 +588,7 @@ const Image* SvgPixels::Ready() {
             }
             img->id = NextImageId();
             image_ = std::move(img);
+            SpriteCache::NotePictureMade();
             text_.clear();
             text_.shrink_to_fit();
             return image_.get();
@@ -597,6 +602,7 @@ const Image* SvgPixels::Ready() {
     if (auto img = std::move(cached); img && img->width == size_.width && img->height == size_.height) {
         img->id = NextImageId();
         image_ = std::move(img);
+        SpriteCache::NotePictureMade();
         text_.clear();
         return image_.get();
     }

@@ -77,6 +77,10 @@ void WaitIdle();
 // the last frame that drew it, so the pictures no open screen shows can be let go (Resources).
 void NoteFrame(uint64_t frame);
 uint64_t Frame();
+// How many sprite pictures have been made since the start (decoded, rasterised or read from the cache):
+// a frame that made one showed something for the first time in a while.
+void NotePictureMade();
+uint64_t PicturesMade();
 
 }  // namespace SpriteCache
 

@@ -62,11 +62,18 @@ void TweenBase::Goto(double pos) {
     if (atEnd && !backwards && !completeFired) {
         completeFired = true;
         if (onStepComplete && loops >= 0) onStepComplete();
-        if (onComplete) {
-            auto cb = onComplete;  // the callback may replace itself
-            cb();
-        }
+        if (onComplete) RunOnComplete();
     }
+}
+
+void TweenBase::RunOnComplete() {
+    // Moved out rather than copied (a copy of a large capture takes memory) since the callback may
+    // replace itself; put back for a replay unless it did.
+    const uint32_t set = onCompleteSet;
+    std::function<void()> cb;
+    cb.swap(onComplete);
+    cb();
+    if (onCompleteSet == set) onComplete.swap(cb);
 }
 
 void TweenBase::Advance(float dt) {
@@ -116,10 +123,7 @@ void TweenBase::ForceComplete() {
     }
     Goto(static_cast<double>(delay) + static_cast<double>(duration) * (std::max(lastLoop, 0) + 1) - 1e-9);
     Render(std::max(lastLoop, 0), loopType == LoopType::Yoyo && (std::max(lastLoop, 0) % 2) == 1 ? 0.0f : 1.0f);
-    if (onComplete) {
-        auto cb = onComplete;
-        cb();
-    }
+    if (onComplete) RunOnComplete();
 }
 
 // ------------------------------------------------------------------------------------------- Sequence
@@ -263,7 +267,10 @@ TweenHandle& TweenHandle::SetAutoKill(bool autoKill) {
     return *this;
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
-    FM_WITH(t) t->onComplete = std::move(fn);
+    FM_WITH(t) {
+        t->onComplete = std::move(fn);
+        ++t->onCompleteSet;
+    }
     return *this;
 }
 TweenHandle& TweenHandle::OnStepComplete(std::function<void()> fn) {

@@ -32,6 +32,7 @@ public:
     bool unscaled = false;
     bool autoKill = true;
     std::function<void()> onComplete;
+    uint32_t onCompleteSet = 0;  // counts the OnComplete calls
     std::function<void()> onStepComplete;
     Handle<Node> target;
     Handle<Node> link;
@@ -65,6 +66,7 @@ public:
 
 protected:
     virtual void OnFirstStart() {}
+    void RunOnComplete();
     // t: 0..1 inside loop loopIndex, already turned around for the backward half of a yoyo.
     virtual void Render(int loopIndex, float t) = 0;
 };

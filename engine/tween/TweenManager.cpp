@@ -1,6 +1,8 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <mutex>
+#include <new>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
@@ -9,6 +11,61 @@
 namespace eng {
 
 TweenManager& Tweens() { return Engine::Current()->tweens(); }
+
+namespace {
+
+// Tweens come and go all the time (the idle hint, a bounce, a gift's path): the memory of one that has
+// gone is kept on a free list of its size and taken from there by the next, so a warm game makes tweens
+// without the heap. The lists outlive every engine: a handle may keep a tween's count after its engine.
+class TweenBlocks {
+public:
+    static void* Take(size_t bytes) {
+        Lists& l = L();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        for (auto& [size, head] : l.free)
+            if (size == bytes && head != nullptr) {
+                Block* b = head;
+                head = b->next;
+                return b;
+            }
+        return ::operator new(std::max(bytes, sizeof(Block)));
+    }
+    static void Give(void* p, size_t bytes) {
+        Lists& l = L();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        auto it = std::find_if(l.free.begin(), l.free.end(), [bytes](const auto& e) { return e.first == bytes; });
+        if (it == l.free.end()) it = l.free.insert(l.free.end(), {bytes, nullptr});
+        auto* b = static_cast<Block*>(p);
+        b->next = it->second;
+        it->second = b;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    struct Lists {
+        std::mutex mutex;
+        std::vector<std::pair<size_t, Block*>> free;  // one list per block size (a handful)
+    };
+    static Lists& L() {
+        static Lists* lists = new Lists;
+        return *lists;
+    }
+};
+
+template <class T>
+struct TweenAllocator {
+    using value_type = T;
+    TweenAllocator() = default;
+    template <class U>
+    TweenAllocator(const TweenAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(TweenBlocks::Take(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { TweenBlocks::Give(p, n * sizeof(T)); }
+    friend bool operator==(const TweenAllocator&, const TweenAllocator&) { return true; }
+};
+
+}  // namespace
 
 TweenHandle TweenManager::Add(std::shared_ptr<TweenBase> t) {
     t->createdFrame = Time::frameCount();
@@ -19,7 +76,7 @@ TweenHandle TweenManager::Add(std::shared_ptr<TweenBase> t) {
 template <class T>
 TweenHandle TweenManager::MakeValue(std::function<T()> getter, std::function<void(const T&)> setter, T to, float duration,
                                     Node* target) {
-    auto t = std::make_shared<ValueTween<T>>();
+    auto t = std::allocate_shared<ValueTween<T>>(TweenAllocator<ValueTween<T>>());
     t->getter = std::move(getter);
     t->setter = std::move(setter);
     t->endValue = to;
@@ -72,7 +129,7 @@ TweenHandle TweenManager::To(std::function<Color()> getter, std::function<void(c
     return MakeValue<Color>(std::move(getter), std::move(setter), to, duration, nullptr);
 }
 
-TweenHandle TweenManager::MakeSequence() { return Add(std::make_shared<Sequence>()); }
+TweenHandle TweenManager::MakeSequence() { return Add(std::allocate_shared<Sequence>(TweenAllocator<Sequence>())); }
 
 TweenHandle TweenManager::DelayedCall(float seconds, std::function<void()> fn) {
     TweenHandle s = MakeSequence();

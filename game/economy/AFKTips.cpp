@@ -17,6 +17,8 @@
 
 void AFKTips::Start() { lastTime = eng::Time::time(); }
 
+void AFKTips::OnDestroy() { hint_.Kill(); }
+
 bool AFKTips::Showing() const {
     const eng::Node* a = cameraFinger.Get();
     const eng::Node* b = overlayFinger.Get();
@@ -87,10 +89,7 @@ void AFKTips::ShowTapHint() {
     finger->SetActive(true);
     finger->SetPosition(box->position());
     finger->localScale = {1, 1};
-    eng::Handle<AFKTips> self(this);
-    eng::Tweens().Scale(finger, 1.1f, 0.3f).SetLoops(10, eng::LoopType::Yoyo).OnComplete([self] {
-        if (AFKTips* t = self.Get()) t->HintDone();
-    });
+    hint_ = eng::Tweens().Scale(finger, 1.1f, 0.3f).SetLoops(10, eng::LoopType::Yoyo).OnComplete([this] { HintDone(); });
 }
 
 void AFKTips::ShowMergeHint(int a, int b) {
@@ -105,8 +104,7 @@ void AFKTips::ShowMergeHint(int a, int b) {
     UsageAnalytics::Record(UsageConst::Marivane_Homepage_AFK_Show);
     finger->SetActive(true);
     finger->SetPosition(from->node()->position());
-    eng::Handle<AFKTips> self(this);
-    eng::Tweens().Move(finger, to->node()->position(), 1.0f).SetLoops(5, eng::LoopType::Restart).OnComplete([self] {
-        if (AFKTips* t = self.Get()) t->HintDone();
+    hint_ = eng::Tweens().Move(finger, to->node()->position(), 1.0f).SetLoops(5, eng::LoopType::Restart).OnComplete([this] {
+        HintDone();
     });
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/tween/Tween.h"
 
 namespace eng {
 class Node;
@@ -22,6 +23,7 @@ public:
 
     void Start() override;
     void Update(float dt) override;
+    void OnDestroy() override;
     bool Showing() const;
 
 private:
@@ -30,4 +32,6 @@ private:
     void ShowMergeHint(int a, int b);
     void HintDone();
     void HideFingers();
+    // The finger's tween; its end calls back into this component, which stops it when it goes first.
+    eng::TweenHandle hint_;
 };

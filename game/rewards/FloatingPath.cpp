@@ -10,6 +10,7 @@ void FloatingPath::Start(eng::Node* node, const Points& points, std::function<vo
     node_ = node;
     points_ = points;
     running_ = true;
+    onEnd_ = std::move(onEnd);
     eng::TweenManager& tw = eng::Tweens();
     node->anchoredPosition = points.start;
     node->rotation = 0;
@@ -28,8 +29,8 @@ void FloatingPath::Start(eng::Node* node, const Points& points, std::function<vo
                 .SetTarget(node)
                 .SetDelay(kEnterSeconds)
                 .SetEase(eng::Ease::Linear)
-                .OnComplete([this, end = std::move(onEnd)] {
-                    std::function<void()> then = end;  // Stop lets go of this tween
+                .OnComplete([this] {
+                    std::function<void()> then = std::move(onEnd_);  // a new Start from it sets its own
                     Stop();
                     if (then) then();
                 });
@@ -45,4 +46,5 @@ void FloatingPath::Stop() {
         node_->rotation = 0;
     }
     running_ = false;
+    onEnd_ = nullptr;
 }

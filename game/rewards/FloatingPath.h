@@ -30,5 +30,6 @@ private:
     eng::Node* node_ = nullptr;
     Points points_{};
     bool running_ = false;
+    std::function<void()> onEnd_;
     eng::TweenHandle enter_, sway_, tilt_, rock_, sink_;
 };

@@ -1,5 +1,6 @@
 #include "game/services/Nexo.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "engine/base/DataDir.h"
@@ -16,11 +17,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool IsSensitiveKey(const std::string& key) {
-    std::string k;
-    for (char c : key) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return k == "token" || k == "access_token" || k == "accesstoken" || k == "auth" || k == "authorization" ||
-           k == "sign" || k == "signature" || k == "password" || k == "secret";
+bool IsSensitiveKey(std::string_view key) {
+    for (std::string_view word : {"token", "access_token", "accesstoken", "auth", "authorization", "sign", "signature",
+                                  "password", "secret"}) {
+        if (word.size() != key.size()) continue;
+        bool same = true;
+        for (size_t i = 0; same && i < word.size(); ++i)
+            same = std::tolower(static_cast<unsigned char>(key[i])) == word[i];
+        if (same) return true;
+    }
+    return false;
 }
 
 constexpr size_t kMinSearchedSecret = 8;
@@ -50,6 +56,67 @@ void Scrub(Json& value, const std::vector<std::string>& secrets, bool sensitive)
     }
 }
 
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF): what the JSON dump
+// writes through unchanged.
+bool IsUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        size_t n = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (static_cast<size_t>(end - p) <= n || p[1] < lo || p[1] > hi) return false;
+        for (size_t i = 2; i <= n; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF) return false;
+        p += n + 1;
+    }
+    return true;
+}
+
+// A JSON string as the map's compact dump writes it (UTF-8 kept, control characters escaped).
+void WriteJsonString(std::string& out, std::string_view text) {
+    static const char* kHex = "0123456789abcdef";
+    out += '"';
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 15];
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
 Json WithSpace(int32_t adSpace) { return Json{{"ad_space", adSpace}}; }
 
 Json Ssp(int32_t adSpace, int32_t sspId, std::string_view searchId, std::string_view placementId) {
@@ -67,6 +134,78 @@ struct Screen {
 Screen g_screen;
 
 }  // namespace
+
+}  // namespace Nexo
+
+// ---- UsageFields ----
+
+void UsageFields::Clear() {
+    text_.clear();
+    fields_.clear();
+}
+
+UsageFields& UsageFields::Add(std::string_view key, std::string_view text) {
+    Field f{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(key.size()), 0, static_cast<uint32_t>(text.size()),
+            false, 0};
+    text_ += key;
+    f.text = static_cast<uint32_t>(text_.size());
+    text_ += text;
+    fields_.push_back(f);
+    return *this;
+}
+
+UsageFields& UsageFields::Add(std::string_view key, int64_t number) {
+    fields_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(key.size()), 0, 0, true, number});
+    text_ += key;
+    return *this;
+}
+
+std::string_view UsageFields::Key(size_t i) const {
+    return std::string_view(text_).substr(fields_[i].key, fields_[i].keyLength);
+}
+
+std::string_view UsageFields::Text(size_t i) const {
+    return std::string_view(text_).substr(fields_[i].text, fields_[i].textLength);
+}
+
+UsageMap UsageFields::ToMap() const {
+    UsageMap map = UsageMap::object();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const std::string key(Key(i));
+        if (fields_[i].number) map[key] = fields_[i].value;
+        else map[key] = std::string(Text(i));
+    }
+    return map;
+}
+
+bool UsageFields::WriteJson(std::string& out, size_t maxText) const {
+    out.clear();
+    out.reserve(256);
+    out += '{';
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        // A key given twice is one entry of the map: the map decides.
+        for (size_t j = 0; j < i; ++j)
+            if (Key(j) == Key(i)) return false;
+        const std::string_view key = Key(i);
+        if (!Nexo::IsUtf8(key)) return false;
+        if (i > 0) out += ',';
+        Nexo::WriteJsonString(out, key);
+        out += ':';
+        if (fields_[i].number) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, fields_[i].value).ptr;
+            out.append(digits, end);
+        } else {
+            const std::string_view text = Text(i);
+            if (text.size() > maxText || !Nexo::IsUtf8(text)) return false;
+            Nexo::WriteJsonString(out, text);
+        }
+    }
+    out += '}';
+    return true;
+}
+
+namespace Nexo {
 
 Usage::Usage() = default;
 Usage::~Usage() = default;
@@ -134,6 +273,7 @@ void Usage::RemoveListener(int id) {
 }
 
 void Usage::Put(std::string_view op, std::string_view path, Json params, Json detail) {
+    recorded_.fetch_add(1, std::memory_order_relaxed);
     const std::vector<std::string> secrets = Settings::SecretValues();
     Scrub(params, secrets, false);
     Scrub(detail, secrets, false);
@@ -157,6 +297,25 @@ void Usage::Put(std::string_view op, std::string_view path, Json params, Json de
 
 void Usage::record(std::string_view path) { Put("record", path, Json::object()); }
 void Usage::record(std::string_view path, const UsageMap& value) { Put("record", path, value); }
+
+void Usage::record(std::string_view path, const UsageFields& values) {
+    bool plain = true;
+    {
+        std::lock_guard<std::mutex> lock(listenerMutex_);
+        plain = !holding_ && listeners_.empty();
+    }
+    for (size_t i = 0; plain && i < values.size(); ++i)
+        plain = !IsSensitiveKey(values.Key(i)) && !Settings::ContainsSecret(values.Text(i), kMinSearchedSecret);
+    // Kept from record to record (and per thread: a backend reply may record from its own).
+    thread_local std::string json;
+    if (!plain || !values.WriteJson(json, UsageEventStore::kMaxValueBytes)) {
+        Put("record", path, values.ToMap());
+        return;
+    }
+    recorded_.fetch_add(1, std::memory_order_relaxed);
+    EnsureStore();
+    store_->AppendText("record", path, json, "{}", eng::WallClock::NowMs());
+}
 void Usage::record(std::string_view path, std::string_view value) { Put("record", path, Json(std::string(value))); }
 void Usage::recordByType(int32_t type, std::string_view path, const UsageMap& value) {
     Put("recordByType", path, value, Json{{"type", type}});

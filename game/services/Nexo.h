@@ -7,6 +7,7 @@
 // recorded and a time stamp; the A/B questions answer the default they are given; ad requests only keep their
 // callbacks. Features never talk to the SDK directly: analytics go through UsageAnalytics, reward videos
 // through VelaAdManager, switches through ABTestHelper.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,34 @@ class UsageEventStore;
 
 // A usage parameter map: text keys, text or integer values, kept in the order they were added.
 using UsageMap = nlohmann::ordered_json;
+
+// The same kind of parameters as a flat list that keeps its room from record to record, so that the
+// events of a steady frame (the idle hint, a gift offered) are recorded without touching the heap. Keys
+// and texts are copied in; the list writes the very JSON text the map would dump.
+class UsageFields {
+public:
+    void Clear();
+    UsageFields& Add(std::string_view key, std::string_view text);
+    UsageFields& Add(std::string_view key, int64_t number);
+    size_t size() const { return fields_.size(); }
+    std::string_view Key(size_t i) const;
+    // The text of a text field (empty for a number).
+    std::string_view Text(size_t i) const;
+    // The fields as a map, in their order.
+    UsageMap ToMap() const;
+    // Replaces `out` with the compact JSON text of the map. False (and `out` undefined) when a key or a
+    // text is not valid UTF-8 or a text is longer than maxText: the map's own dump decides those.
+    bool WriteJson(std::string& out, size_t maxText) const;
+
+private:
+    struct Field {
+        uint32_t key, keyLength, text, textLength;
+        bool number;
+        int64_t value;
+    };
+    std::string text_;
+    std::vector<Field> fields_;
+};
 
 namespace Nexo {
 
@@ -42,6 +71,9 @@ public:
 
     void record(std::string_view path);
     void record(std::string_view path, const UsageMap& value);
+    // The same record as record(path, values.ToMap()), stored without the heap once warm when nothing
+    // needs the map (no listener, consent given, no secret among the texts).
+    void record(std::string_view path, const UsageFields& values);
     void record(std::string_view path, std::string_view value);
     void recordByType(int32_t type, std::string_view path, const UsageMap& value);
     void recordByType(int32_t type, std::string_view path, std::string_view value);
@@ -92,6 +124,8 @@ public:
     void ReleaseHeld();
     void DropHeld();
     static constexpr size_t kMaxHeld = 1000;
+    // How many calls have reached the sink (the benchmarks tell the frames that record apart by it).
+    uint64_t Recorded() const { return recorded_.load(std::memory_order_relaxed); }
 
 private:
     void Put(std::string_view op, std::string_view path, nlohmann::ordered_json params,
@@ -99,6 +133,7 @@ private:
     void EnsureStore();
 
     std::unique_ptr<UsageEventStore> store_;
+    std::atomic<uint64_t> recorded_{0};
     bool storeTried_ = false;
     bool holding_ = false;
     std::vector<std::pair<UsageCall, int64_t>> held_;  // with the time it was made

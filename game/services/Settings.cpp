@@ -343,25 +343,44 @@ std::vector<std::string> Settings::Keys() {
     return keys;
 }
 
-std::vector<std::string> Settings::SecretValues() {
-    std::vector<std::string> out;
-    State& s = S();
-    std::lock_guard<std::mutex> lock(s.mutex);
+namespace {
+// Calls fn with each secret text: every secret setting that is set, and each item of a list (the test
+// devices) too.
+template <class F>
+void ForEachSecret(State& s, F&& fn) {
     if (!s.loaded) FillDefaults(s);
     for (const KeyInfo& k : kKeys) {
         if (!k.secret) continue;
-        const std::string& v = s.values[k.key];
-        if (v.empty()) continue;
-        out.push_back(v);
-        // A list (the test devices) is also hidden item by item.
+        auto found = s.values.find(std::string_view(k.key));
+        if (found == s.values.end() || found->second.empty()) continue;
+        const std::string& v = found->second;
+        fn(std::string_view(v));
         size_t start = 0;
         while (v.find(',') != std::string::npos && start < v.size()) {
             size_t comma = v.find(',', start);
             std::string_view item = Trim(std::string_view(v).substr(start, comma == v.npos ? v.npos : comma - start));
-            if (!item.empty()) out.emplace_back(item);
+            if (!item.empty()) fn(item);
             if (comma == v.npos) break;
             start = comma + 1;
         }
     }
+}
+}  // namespace
+
+std::vector<std::string> Settings::SecretValues() {
+    std::vector<std::string> out;
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ForEachSecret(s, [&out](std::string_view secret) { out.emplace_back(secret); });
     return out;
+}
+
+bool Settings::ContainsSecret(std::string_view text, size_t minLength) {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    bool found = false;
+    ForEachSecret(s, [&](std::string_view secret) {
+        found = found || (secret.size() >= minLength && text.find(secret) != std::string_view::npos);
+    });
+    return found;
 }

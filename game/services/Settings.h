@@ -75,4 +75,6 @@ public:
     static std::vector<std::string> Keys();
     // Non-empty values of the secret keys, for scrubbing text before it is stored or shown.
     static std::vector<std::string> SecretValues();
+    // Whether the text holds one of those values of at least minLength bytes (without copying them).
+    static bool ContainsSecret(std::string_view text, size_t minLength);
 };

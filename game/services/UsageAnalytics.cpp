@@ -1,5 +1,6 @@
 #include "game/services/UsageAnalytics.h"
 
+#include <charconv>
 #include <exception>
 #include <random>
 
@@ -72,6 +73,24 @@ bool AppendBase(Json& map, bool slotAsInteger, std::string& error) {
     return true;
 }
 
+// The same base parameters after the fields of a flat record (the slot count as an integer).
+void AppendBase(UsageFields& fields) {
+    const State& s = S();
+    if (!s.baseProvider) return;
+    std::optional<UsageBaseParams> base = s.baseProvider();
+    if (!base) return;
+    char digits[24];
+    auto text = [&digits](int64_t v) {
+        return std::string_view(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    };
+    fields.Add("city", base->city);
+    fields.Add("max_building_level", text(base->maxBuildingLevel));
+    fields.Add("player_level", text(base->playerLevel));
+    fields.Add("slot_count", int64_t{base->slotCount});
+    fields.Add("currency", text(base->currency));
+    fields.Add("rebuild_count", text(base->rebuildCount));
+}
+
 // copy + base: the caller's map turned into a map of texts, then the base parameters (all texts).
 bool CopyWithBase(const Json& values, Json& out, std::string& error) {
     if (!values.is_object()) {
@@ -111,12 +130,23 @@ std::string NewUuid() {
 
 void UsageAnalytics::Record(std::string_view path) { Record(path, 1); }
 
-void UsageAnalytics::Record(std::string_view path, int32_t value) { Record(path, std::to_string(value)); }
+void UsageAnalytics::Record(std::string_view path, int32_t value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    Record(path, std::string_view(digits, static_cast<size_t>(end - digits)));
+}
 
 void UsageAnalytics::Record(std::string_view path, std::string_view value) {
-    Json map = Json::object();
-    map["record"] = std::string(value);
-    Record(path, map);
+    // The common event of one value ("record") goes out as a flat record kept from call to call: the
+    // idle hint and the gift offers record one on an otherwise idle frame.
+    thread_local UsageFields fields;
+    Guarded([&](std::string&) {
+        fields.Clear();
+        fields.Add("record", value);
+        AppendBase(fields);
+        Sink().record(path, fields);
+        return true;
+    });
 }
 
 void UsageAnalytics::Record(std::string_view path, UsageMap& values) {

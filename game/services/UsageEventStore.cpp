@@ -208,7 +208,7 @@ bool UsageEventStore::Open(const std::string& path, bool readOnly) {
         std::string why;
         if (!pendingFile_->Open(kPendingHeader, &why))
             eng::Log::Warn(kTag, "cannot open " + PendingPath() + " (" + why + "): records go straight into the store");
-        MoveLocked(nullptr, 0);
+        MoveLocked(nullptr, 0, 0);
     }
     nextId_ = std::max({IntOf(db_, "SELECT COALESCE(MAX(id), 0) FROM events"), movedThrough_, lastPendingId_}) + 1;
     accepting_ = true;
@@ -368,7 +368,9 @@ void UsageEventStore::Close() {
     {
         std::lock_guard<std::mutex> lock(waitingMutex_);
         waiting_.clear();
+        waitingCount_ = 0;
     }
+    flushing_.clear();
     if (insert_ != nullptr) sqlite3_finalize(insert_);
     insert_ = nullptr;
     delete pendingFile_;
@@ -379,12 +381,19 @@ void UsageEventStore::Close() {
 
 bool UsageEventStore::Append(const std::string& op, const std::string& path, const nlohmann::ordered_json& params,
                              const nlohmann::ordered_json& detail, int64_t timeMs) {
+    if (!accepting_) return false;
+    return AppendText(op, path, Bounded(params), Bounded(detail), timeMs);
+}
+
+bool UsageEventStore::AppendText(std::string_view op, std::string_view path, std::string_view params,
+                                 std::string_view detail, int64_t timeMs) {
     // The game's thread never waits here for the file: the pruner may hold it for a while.
     if (!accepting_) return false;
-    Waiting row{timeMs, op, CutText(path, kMaxValueBytes), Bounded(params), Bounded(detail)};
-    const size_t bytes = row.path.size() + row.params.size() + row.detail.size();
+    std::string cut;
+    if (path.size() > kMaxValueBytes) path = cut = CutText(path, kMaxValueBytes);
+    const size_t bytes = path.size() + params.size() + detail.size();
     if (bytes > kMaxRecordBytes) {
-        eng::Log::Warn(kTag, "usage record " + CutText(row.path, 64) + " is " + std::to_string(bytes) +
+        eng::Log::Warn(kTag, "usage record " + CutText(path, 64) + " is " + std::to_string(bytes) +
                                  " bytes with its texts cut, over " + std::to_string(kMaxRecordBytes) + ": dropped");
         return false;
     }
@@ -392,8 +401,19 @@ bool UsageEventStore::Append(const std::string& op, const std::string& path, con
     size_t waiting = 0;
     {
         std::lock_guard<std::mutex> lock(waitingMutex_);
-        waiting_.push_back(std::move(row));
-        waiting = waiting_.size();
+        if (waitingCount_ == waiting_.size()) {
+            // Room for an ordinary record from the start, so a slot seldom grows later.
+            Waiting& slot = waiting_.emplace_back();
+            slot.path.reserve(64);
+            slot.params.reserve(256);
+        }
+        Waiting& row = waiting_[waitingCount_++];
+        row.timeMs = timeMs;
+        row.op.assign(op);
+        row.path.assign(path);
+        row.params.assign(params);
+        row.detail.assign(detail);
+        waiting = waitingCount_;
     }
     // Once an hour the old rows go, off the caller's thread.
     const bool prune = timeMs - lastPruneMs_ >= kPruneIntervalMs || bytesSincePrune_ >= kKeepBytes / 4;
@@ -407,6 +427,19 @@ bool UsageEventStore::Append(const std::string& op, const std::string& path, con
     return true;
 }
 
+size_t UsageEventStore::TakeWaiting() {
+    // A slot whose texts grew past this gives its room back rather than keep it for good.
+    constexpr size_t kKeptRoom = 4096;
+    for (Waiting& row : flushing_)
+        for (std::string* text : {&row.path, &row.params, &row.detail})
+            if (text->capacity() > kKeptRoom) std::string().swap(*text);
+    std::lock_guard<std::mutex> lock(waitingMutex_);
+    waiting_.swap(flushing_);
+    const size_t n = waitingCount_;
+    waitingCount_ = 0;
+    return n;
+}
+
 bool UsageEventStore::Flush() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     return FlushLocked();
@@ -415,19 +448,15 @@ bool UsageEventStore::Flush() {
 
 bool UsageEventStore::FlushLocked() {
     if (insert_ == nullptr) return true;
-    std::vector<Waiting> rows;
-    {
-        std::lock_guard<std::mutex> lock(waitingMutex_);
-        rows.swap(waiting_);
-    }
-    if (rows.empty()) return true;
+    const size_t count = TakeWaiting();
+    if (count == 0) return true;
     const int64_t firstId = nextId_;
-    nextId_ += static_cast<int64_t>(rows.size());
+    nextId_ += static_cast<int64_t>(count);
     if (pendingFile_ != nullptr && pendingFile_->IsOpen() && pendingFile_->Size() < kMaxPendingBytes) {
         batch_.Clear();
-        batch_.U32(static_cast<uint32_t>(rows.size()));
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const Waiting& row = rows[i];
+        batch_.U32(static_cast<uint32_t>(count));
+        for (size_t i = 0; i < count; ++i) {
+            const Waiting& row = flushing_[i];
             batch_.U64(static_cast<uint64_t>(firstId) + i);
             batch_.U64(static_cast<uint64_t>(std::max<int64_t>(row.timeMs, 0)));
             batch_.Text(row.op);
@@ -439,22 +468,22 @@ bool UsageEventStore::FlushLocked() {
         if (pendingFile_->Append(batch_.Bytes(), &why)) {
             pendingFailing_ = false;
             appendFailing_ = false;
-            if (pendingFile_->Size() >= kMoveBytes) MoveLocked(nullptr, 0);
+            if (pendingFile_->Size() >= kMoveBytes) MoveLocked(nullptr, 0, 0);
             return true;
         }
         if (!pendingFailing_)
             eng::Log::Warn(kTag, "cannot write to " + PendingPath() + " (" + why + "): records go straight into the store");
         pendingFailing_ = true;
     }
-    return MoveLocked(&rows, firstId);
+    return MoveLocked(flushing_.data(), count, firstId);
 }
 
 void UsageEventStore::SettleLocked() {
     FlushLocked();
-    if (pendingFile_ != nullptr && pendingFile_->Size() > 0) MoveLocked(nullptr, 0);
+    if (pendingFile_ != nullptr && pendingFile_->Size() > 0) MoveLocked(nullptr, 0, 0);
 }
 
-bool UsageEventStore::MoveLocked(const std::vector<Waiting>* direct, int64_t directFirstId) {
+bool UsageEventStore::MoveLocked(const Waiting* direct, size_t directCount, int64_t directFirstId) {
     if (insert_ == nullptr) return true;
     eng::SqliteSideLog::Contents file;
     std::vector<PendingRecord> records;
@@ -487,8 +516,8 @@ bool UsageEventStore::MoveLocked(const std::vector<Waiting>* direct, int64_t dir
         const PendingRecord& r = records[i];
         rc = insert(r.id, r.timeMs, r.op, r.path, r.params, r.detail);
     }
-    for (size_t i = 0; direct != nullptr && rc == SQLITE_OK && i < direct->size(); ++i) {
-        const Waiting& row = (*direct)[i];
+    for (size_t i = 0; direct != nullptr && rc == SQLITE_OK && i < directCount; ++i) {
+        const Waiting& row = direct[i];
         rc = insert(directFirstId + static_cast<int64_t>(i), row.timeMs, row.op, row.path, row.params, row.detail);
     }
     sqlite3_reset(insert_);

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
     // False when the store is not open.
     bool Append(const std::string& op, const std::string& path, const nlohmann::ordered_json& params,
                 const nlohmann::ordered_json& detail, int64_t timeMs);
+    // The same with the parameters and the detail already as compact JSON, every text in them within
+    // kMaxValueBytes. Once warm it takes no memory: the waiting records keep their room after a flush.
+    bool AppendText(std::string_view op, std::string_view path, std::string_view params, std::string_view detail,
+                    int64_t timeMs);
     std::vector<UsageEventRow> Query(const UsageEventFilter& filter);
     // Streams the rows that pass the filter, oldest first, one at a time. False (with `error`) when the
     // store could not be read to the end.
@@ -103,13 +108,16 @@ public:
 
 private:
     struct Waiting {
-        int64_t timeMs;
+        int64_t timeMs = 0;
         std::string op, path, params, detail;
     };
     bool FlushLocked();
-    // Moves the pending file's records (and `direct`, records that could not go there) into the table in
-    // one transaction, then empties the pending file.
-    bool MoveLocked(const std::vector<Waiting>* direct, int64_t directFirstId);
+    // Moves the waiting records to flushing_ (its first n, the answer) and gives the appends the slots
+    // of the batch before. Under mutex_.
+    size_t TakeWaiting();
+    // Moves the pending file's records (and the directCount records at `direct`, which could not go there)
+    // into the table in one transaction, then empties the pending file.
+    bool MoveLocked(const Waiting* direct, size_t directCount, int64_t directFirstId);
     // Flushes, then moves the pending file in: what a read or a prune needs.
     void SettleLocked();
 
@@ -136,7 +144,10 @@ private:
     std::atomic<int64_t> bytesSincePrune_{0};
     std::atomic<bool> accepting_{false};
     std::mutex waitingMutex_;  // only around waiting_: an append never waits for the file
+    // The first waitingCount_ slots wait; the rest are kept, with their texts' room, for the next appends.
     std::vector<Waiting> waiting_;
+    size_t waitingCount_ = 0;
+    std::vector<Waiting> flushing_;  // the batch a flush writes (under mutex_)
     std::thread pruner_;
     std::atomic<bool> pruning_{false};
 };

@@ -39,6 +39,7 @@ public:
     std::optional<int32_t> GetInt(std::string_view k) const override { return live.GetInt(k); }
     std::optional<float> GetFloat(std::string_view k) const override { return live.GetFloat(k); }
     std::optional<std::string> GetString(std::string_view k) const override { return live.GetString(k); }
+    std::optional<eng::PrefValue> Get(std::string_view k) const override { return live.Get(k); }
     void SetInt(std::string_view k, int32_t v) override { live.SetInt(k, v); }
     void SetFloat(std::string_view k, float v) override { live.SetFloat(k, v); }
     void SetString(std::string_view k, std::string_view v) override { live.SetString(k, v); }

@@ -1,6 +1,7 @@
 // A label whose text changes every frame (the rolling coin counter, the "+5" over a house) must not
 // allocate once its glyphs are known. Allocations are counted three ways in this executable: the global
-// operator new, SDL's allocator (SDL_ttf's surfaces) and, outside sanitizer builds, malloc itself (FreeType).
+// operator new, SDL's allocator (SDL_ttf's surfaces) and, outside sanitizer builds, malloc itself (FreeType;
+// tests/support/CountedAllocations.h).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,51 +16,13 @@
 #include "engine/render/TextRaster.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
+#include "tests/support/CountedAllocations.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FM_COUNT_MALLOC 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FM_COUNT_MALLOC 0
-#endif
-#endif
-#ifndef FM_COUNT_MALLOC
-#define FM_COUNT_MALLOC 1
-#endif
-
+using fmtest::g_allocs;
+using fmtest::g_counting;
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long long> g_allocs{0};
-inline void Note() {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
-}
+inline void Note() { fmtest::NoteAllocation(); }
 }  // namespace
-
-#if FM_COUNT_MALLOC
-extern "C" void* __libc_malloc(std::size_t n);
-extern "C" void* malloc(std::size_t n) noexcept {
-    Note();
-    return __libc_malloc(n);
-}
-#endif
-
-// The replacement pair below is malloc/free on both sides; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    Note();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    Note();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace eng;
 using coretest::MakeBox;
