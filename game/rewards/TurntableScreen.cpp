@@ -64,8 +64,9 @@ void TurntableScreen::BuildTemplate(eng::Node& root) {
     eng::Text* title = ShellUi::Label(panel, "Title", "Lucky Draw", {520, 70}, {0, -462}, 48);
     title->style.bold = true;
     title->color = kInk;
-    ShellUi::Image(panel, "BalanceIcon", "Sprites/UI/coin_small", {44, 44}, {-130, -396});
-    eng::Text* balance = ShellUi::Label(panel, "Balance", "", {240, 50}, {10, -396}, 32, eng::TextAlign::Left);
+    // The balance sits in the corner left of the wheel's pointer, clear of it for the longest amounts.
+    ShellUi::Image(panel, "BalanceIcon", "Sprites/UI/coin_small", {44, 44}, {-244, -396});
+    eng::Text* balance = ShellUi::Label(panel, "Balance", "", {170, 50}, {-132, -396}, 32, eng::TextAlign::Left);
     balance->style.bold = true;
     balance->color = kInk;
     eng::Button* close = ShellUi::Button(panel, "CloseBtn", "Sprites/UI/button_close", {80, 80}, {});

@@ -515,14 +515,15 @@ protected:
             } else if (under && !Inside(drawn, Room(*under))) {
                 out.push_back(path + ": \"" + t->text() + "\" runs out of the picture of " + under->name);
             }
-            // A button beside the text, drawn after it, must not cover it.
+            // A picture beside the text, drawn after it (a button, the wheel's pointer), must not cover it;
+            // a faint glow may.
             if (const eng::Node* parent = n->parent()) {
                 bool after = false;
                 for (const auto& sibling : parent->children()) {
                     if (sibling.get() == n) after = true;
-                    if (!after || sibling.get() == n || !sibling->activeInHierarchy() ||
-                        !sibling->GetComponent<eng::Button>() || !sibling->GetComponent<eng::UiImage>() ||
-                        !sibling->GetComponent<eng::UiImage>()->sprite)
+                    const auto* picture = sibling->GetComponent<eng::UiImage>();
+                    if (!after || sibling.get() == n || !sibling->activeInHierarchy() || !picture || !picture->sprite ||
+                        picture->color.a < 0.9f)
                         continue;
                     const eng::Rect b = VisibleBox(*sibling);
                     if (drawn.x + drawn.w > b.x + 1.5f && b.x + b.w > drawn.x + 1.5f && drawn.y + drawn.h > b.y + 1.5f &&
@@ -609,7 +610,7 @@ TEST_P(TextFitLintTest, EveryShownTextFitsItsBox) {
         Frames(1);
     }
     // The screens that fill their lists when they are opened, opened as a player opens them.
-    for (const char* route : {"TaskUI", "AchievementUI", "QuestUI", "CollectionUI"}) {
+    for (const char* route : {"TaskUI", "AchievementUI", "QuestUI", "CollectionUI", "Turntable"}) {
         SCOPED_TRACE(route);
         ASSERT_TRUE(RouterManager::Open(route));
         Seconds(1);
