@@ -149,8 +149,10 @@ void DebugUI::Confirm() {
 void DebugUI::LevelUpClick() {
     LevelProgress* lp = LevelProgress::instance;
     if (!lp) return;
-    const int64_t total = LevelProgress::getTotalExpByLevel(CityManager::Instance().currentCity().level);
-    lp->AddXP(static_cast<int32_t>(std::clamp<int64_t>(total, 1, std::numeric_limits<int32_t>::max())));
+    // What the current level still needs: the bar fills and the level rises by one (the total of the
+    // levels below would be 0 at level 1, a single point).
+    const int64_t missing = lp->allXP - lp->currentXP;
+    lp->AddXP(static_cast<int32_t>(std::clamp<int64_t>(missing, 1, std::numeric_limits<int32_t>::max())));
 }
 
 void DebugUI::GridLevelUpClick() {

@@ -7,6 +7,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "game/board/HouseSpawner.h"
+#include "game/board/LevelProgress.h"
 #include "game/services/DebugHelper.h"
 #include "game/main/DebugUI.h"
 #include "game/shell/LanguageSelect.h"
@@ -93,6 +94,20 @@ TEST_F(SceneFixture, TheDebugScreenAppliesItsFieldsAndTheMysteryLimitsReachTheCi
     bool egg = false;
     for (const auto& b : CityNow().buildings) egg |= b && b->type == ChestType::goldenEgg;
     EXPECT_TRUE(egg);
+
+    // "Level up" raises one level, from a bare level 1 and from partway through a level, and the city's
+    // experience is then exactly what the new level starts at.
+    for (const int32_t partway : {0, 5}) {
+        SCOPED_TRACE(partway);
+        LevelProgress* lp = LevelProgress::instance;
+        ASSERT_NE(lp, nullptr);
+        if (partway > 0) lp->AddXP(partway);
+        const int32_t level = CityNow().level;
+        ui->LevelUpClick();
+        EXPECT_EQ(CityNow().level, level + 1);
+        EXPECT_EQ(lp->currentLevel, level + 1);
+        EXPECT_EQ(CityNow().exp, LevelProgress::getTotalExpByLevel(level + 1));
+    }
 }
 
 // The settings' language row steps through the twelve languages by their own names; the choice is stored
