@@ -69,7 +69,6 @@ void ParticleEmitter::Update(float dt) {
     if (dt <= 0) return;
     Vec2 target;
     const bool attract = AttractorPosition(target);
-    Handle<ParticleEmitter> self(this);
     for (size_t i = 0; i < particles_.size(); ++i) {
         Particle& p = particles_[i];
         if (!p.alive) continue;
@@ -80,6 +79,7 @@ void ParticleEmitter::Update(float dt) {
             if (dist <= arriveRadius) {
                 p.alive = false;
                 const int index = p.index;
+                const Handle<ParticleEmitter> self(this);
                 if (onParticleArrived) onParticleArrived(index);
                 if (!self || !isActiveAndEnabled()) return;  // the callback may end us
                 continue;

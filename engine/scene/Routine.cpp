@@ -122,7 +122,7 @@ void RoutineScheduler::Resume(size_t index) {
     // entries_ may have grown while the routine ran; look it up again.
     if (h.done()) {
         for (auto& e : entries_)
-            if (e.h == h) e.finished = true;
+            if (e.h == h) e.finished = anyFinished_ = true;
     }
     if (stepping_ == 0 && running_ == 0) Compact();
 }
@@ -139,7 +139,7 @@ const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineId id) const {
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-    if (Entry* e = Find(id)) e->finished = true;
+    if (Entry* e = Find(id)) e->finished = anyFinished_ = true;
     if (stepping_ == 0 && running_ == 0) Compact();
 }
 
@@ -147,12 +147,12 @@ void RoutineScheduler::StopOwner(const Component* owner) {
     if (!owner) return;
     bool any = false;
     for (auto& e : entries_)
-        if (e.owner == owner && !e.finished) e.finished = any = true;
+        if (e.owner == owner && !e.finished) e.finished = any = anyFinished_ = true;
     if (any && stepping_ == 0 && running_ == 0) Compact();
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& e : entries_) e.finished = true;
+    for (auto& e : entries_) e.finished = anyFinished_ = true;
     if (stepping_ == 0 && running_ == 0) Compact();
 }
 
@@ -223,6 +223,8 @@ void RoutineScheduler::StepEndOfFrame(uint64_t frame) {
 }
 
 void RoutineScheduler::Compact() {
+    if (!anyFinished_) return;
+    anyFinished_ = false;
     // A stopped parent takes the children it waits on with it.
     bool changed = true;
     while (changed) {

@@ -181,6 +181,7 @@ private:
     RoutineId nextId_ = 1;
     RoutineId running_ = 0;
     int stepping_ = 0;
+    bool anyFinished_ = false;  // an entry is finished: the next compaction has work to do
     RoutineScheduler* previous_ = nullptr;
 };
 

@@ -170,7 +170,8 @@ void TweenManager::Update(float dt, float unscaledDt, uint64_t frame) {
     const size_t count = tweens_.size();  // tweens made by callbacks wait for the next frame
     for (size_t i = 0; i < count; ++i) {
         TweenBase* t = tweens_[i].get();
-        if (t->killed || t->inSequence || t->createdFrame == frame) continue;
+        // A paused tween, or a kept one that has ended (an animator's bounce), waits for a Play or Restart.
+        if (!t->playing || t->killed || t->inSequence || t->createdFrame == frame) continue;
         t->Advance(t->unscaled ? unscaledDt : dt);
     }
     std::erase_if(tweens_, [](const std::shared_ptr<TweenBase>& t) { return t->killed || t->inSequence; });

@@ -21,7 +21,7 @@ class ItemSlot;
 // What the event bus carries as "the house" (OpenHouseArgs, BeginDragArgs, MergeHouseArg).
 class House : public eng::Component {};
 
-class MergeHouse : public House, public eng::IPointerClickHandler {
+class MergeHouse final : public House, public eng::IPointerClickHandler {
 public:
     static constexpr float kProductionInterval = 2.5f;
     static constexpr float kLabelSeconds = 0.6f;

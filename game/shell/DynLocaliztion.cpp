@@ -14,15 +14,18 @@ void DynLocaliztion::Awake() {
 }
 
 void DynLocaliztion::Update(float /*dt*/) {
-    if (!text) text = node()->GetComponent<eng::Text>();
-    if (!text) return;
-    if (text->changes() != seenChanges_ && text->text() != nowText) {
-        source = text->text();
+    eng::Text* label = text.Get();
+    if (!label) {
+        text = node()->GetComponent<eng::Text>();
+        if (!(label = text.Get())) return;
+    }
+    if (label->changes() != seenChanges_ && label->text() != nowText) {
+        source = label->text();
         Translate();
     } else if (language_ != LanguageSData::Changes()) {
         Translate();
     }
-    seenChanges_ = text->changes();
+    seenChanges_ = label->changes();
 }
 
 void DynLocaliztion::Translate() {
