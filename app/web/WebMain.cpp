@@ -142,6 +142,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fm_web_test_page(const char* url, co
     return answer.c_str();
 }
 
+// The browser tests: opens a link as the game does (in a new tab); 1 when the game is told it opened.
+extern "C" EMSCRIPTEN_KEEPALIVE int fm_web_open_url(const char* url) {
+    return eng::UrlOpener().Open(url != nullptr ? url : "") ? 1 : 0;
+}
+
 int main() {
     eng::Configure(GameIdentity());
     eng::SetDataDir("/data");

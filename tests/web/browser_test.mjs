@@ -216,6 +216,22 @@ try {
         (await host.evaluate(() => document.querySelector('iframe.fm-page').style.display)) === 'none', JSON.stringify(events));
   await heard('close', '');
   silent.close();
+  // A link the game opens in a new tab (as after the player's tap): the game is told it opened, and the
+  // tab's page cannot reach back into the game.
+  fs.writeFileSync(path.join(site, 'browser-test-link.html'), '<p>a linked page</p>');
+  const tabOpened = new Promise((resolve) => framing.once('targetcreated', resolve));
+  const told = await host.evaluate((u) => Module.ccall('fm_web_open_url', 'number', ['string'], [u]),
+                                   base + 'browser-test-link.html');
+  const tabTarget = await Promise.race([tabOpened, sleep(5000).then(() => null)]);
+  const tab = tabTarget ? await tabTarget.page() : null;
+  let cut = null;
+  if (tab) {
+    await tab.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 }).catch(() => {});
+    cut = await tab.evaluate(() => ({ href: location.pathname, opener: window.opener === null }));
+    await tab.close();
+  }
+  check('a link opens in a new tab, the game hears it opened, the tab has no way back to the game',
+        told === 1 && cut && cut.href === '/browser-test-link.html' && cut.opener, JSON.stringify({ told, cut }));
   await framing.close();
 
   // A browser in Japanese: the game starts in Japanese and fetches the Japanese font only then.

@@ -9,9 +9,18 @@
 namespace eng {
 namespace {
 
+// With 'noopener' window.open answers null whether or not the tab opened, so the answer could not be
+// told from a blocked pop-up. Opened without it, null means the browser refused; the new tab's way back
+// to the game is cut here instead, while it still holds its blank first page (the linked page's scripts
+// have not run yet).
 EM_JS(int, OpenTab, (const char* url), {
-    const opened = window.open(UTF8ToString(url), '_blank', 'noopener');
-    return opened === null ? 0 : 1;
+    const opened = window.open(UTF8ToString(url), '_blank');
+    if (!opened) return 0;
+    try {
+        opened.opener = null;
+    } catch (e) {
+    }
+    return 1;
 });
 
 }  // namespace
@@ -22,7 +31,7 @@ bool WebUrlOpener::Open(std::string_view url) {
         Log::Warn("Url", "not opened (only http and https): " + text.substr(0, 80));
         return false;
     }
-    // A blocked pop-up answers null, yet the browser may still have opened the tab: report what it says.
+    // False only when the browser refused the tab (a pop-up blocker); the caller then offers another way.
     return OpenTab(text.c_str()) != 0;
 }
 
