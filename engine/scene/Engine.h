@@ -164,6 +164,9 @@ public:
     // Anything that can change which components update, or their order, calls this: the update list is
     // collected again at the next frame instead of walking the whole tree every frame.
     void TreeChanged() { ++treeVersion_; }
+    // Moves on at every such change: what depends only on which nodes exist and which are shown can be
+    // worked out again only when it moved.
+    uint64_t treeVersion() const { return treeVersion_; }
     void RefreshComponent(Component* c);
     void RefreshSubtree(Node* n, bool stopRoutinesIfInactive);
     void ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive);

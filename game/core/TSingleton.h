@@ -31,19 +31,9 @@ class TSingleton {
 public:
     static T& Instance() {
         TSINGLETON_CHECK(T);
-        if (T* existing = _instance.load(std::memory_order_acquire)) return *existing;
-        if (creatingThread.load() == std::this_thread::get_id()) {
-            throw std::logic_error(std::string(typeid(T).name()) + " reached its own Instance() while being created");
-        }
-        std::lock_guard<std::mutex> lock(initLock);
-        if (T* existing = _instance.load(std::memory_order_relaxed)) return *existing;
-        creatingThread.store(std::this_thread::get_id());
-        struct Clear {
-            ~Clear() { creatingThread.store(std::thread::id()); }
-        } clear;
-        T* created = new T();
-        _instance.store(created, std::memory_order_release);
-        return *created;
+        // Made already (every call but the first): small enough to be inlined where it is asked for.
+        if (T* existing = _instance.load(std::memory_order_acquire)) [[likely]] return *existing;
+        return Create();
     }
 
     // True once Instance() has made the object; never creates it.
@@ -68,6 +58,22 @@ protected:
     TSingleton& operator=(const TSingleton&) = delete;
 
 private:
+    // The first call: makes the object under the lock.
+    [[gnu::noinline]] static T& Create() {
+        if (creatingThread.load() == std::this_thread::get_id()) {
+            throw std::logic_error(std::string(typeid(T).name()) + " reached its own Instance() while being created");
+        }
+        std::lock_guard<std::mutex> lock(initLock);
+        if (T* existing = _instance.load(std::memory_order_relaxed)) return *existing;
+        creatingThread.store(std::this_thread::get_id());
+        struct Clear {
+            ~Clear() { creatingThread.store(std::thread::id()); }
+        } clear;
+        T* created = new T();
+        _instance.store(created, std::memory_order_release);
+        return *created;
+    }
+
     static inline std::atomic<T*> _instance{nullptr};
     static inline std::mutex initLock;
     static inline std::atomic<std::thread::id> creatingThread{};

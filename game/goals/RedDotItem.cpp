@@ -111,6 +111,8 @@ void RedDotItem::Update(float dt) {
         pollTimer_ = 0;
         Poll();
     }
+    // The reminders of the double income and the shop follow the city's level; the other dots are done.
+    if (redDotType != RedDotType::double_income && redDotType != RedDotType::shop) return;
     if (!CityManager::HasInstance()) return;
     const int32_t level = CityManager::Instance().currentCity().discoverRebuild;
     if (redDotType == RedDotType::double_income && level > 4) {

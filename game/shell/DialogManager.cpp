@@ -1,5 +1,6 @@
 #include "game/shell/DialogManager.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 
 void DialogManager::Awake() {
@@ -11,6 +12,10 @@ void DialogManager::OnDestroy() {
 }
 
 void DialogManager::Update(float) {
+    // Whether a dialog shows only changes when a node is shown, hidden, added or removed.
+    const uint64_t version = engine().treeVersion();
+    if (version == checkedTreeVersion_) return;
+    checkedTreeVersion_ = version;
     CheckDialogShowOrHide([this](bool present) { DialogStateChange(present); });
 }
 

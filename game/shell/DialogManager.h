@@ -2,6 +2,7 @@
 // Watches the dialog layer: a dialog is present while any child of `dialogCanvas` is active. When that
 // changes, the state-change callback gets the new value. Features wait on isDialogPresent() (the
 // discovery follow-up waits until no dialog is open).
+#include <cstdint>
 #include <functional>
 
 #include "engine/scene/Component.h"
@@ -27,4 +28,7 @@ public:
     void Awake() override;
     void Update(float dt) override;
     void OnDestroy() override;
+
+private:
+    uint64_t checkedTreeVersion_ = 0;  // the tree version of the last look from Update
 };
