@@ -1,6 +1,6 @@
 #pragma once
-// Music loop and one-shot effects. The SDL_mixer backend plays through the sound card; the silent
-// backend records what it was asked to play (tests read it). Paths are resource paths ("Audio/coin").
+// Music loop and one-shot effects. The SDL backend plays through the sound card (SDL's audio device, our
+// own mix: engine/audio/Mixer.h); the silent backend records what it was asked to play (tests read it). Paths are resource paths ("Audio/coin").
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +31,7 @@ inline constexpr float kEffectsMixGain = 0.6f;
 // The process-wide audio backend (silent until the app installs another).
 IAudio& Audio();
 void SetAudio(std::unique_ptr<IAudio> backend);
-// Opens the SDL_mixer backend; falls back to the silent one (and logs) when no device can be opened.
+// Opens the SDL backend; falls back to the silent one (and logs) when no device can be opened.
 std::unique_ptr<IAudio> CreateSdlAudio();
 std::unique_ptr<IAudio> CreateSilentAudio();
 // Opens a backend with `open` on its own thread so that a slow or missing sound device never holds up a

@@ -1,5 +1,9 @@
 #include "engine/scene/Engine.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 
 #include "engine/audio/Audio.h"
@@ -591,12 +595,27 @@ void Engine::StepFrame(float unscaledDt) {
             firstPresented_ = true;
             Timings::Mark(drawList_.waitingPictures > 0 ? "first frame shown (pictures still missing)" : "first complete frame");
         }
-        // Pictures no frame drew for a while (a closed screen's, the launch page's) go back to the picture
-        // cache; the next frame that wants one reads it back. After the present: nothing points at them then.
-        if (frame_ % kPictureSweepFrames == 0 && frame_ > kPictureKeepFrames)
-            if (const size_t bytes = Resources::ReleaseUndrawnPictures(frame_ - kPictureKeepFrames))
-                Log::Info("Engine", "let go of " + std::to_string(bytes / 1024) + " KiB of pictures no screen shows");
+        SweepPictures();
     }
+}
+
+void Engine::SweepPictures() {
+    // Pictures no frame drew for two seconds (a closed screen's, the launch page's) go back to the picture
+    // cache; the next frame that wants one reads it back. After the present: nothing points at them then.
+    sinceSweep_ += Time::unscaledDeltaTime();
+    if (sinceSweep_ < kPictureSweepSeconds) return;
+    sinceSweep_ = 0;
+    const uint64_t since = sweptFrames_[pictureSweep_];  // the frame of kPictureKeepSweeps sweeps ago
+    sweptFrames_[pictureSweep_] = frame_;
+    pictureSweep_ = (pictureSweep_ + 1) % kPictureKeepSweeps;
+    if (since == 0) return;
+    const size_t bytes = Resources::ReleaseUndrawnPictures(since);
+    if (bytes == 0) return;
+    Log::Info("Engine", "let go of " + std::to_string(bytes / 1024) + " KiB of pictures no screen shows");
+#ifdef __GLIBC__
+    // The allocator keeps freed pages for the next request; a picture's worth of them goes back now.
+    if (bytes >= kTrimAfterBytes) malloc_trim(0);
+#endif
 }
 
 void Engine::SyncTextInput() {

@@ -14,6 +14,7 @@
 // the disable and destroy hooks, stops routines and tweens without their callbacks and frees the memory
 // in step 6. There is one current engine per process (the last one created), reachable through
 // Engine::Current() for code that has no node at hand.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,10 +63,10 @@ public:
     static Engine* Current();
     const EngineConfig& config() const { return config_; }
 
-    // In the window, every kPictureSweepFrames frames the SVG pictures no frame drew in the last
-    // kPictureKeepFrames are let go (two to four seconds, at 60 or 30 frames a second).
-    static constexpr uint64_t kPictureSweepFrames = 60;
-    static constexpr uint64_t kPictureKeepFrames = 120;
+    // In the window, every kPictureSweepSeconds the SVG pictures no frame drew in the last
+    // kPictureSweepSeconds * kPictureKeepSweeps (two seconds, whatever the frame rate) are let go.
+    static constexpr float kPictureSweepSeconds = 0.5f;
+    static constexpr size_t kPictureKeepSweeps = 4;
     // How many frames the window's first present may wait for the pictures of the first screen.
     static constexpr uint64_t kFirstPresentWaitFrames = 90;
     // Whether the window has shown a frame yet.
@@ -179,6 +180,9 @@ private:
     void RunUpdates();
     void EndOfFrame();
     void SyncTextInput();
+    void SweepPictures();
+    // After letting go of at least this many bytes of pictures, the heap gives its free pages back.
+    static constexpr size_t kTrimAfterBytes = 256 * 1024;
     void ApplySceneOps();
     void DestroyScene(Scene& scene, bool keepPersistent);
     bool BuildScene(Scene& scene, const std::string& name);
@@ -235,6 +239,10 @@ private:
     int buildDepth_ = 0;
     uint64_t frame_ = 0;
     bool firstPresented_ = false;
+    // The frame numbers of the last sweeps of undrawn pictures, oldest at pictureSweep_.
+    std::array<uint64_t, kPictureKeepSweeps> sweptFrames_{};
+    size_t pictureSweep_ = 0;
+    float sinceSweep_ = 0;
     bool updateListShrinks_ = false;  // a component without an Update of its own was found
     bool startupPrinted_ = false;
     bool inFrame_ = false;

@@ -15,7 +15,7 @@ deb=$(ls "$out"/packages/finmerry_*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || fail "no finmerry_*.deb in $out/packages"
 dpkg-deb -f "$deb" Package | grep -qx finmerry || fail "the package is not named finmerry"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 libcurl4 libssl3 \
+for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libstb0 libsqlite3-0 libcurl4 libssl3 \
            fonts-dejavu-core fonts-noto-core fonts-noto-cjk; do
   grep -q "$dep" <<<"$depends" || fail "Depends does not name $dep: $depends"
 done
