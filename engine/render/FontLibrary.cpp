@@ -156,12 +156,23 @@ std::string FontLibrary::FileFor(FontFace face, bool bold, int* index) {
 
 _TTF_Font* FontLibrary::Open(FontFace face, bool bold, int pixelSize) {
     pixelSize = ClampSize(pixelSize);
-    uint64_t key = Key(face, bold, pixelSize);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    // One font per face and weight, set to the size asked for: a font opened per size would hold its own
+    // copy of the face's tables and shaping data (a few hundred kB of a CJK or Latin face each time).
+    const uint64_t key = Key(face, bold, 0);
+    if (auto it = open_.find(key); it != open_.end()) {
+        OpenFont& open = it->second;
+        if (open.font == nullptr || open.size == pixelSize) return open.font;
+        if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+            Log::Warn("Text", std::string("cannot set a font to ") + std::to_string(pixelSize) + " px: " + TTF_GetError());
+            return nullptr;
+        }
+        open.size = pixelSize;
+        return open.font;
+    }
     if (!ttfReady_) {
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             Log::Error("Text", std::string("TTF_Init failed: ") + TTF_GetError());
-            open_[key] = nullptr;
+            open_[key] = {};
             return nullptr;
         }
         ttfReady_ = true;
@@ -186,7 +197,7 @@ _TTF_Font* FontLibrary::Open(FontFace face, bool bold, int pixelSize) {
             TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         }
     }
-    open_[key] = font;
+    open_[key] = {font, pixelSize};
     return font;
 }
 
@@ -306,8 +317,8 @@ int FontLibrary::PairPlain(const CachedGlyph& a, const CachedGlyph& b) const {
 void FontLibrary::SetPairPlain(const CachedGlyph& a, const CachedGlyph& b, bool plain) { pairs_[PairKey(a, b)] = plain; }
 
 void FontLibrary::Reset() {
-    for (auto& [key, font] : open_)
-        if (font != nullptr) TTF_CloseFont(font);
+    for (auto& [key, open] : open_)
+        if (open.font != nullptr) TTF_CloseFont(open.font);
     open_.clear();
     metrics_.clear();
     picks_.clear();

@@ -40,7 +40,8 @@ public:
     static FontLibrary& Get();
     std::mutex& Lock() { return mutex_; }
 
-    // Opened face at the pixel size, or null when the face's file is not installed.
+    // Opened face at the pixel size, or null when the face's file is not installed. The face has one font
+    // for every size: the pointer is good for the size asked until the next Open of that face.
     _TTF_Font* Open(FontFace face, bool bold, int pixelSize);
     // The face that should draw the code point. `hanFace` is the CJK face for Han ideographs in this text
     // (Japanese text wants the JP forms, Korean the KR ones). Falls back across every face that has a glyph.
@@ -86,7 +87,11 @@ private:
     bool warnedNone_ = false;
     std::vector<std::string> searchDirs_;
     std::map<std::string, std::string> files_;  // file name -> full path
-    std::map<uint64_t, _TTF_Font*> open_;       // (face, bold, size) -> font; null caches a failure
+    struct OpenFont {
+        _TTF_Font* font = nullptr;  // null caches a failure
+        int size = 0;               // the pixel size it is set to now
+    };
+    std::map<uint64_t, OpenFont> open_;  // (face, bold) -> its font
     std::unordered_map<uint64_t, FontMetrics> metrics_;     // (face, bold, size)
     std::unordered_map<uint64_t, FontFace> picks_;          // (code point, Han face, bold, size)
     std::unordered_map<uint64_t, CachedGlyph> glyphs_;      // (face, bold, size, code point)

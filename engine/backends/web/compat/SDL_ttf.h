@@ -12,6 +12,7 @@ int TTF_WasInit();
 const char* TTF_GetError();
 TTF_Font* TTF_OpenFontIndex(const char* file, int ptsize, long index);
 void TTF_CloseFont(TTF_Font* font);
+int TTF_SetFontSize(TTF_Font* font, int ptsize);
 void TTF_SetFontStyle(TTF_Font* font, int style);
 int TTF_GlyphIsProvided32(TTF_Font* font, Uint32 ch);
 int TTF_FontAscent(const TTF_Font* font);

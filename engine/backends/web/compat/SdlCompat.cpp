@@ -293,6 +293,12 @@ TTF_Font* TTF_OpenFontIndex(const char* file, int ptsize, long index) {
         Fail(std::string("not a font (or no face ") + std::to_string(index) + "): " + file);
         return nullptr;
     }
+    TTF_SetFontSize(font.get(), ptsize);
+    return font.release();
+}
+
+int TTF_SetFontSize(TTF_Font* font, int ptsize) {
+    if (font == nullptr) return -1;
     font->scale = stbtt_ScaleForMappingEmToPixels(&font->info, float(std::max(1, ptsize)));
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&font->info, &asc, &desc, &gap);
@@ -300,7 +306,7 @@ TTF_Font* TTF_OpenFontIndex(const char* file, int ptsize, long index) {
     font->descent = int(std::ceil(float(desc) * font->scale));
     font->height = int(std::ceil(float(asc - desc) * font->scale));
     font->lineSkip = int(std::ceil(float(asc - desc + gap) * font->scale));
-    return font.release();
+    return 0;
 }
 
 void TTF_CloseFont(TTF_Font* font) { delete font; }
