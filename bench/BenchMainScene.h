@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
@@ -26,6 +27,7 @@ public:
     struct Options {
         std::optional<uint64_t> seed;     // the game's random source, when the benchmark wants it fixed
         std::function<void(City&)> city;  // fills the stored Shanghai record before the start
+        bool guidesSeen;                  // the one-off feature guides stored as seen (false when left out)
     };
 
     explicit BenchMainScene(const Options& options = {}) {
@@ -34,6 +36,8 @@ public:
         PersistenDataHelper::SetStore(&store_);
         eng::WallClock::Set(1'800'000'000'000);
         PersistenDataHelper::SetInt("GDPR_ACCEPTED", 1);
+        if (options.guidesSeen)
+            for (int i = 0; i < 5; ++i) PersistenDataHelper::SetInt("Feature_Guide_" + std::to_string(i), 1);
         if (options.city) {
             City city = CityManager::Instance().GetNewCity("Shanghai");
             options.city(city);

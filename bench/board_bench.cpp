@@ -6,8 +6,8 @@
 //   BM_MainSceneSteadyFrame      the same board between payouts (nothing pays, nothing rolls): the frame
 //                                every idle moment costs; it must not allocate, nor must a frame that
 //                                records a usage event (the idle hint starting, a gift offered), counted
-//                                apart. Frames that show something for the first time (a picture made,
-//                                new glyphs) are counted apart as well: they allocate as a new screen does.
+//                                apart. One-off shows (a picture made, new glyphs, a feature guide coming
+//                                or going) are counted apart as well: they allocate as a new screen does.
 //   BM_HeadlessHourOfPlay        an hour of play on the board, with and without the draw list.
 //   BM_ColdStartToFirstFrame     engine, main scene build and first frame, headless.
 // Payouts and rolls should not allocate either once the board has run for a while: sounds, bounces, labels
@@ -32,6 +32,7 @@
 #include "game/board/CityRecord.h"
 #include "game/core/EventManager.h"
 #include "game/core/PersistenDataHelper.h"
+#include "game/goals/FeatureGuideManager.h"
 #include "game/main/GameLifeCycle.h"
 #include "game/main/MainScene.h"
 #include "game/services/Nexo.h"
@@ -73,12 +74,15 @@ namespace {
 // Level 20, every tank holding a fish that pays out.
 class FullBoardScene : public BenchMainScene {
 public:
-    FullBoardScene()
-        : BenchMainScene({11, [](City& city) {
-              city.level = 20;
-              for (int i = 0; i < City::SLOT_COUNT; ++i)
-                  city.buildings[static_cast<size_t>(i)] = std::make_shared<Building>(10001 + i % 12, true, ChestType::normal);
-          }}) {}
+    explicit FullBoardScene(bool guidesSeen = false)
+        : BenchMainScene({11,
+                          [](City& city) {
+                              city.level = 20;
+                              for (int i = 0; i < City::SLOT_COUNT; ++i)
+                                  city.buildings[static_cast<size_t>(i)] =
+                                      std::make_shared<Building>(10001 + i % 12, true, ChestType::normal);
+                          },
+                          guidesSeen}) {}
 };
 
 void BM_MainSceneFrameFullBoard(benchmark::State& state) {
@@ -112,32 +116,38 @@ void BM_MainSceneFrameFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneFrameFullBoard)->Unit(benchmark::kMicrosecond);
 
+bool GuideShowing() { return FeatureGuideManager::instance && FeatureGuideManager::instance->showing(); }
+
 void BM_MainSceneSteadyFrame(benchmark::State& state) {
-    FullBoardScene scene;
+    // With no press ever, the auto merge guide (which waits for one) would stay up all along and hold the
+    // idle hint back: the guides are stored as seen, as for a player past the first run.
+    FullBoardScene scene(true);
     for (auto& h : MergeManager::instance->itemSlots)
         if (MergeHouse* house = h ? h->item() : nullptr) house->timeToProduceCoins = 1e9f;
     // A frame that records a usage event (the idle hint starting, a gift offered) is an event, not an
     // idle moment: its allocations are reported apart (told by the sink's count: a listener would make
-    // every record build its map for it). So is a frame that shows something for the first time (a
-    // picture made, a glyph drawn that no text had used yet: the feature guide's one show, the first
-    // flight of each gift), as a new screen allocates.
+    // every record build its map for it). So is a one-off show, which allocates as a new screen does: a
+    // frame that makes a picture or draws a glyph no text had used yet (the first flight of a gift), or
+    // in which a feature guide comes or goes (the achievements and tasks guides come once a run).
     const Nexo::Usage& usage = NEXO::Instance().Usage();
     const eng::FontLibrary& fonts = eng::FontLibrary::Get();
     for (int i = 0; i < 60 * 3; ++i) scene.engine().Step(1.0f / 60);  // the coin counter comes to rest
-    long long frames = 0, allocs = 0, eventFrames = 0, eventAllocs = 0, firstShowFrames = 0, firstShowAllocs = 0;
+    long long frames = 0, allocs = 0, eventFrames = 0, eventAllocs = 0, showFrames = 0, showAllocs = 0;
     for (auto _ : state) {
         const uint64_t recordsBefore = usage.Recorded();
         const uint64_t picturesBefore = eng::SpriteCache::PicturesMade();
         const size_t glyphsBefore = fonts.GlyphCount();
+        const bool guideBefore = GuideShowing();
         g_mallocs = 0;
         g_countMallocs = true;
         scene.engine().Step(1.0f / 60);
         g_countMallocs = false;
         const GameLifeCycle* life = GameLifeCycle::instance;
         if (life && (life->timer == 0 || life->pastTime == 0)) continue;  // autosave or activity record
-        if (eng::SpriteCache::PicturesMade() != picturesBefore || fonts.GlyphCount() != glyphsBefore) {
-            ++firstShowFrames;
-            firstShowAllocs += g_mallocs;
+        if (eng::SpriteCache::PicturesMade() != picturesBefore || fonts.GlyphCount() != glyphsBefore ||
+            GuideShowing() != guideBefore) {
+            ++showFrames;
+            showAllocs += g_mallocs;
             continue;
         }
         if (usage.Recorded() != recordsBefore) {
@@ -151,9 +161,9 @@ void BM_MainSceneSteadyFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
     state.counters["event_frames"] = static_cast<double>(eventFrames);
     state.counters["allocs_per_event_frame"] = eventFrames ? static_cast<double>(eventAllocs) / eventFrames : 0;
-    state.counters["first_show_frames"] = static_cast<double>(firstShowFrames);
-    state.counters["allocs_per_first_show_frame"] =
-        firstShowFrames ? static_cast<double>(firstShowAllocs) / firstShowFrames : 0;
+    state.counters["one_off_show_frames"] = static_cast<double>(showFrames);
+    state.counters["allocs_per_one_off_show_frame"] =
+        showFrames ? static_cast<double>(showAllocs) / showFrames : 0;
 }
 BENCHMARK(BM_MainSceneSteadyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 #include "SceneFixture.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/resources/SpriteCache.h"
+#include "game/goals/FeatureGuideManager.h"
 #include "game/main/GameLifeCycle.h"
 #include "game/services/Nexo.h"
 #include "tests/support/CountedAllocations.h"
@@ -18,6 +19,8 @@ namespace scenetest {
 namespace {
 
 class SteadyFrameAllocation : public SceneFixture {};
+
+bool GuideShowing() { return FeatureGuideManager::instance && FeatureGuideManager::instance->showing(); }
 
 TEST_F(SteadyFrameAllocation, IdleBoardAndItsUsageEventsDoNotAllocateOnceWarm) {
     // Pairs on a full board, so the idle hint points at a merge; nothing pays out, nothing rolls.
@@ -37,14 +40,17 @@ TEST_F(SteadyFrameAllocation, IdleBoardAndItsUsageEventsDoNotAllocateOnceWarm) {
         const uint64_t records = usage.Recorded();
         const uint64_t pictures = eng::SpriteCache::PicturesMade();
         const size_t glyphs = fonts.GlyphCount();
+        const bool guide = GuideShowing();
         g_allocs = 0;
         g_counting = true;
         engine->Step(kDt);
         g_counting = false;
-        // The autosave and the activity record write; a first show makes pictures and glyphs.
+        // The autosave and the activity record write; a one-off show makes pictures and glyphs or brings a
+        // feature guide (the achievements one comes once a run) up or down.
         const GameLifeCycle* life = GameLifeCycle::instance;
         if (life && (life->timer == 0 || life->pastTime == 0)) continue;
-        if (eng::SpriteCache::PicturesMade() != pictures || fonts.GlyphCount() != glyphs) continue;
+        if (eng::SpriteCache::PicturesMade() != pictures || fonts.GlyphCount() != glyphs || GuideShowing() != guide)
+            continue;
         if (usage.Recorded() != records) {
             ++eventFrames;
             eventAllocs += g_allocs;
