@@ -21,7 +21,9 @@ std::optional<std::string> MemoryPrefStore::GetString(std::string_view key) cons
 }
 
 void MemoryPrefStore::SetInt(std::string_view key, int32_t value) { values_.insert_or_assign(std::string(key), value); }
-void MemoryPrefStore::SetFloat(std::string_view key, float value) { values_.insert_or_assign(std::string(key), value); }
+void MemoryPrefStore::SetFloat(std::string_view key, float value) {
+    if (StorableFloat(key, value)) values_.insert_or_assign(std::string(key), value);
+}
 void MemoryPrefStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
 }

@@ -1,6 +1,10 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/PrefStore.h"
 
+#include <cmath>
+#include <mutex>
+#include <set>
+
 namespace eng {
 
 const char* PrefTypeName(PrefType type) {
@@ -10,6 +14,19 @@ const char* PrefTypeName(PrefType type) {
         case PrefType::String: return "string";
     }
     return "?";
+}
+
+bool StorableFloat(std::string_view key, float value) {
+    if (!std::isnan(value)) return true;
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> told;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (told.find(key) == told.end()) {
+        told.emplace(key);
+        Log::Warn("Prefs", "refused a value that is not a number for " + std::string(key) +
+                               ": the value stored before stays");
+    }
+    return false;
 }
 
 void IPrefStore::Set(std::string_view key, const PrefValue& value) {

@@ -20,6 +20,11 @@ enum class PrefType { Int = 0, Float = 1, String = 2 };
 inline PrefType TypeOf(const PrefValue& v) { return static_cast<PrefType>(v.index()); }
 const char* PrefTypeName(PrefType type);
 
+// A float a store can keep: anything but a NaN (the SQLite file reads one as no value, so it could never
+// be written, and a value that cannot be written would hold up every save after it). A refused one is
+// logged once per key and the value stored before stays. Infinities are kept as they are.
+bool StorableFloat(std::string_view key, float value);
+
 struct PrefEntry {
     std::string key;
     PrefValue value;

@@ -595,7 +595,9 @@ void SqlitePrefStore::SetValue(std::string_view key, const In& value) {
 }
 
 void SqlitePrefStore::SetInt(std::string_view key, int32_t value) { SetValue<int32_t>(key, value); }
-void SqlitePrefStore::SetFloat(std::string_view key, float value) { SetValue<float>(key, value); }
+void SqlitePrefStore::SetFloat(std::string_view key, float value) {
+    if (StorableFloat(key, value)) SetValue<float>(key, value);
+}
 void SqlitePrefStore::SetString(std::string_view key, std::string_view value) { SetValue<std::string>(key, value); }
 
 std::optional<PrefValue> SqlitePrefStore::Get(std::string_view key) const {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,28 @@ TEST_F(SqlitePrefStoreTest, WrongTypeReadsNoneAndLogsAndSettingChangesType) {
     SqlitePrefStore reopened(path);
     EXPECT_EQ(reopened.GetInt("level"), 7);
     EXPECT_EQ(reopened.GetString("level"), std::nullopt);
+}
+
+// The file cannot hold a NaN: it is refused with a log line, the value stored before stays, and the
+// saves after it still reach the file.
+TEST_F(SqlitePrefStoreTest, AFloatThatIsNotANumberIsRefusedAndTheSavesGoOn) {
+    {
+        SqlitePrefStore store(path);
+        store.SetFloat("speed", 1.5f);
+        ASSERT_TRUE(store.Flush());
+        store.SetFloat("speed", std::nanf(""));
+        EXPECT_EQ(store.GetFloat("speed"), 1.5f);
+        store.SetInt("coins", 42);
+        EXPECT_TRUE(store.Flush()) << store.WriteError();
+        EXPECT_TRUE(store.Sync()) << store.WriteError();
+    }
+    SqlitePrefStore reopened(path);
+    EXPECT_EQ(reopened.GetFloat("speed"), 1.5f);
+    EXPECT_EQ(reopened.GetInt("coins"), 42);
+    EXPECT_NE(log.find("refused a value that is not a number for speed"), std::string::npos) << log;
+    eng::MemoryPrefStore memory;
+    memory.SetFloat("speed", std::nanf(""));
+    EXPECT_FALSE(memory.HasKey("speed"));
 }
 
 TEST_F(SqlitePrefStoreTest, CrashKeepsFlushedWritesAndLosesOnlyUnflushedOnes) {
