@@ -8,6 +8,12 @@ namespace eng {
 
 Engine& Component::engine() const { return node_->engine(); }
 
+void Component::WakeSleepers() {
+    uint32_t next = wakeEpoch_.load(std::memory_order_relaxed) + 1;
+    if (next == 0) next = 1;  // 0 is every awake component's mark
+    wakeEpoch_.store(next, std::memory_order_relaxed);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -9,6 +9,8 @@
 //   OnDisable    when it stops being active and enabled (also before OnDestroy)
 //   OnDestroy    when it or its node is destroyed
 //   OnApplicationPause/Focus/Quit reach every awake component, shown or hidden.
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/Handle.h"
@@ -35,6 +37,13 @@ public:
     // Whether Update was found to do nothing (the component has none of its own).
     bool skipsUpdates() const { return noUpdate_; }
 
+    // A component whose Update has nothing to do until something it watches changes may sleep: the
+    // engine passes it over (it keeps its place in the update order) until Wake(), or until
+    // WakeSleepers() wakes every sleeping component of the process for one more look.
+    void Wake() { sleepEpoch_ = 0; }
+    bool sleeping() const { return sleepEpoch_ == wakeEpoch_.load(std::memory_order_relaxed); }
+    static void WakeSleepers();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -59,6 +68,10 @@ public:
     T* GetComponent() const;
 
 protected:
+    // Only from the component's own Update, once nothing is left to do there; whatever would give it work
+    // again must call Wake().
+    void Sleep() { sleepEpoch_ = wakeEpoch_.load(std::memory_order_relaxed); }
+
     bool drawsGraphics_ = false;
     bool wantsLayout_ = false;
 
@@ -73,6 +86,8 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool noUpdate_ = false;
+    uint32_t sleepEpoch_ = 0;  // asleep while it equals wakeEpoch_
+    static inline std::atomic<uint32_t> wakeEpoch_{1};
 };
 
 }  // namespace eng

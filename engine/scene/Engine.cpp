@@ -524,8 +524,10 @@ void Engine::RunUpdates() {
     const float dt = Time::deltaTime();
     // Entries stay valid until the end of the frame even if destroyed meanwhile (freed in EndOfFrame).
     // While nothing changed since the list was collected, every entry is still active and enabled.
+    // A sleeping component keeps its place but is passed over until something wakes it.
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
+        if (c->sleeping()) continue;
         if (updateListVersion_ == treeVersion_ || (!c->destroyed_ && c->isActiveAndEnabled())) {
             c->Update(dt);
             updateListShrinks_ |= c->noUpdate_;

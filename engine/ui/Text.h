@@ -25,9 +25,24 @@ public:
         if (t == text_) return;
         text_.assign(t.data(), t.size());
         ++changes_;
+        if (watcher_) watcher_->Wake();
     }
     // Counts the changes of the text: a watcher compares this instead of the text every frame.
     uint64_t changes() const { return changes_; }
+    // One component that sleeps until the text changes: it is woken at every change and when this
+    // label goes. False when another one watches already. The watcher calls Unwatch when it goes first.
+    bool Watch(Component* c) {
+        if (watcher_ && watcher_ != c) return false;
+        watcher_ = c;
+        return true;
+    }
+    void Unwatch(const Component* c) {
+        if (watcher_ == c) watcher_ = nullptr;
+    }
+    void OnDestroy() override {
+        if (watcher_) watcher_->Wake();
+        watcher_ = nullptr;
+    }
     void OnDraw(DrawContext& ctx) override;
     // A label is fitted to its rect: drawn at style.size when it fits, else at the largest size down to
     // kBestFitFloor of it that does (wrapping at spaces, or between characters where the script has no
@@ -48,6 +63,7 @@ public:
 
 private:
     uint64_t changes_ = 0;
+    Component* watcher_ = nullptr;
     std::string text_;
     TextImage cache_;
     std::string cachedText_;

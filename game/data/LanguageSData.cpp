@@ -1,5 +1,7 @@
 #include "game/data/LanguageSData.h"
 
+#include "engine/scene/Component.h"
+
 #include <atomic>
 
 namespace {
@@ -37,7 +39,10 @@ void LanguageSData::SetSystemLanguage(std::string_view language) {
     for (size_t i = 0; i < std::size(kColumns); ++i) {
         if (kColumns[i].language == language) chosen = static_cast<int>(i);
     }
-    if (g_column.exchange(chosen) != chosen) ++g_changes;
+    if (g_column.exchange(chosen) != chosen) {
+        ++g_changes;
+        eng::Component::WakeSleepers();  // the labels that sleep until their language changes
+    }
 }
 
 unsigned LanguageSData::Changes() { return g_changes.load(); }

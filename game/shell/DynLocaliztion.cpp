@@ -26,6 +26,12 @@ void DynLocaliztion::Update(float /*dt*/) {
         Translate();
     }
     seenChanges_ = label->changes();
+    // Nothing more to do until the label's text or the language changes: both wake it.
+    if (label->Watch(this)) Sleep();
+}
+
+void DynLocaliztion::OnDestroy() {
+    if (eng::Text* label = text.Get()) label->Unwatch(this);
 }
 
 void DynLocaliztion::Translate() {

@@ -18,6 +18,7 @@ public:
 
     void Awake() override;
     void Update(float dt) override;
+    void OnDestroy() override;
 
 private:
     void Translate();

@@ -269,3 +269,54 @@ TEST(Lifecycle, UpdatesFollowTreeChangesMadeBetweenAndDuringFrames) {
     e.Step(0.016f);
     EXPECT_EQ(j, (Journal{"b:OnDisable", "a:OnDisable", "b:OnEnable", "a:OnEnable", "b:Update", "a:Update"}));
 }
+
+namespace {
+
+// Counts its updates and goes to sleep after each one.
+class Sleeper : public Component {
+public:
+    int updates = 0;
+    void Update(float) override {
+        ++updates;
+        Sleep();
+    }
+};
+
+// Wakes its target from its own Update when asked to.
+class Waker : public Component {
+public:
+    Component* target = nullptr;
+    bool wake = false;
+    void Update(float) override {
+        if (wake && target) target->Wake();
+        wake = false;
+    }
+};
+
+}  // namespace
+
+TEST(Lifecycle, SleepingComponentsArePassedOverUntilWokenInTheirPlace) {
+    Engine e;
+    Node* root = e.CreateNode("Root");
+    auto* before = root->CreateChild("Before")->AddComponent<Waker>();
+    auto* s = root->CreateChild("Sleeper")->AddComponent<Sleeper>();
+    auto* after = root->CreateChild("After")->AddComponent<Waker>();
+    before->target = after->target = s;
+    e.StepFixed(3);
+    EXPECT_EQ(s->updates, 1);
+    EXPECT_TRUE(s->sleeping());
+
+    before->wake = true;  // woken before its turn: it updates in the same frame
+    e.Step(0.016f);
+    EXPECT_EQ(s->updates, 2);
+
+    after->wake = true;  // woken after its turn: it updates in the next one
+    e.Step(0.016f);
+    EXPECT_EQ(s->updates, 2);
+    e.Step(0.016f);
+    EXPECT_EQ(s->updates, 3);
+
+    Component::WakeSleepers();  // every sleeper, once
+    e.StepFixed(2);
+    EXPECT_EQ(s->updates, 4);
+}

@@ -99,6 +99,24 @@ TEST_F(LabelTest, DynLocaliztionFollowsNewEnglishTexts) {
     engine_.StepFixed();
     EXPECT_EQ(label->text(), "12/30");
     EXPECT_EQ(dyn->nowText, "12/30");
+
+    // Between changes it sleeps; a new text, another language and a new label each wake it.
+    engine_.StepFixed(3);
+    EXPECT_TRUE(dyn->sleeping());
+    label->SetText("Free");
+    engine_.StepFixed();
+    EXPECT_EQ(label->text(), "Gratis");
+    engine_.StepFixed(3);
+    LanguageSelect::SetForcedLanguage("fr");
+    engine_.StepFixed();
+    EXPECT_EQ(label->text(), "Gratuit");
+    engine_.StepFixed(3);
+    engine_.Destroy(label);
+    engine_.StepFixed();
+    eng::Text* again = dyn->node()->AddComponent<eng::Text>();
+    again->SetText("Unlock");
+    engine_.StepFixed();
+    EXPECT_EQ(again->text(), "Débloquer");
 }
 
 TEST_F(LabelTest, ChineseDeviceShowsEnglish) {
