@@ -75,10 +75,11 @@ void LuckyMoneyTips::OnTips(void*, EventArgs*) {
     if (Type != 1) return;
     if (eng::Node* t = Tips.Get()) t->SetActive(true);
     left_ = kShowSeconds;
+    Wake();
 }
 
 void LuckyMoneyTips::Update(float dt) {
-    if (left_ <= 0) return;
+    if (left_ <= 0) return Sleep();  // until it is shown again
     left_ -= dt;
     if (left_ <= 0)
         if (eng::Node* t = Tips.Get()) t->SetActive(false);

@@ -54,10 +54,11 @@ void ToastView::Show(const std::string& text) {
     panel->opacity = 1;
     panel->SetActive(true);
     left_ = kShowSeconds;
+    Wake();
 }
 
 void ToastView::Update(float dt) {
-    if (left_ <= 0) return;
+    if (left_ <= 0) return Sleep();  // until the next toast
     left_ -= dt;
     eng::Node* panel = panel_.Get();
     if (!panel) return;

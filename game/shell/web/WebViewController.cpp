@@ -165,6 +165,7 @@ bool WebViewController::openWebView(const std::string& url, const std::string& s
     }
     uniWeb = v->view.get();
     views_.push_back(std::move(v));
+    Wake();
     eng::Log::Info(kTag, "opened a page for " + sou.substr(0, 40));
     return true;
 }
@@ -191,6 +192,7 @@ void WebViewController::hideWebView() {
 }
 
 void WebViewController::Update(float) {
+    if (views_.empty()) return Sleep();  // until a page opens
     for (size_t i = 0; i < views_.size(); ++i)
         if (!views_[i]->closing && views_[i]->view) views_[i]->view->Poll();
     // Views close between polls, never inside their own.
