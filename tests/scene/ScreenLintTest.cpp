@@ -46,11 +46,15 @@ protected:
         previousMain_ = StaticDataManager::Main();
         StaticDataManager::SetMain(registry_.get());
         for (const LanguageSData* row : registry_->getDict<LanguageSData>()->Rows()) rows_.insert(row->en);
+        // The rows are looked up by their English text: the screens must read English, whatever language a
+        // test before this one left in effect.
+        LanguageSelect::SetForcedLanguage("en");
         ShellFixture::SetUp();
         StartEngine(GetParam());
     }
     void TearDown() override {
         ShellFixture::TearDown();
+        LanguageSelect::SetForcedLanguage("");
         StaticDataManager::SetMain(previousMain_);  // later tests in this process keep the game's tables
     }
     void Screenshot(const std::string& name) {
@@ -287,6 +291,7 @@ protected:
         SceneFixture::SetUp();
         language_.LoadCSV<LanguageSData>("Launguage");
         for (const LanguageSData* row : language_.getDict<LanguageSData>()->Rows()) rows_.insert(row->en);
+        LanguageSelect::SetForcedLanguage("en");  // as the shell screens' lint: rows are found by their English
         eng::Time::Reset();
         eng::EngineConfig cfg;
         cfg.seed = 7;
@@ -301,6 +306,10 @@ protected:
         auto op = engine->LoadSceneAdditive(GuardSushiScene::kSceneName);
         for (int i = 0; i < 120 && !op->isDone && !op->failed; ++i) Frames(1);
         ASSERT_TRUE(op->isDone);
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        LanguageSelect::SetForcedLanguage("");
     }
     StaticDataManager language_;
     std::set<std::string> rows_;
@@ -426,7 +435,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, MainSceneLintTest, ::testing::Values(eng::Vec2
 
 // The launch page in another language than English: the consent question and its buttons read the
 // language's own rows (only the game's name stays as it is).
-class LaunchPageLintTest : public scenetest::SceneFixture {};
+class LaunchPageLintTest : public scenetest::SceneFixture {
+protected:
+    // The forced language is the process's: the tests after this one read their own.
+    void TearDown() override {
+        LanguageSelect::SetForcedLanguage("");
+        scenetest::SceneFixture::TearDown();
+    }
+};
 
 TEST_F(LaunchPageLintTest, TheLaunchPageReadsThePlayersLanguage) {
     StaticDataManager language;
