@@ -23,7 +23,7 @@ float Bounce(float t) {
 }
 }  // namespace
 
-float EaseValue(Ease ease, float t) {
+float EaseCurve(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (ease) {

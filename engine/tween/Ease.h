@@ -14,7 +14,12 @@ enum class Ease : uint8_t {
     OutBounce, OutElastic,
 };
 
-float EaseValue(Ease ease, float t);
+float EaseCurve(Ease ease, float t);
+inline float EaseValue(Ease ease, float t) {
+    // Sequences run on the linear curve: no call for it.
+    if (ease == Ease::Linear && t > 0 && t < 1) return t;
+    return EaseCurve(ease, t);
+}
 // "OutCubic" -> Ease::OutCubic; false when unknown.
 bool ParseEase(std::string_view name, Ease& out);
 

@@ -37,9 +37,13 @@ void TweenBase::Goto(double pos) {
     const double local = std::max(0.0, pos - delay);
     int loopIndex = 0;
     float frac = 1;
-    if (duration > 0) {
+    if (duration > 0 && loops >= 0 && delay == 0 && pos >= full) {
+        // At the end (a finished part of a sequence is put there every frame): full is duration * loops,
+        // exact for a float duration, so local / duration is exactly loops.
+        loopIndex = loops - 1;
+    } else if (duration > 0) {
         const double q = local / duration;
-        const double fl = std::floor(q);
+        const double fl = q < 1 ? 0.0 : std::floor(q);  // local is never negative
         loopIndex = fl > 1e9 ? 1000000000 : static_cast<int>(fl);
         frac = static_cast<float>(q - fl);
         if (loops >= 0 && loopIndex >= loops) {
