@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "CoreTestUtil.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEmitter.h"
+#include "engine/base/DataDir.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SpriteCache.h"
 #include "engine/ui/Image.h"
 
 using namespace eng;
@@ -196,4 +204,43 @@ TEST(FrameLoop, TheFirstPresentWaitsForTheFirstScreensPictures) {
         e.Step(1.0f / 60);
         EXPECT_EQ(w.presents, shown + 1);  // later frames never wait
     }
+}
+
+// A picture no frame drew goes back two seconds after its last draw by the clock, at the idle frame rate
+// as at the full one (counting frames let the board's pictures stay twice as long at 30 frames a second).
+TEST(FrameLoop, UndrawnPicturesAreLetGoTwoSecondsAfterTheirLastDraw) {
+    namespace fs = std::filesystem;
+    const std::string root = std::string(FINMERRY_TEST_OUTPUT) + "/sweep-" + std::to_string(::getpid());
+    fs::create_directories(root + "/Sprites");
+    std::ofstream(root + "/Sprites/box.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                                                "<rect width='20' height='10' fill='#f00'/></svg>";
+    Resources::SetRoot(root);
+    SpriteCache::SetDir(root + "/cache");
+    for (const float fps : {60.0f, 30.0f, 12.0f}) {
+        Engine e;
+        FakeWindow w;
+        e.SetWindow(&w);
+        Node* box = MakeBox(MakeCanvas(e), "Box", {0, 0, 20, 10});
+        box->AddComponent<UiImage>()->sprite = Resources::LoadSprite("Sprites/box");
+        double t = 0, letGoAt = -1;
+        const int sink = Log::AddSink([&](LogLevel, std::string_view tag, std::string_view msg) {
+            if (tag == "Engine" && msg.starts_with("let go")) letGoAt = t;
+        });
+        auto step = [&] {
+            t += 1.0 / fps;  // the frame's own time: a line it logs belongs to it
+            e.Step(1.0f / fps);
+        };
+        for (int i = 0; i < int(fps) * 3; ++i) step();
+        EXPECT_LT(letGoAt, 0) << fps;  // drawn all along
+        box->SetActive(false);
+        const double hidden = t;
+        while (t < hidden + 5 && letGoAt < 0) step();
+        Log::RemoveSink(sink);
+        EXPECT_GE(letGoAt - hidden, 2.0 - 1e-6) << fps;
+        EXPECT_LE(letGoAt - hidden, 2.5 + 5.0 / fps) << fps;
+    }
+    Resources::SetRoot(FINMERRY_ASSET_DIR);
+    SpriteCache::SetDir(CacheDir() + "/sprites");
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
