@@ -397,13 +397,17 @@ void GiveBack(std::vector<std::vector<T>>& spares, std::vector<T>& list) {
 }
 }  // namespace
 
-void Engine::RefreshSubtree(Node* n, bool stopRoutinesIfInactive) {
+bool Engine::RefreshSubtree(Node* n, bool stopRoutinesIfInactive) {
     std::vector<Node*> nodes = BorrowList(spareNodeLists_);
     CollectSubtree(n, nodes);
     std::vector<Component*> comps = BorrowList(spareComponentLists_);
+    bool listed = false;
     for (Node* x : nodes)
         for (auto& c : x->components_)
-            if (!c->destroyed_) comps.push_back(c.get());
+            if (!c->destroyed_) {
+                comps.push_back(c.get());
+                listed = listed || c->wantsLayout_ || (c->started_ && c->enabled_ && !c->noUpdate_);
+            }
     GiveBack(spareNodeLists_, nodes);
     for (Component* c : comps) {
         if (c->destroyed_) continue;
@@ -411,6 +415,7 @@ void Engine::RefreshSubtree(Node* n, bool stopRoutinesIfInactive) {
         if (stopRoutinesIfInactive && !c->node_->activeInHierarchy()) routines_.StopOwner(c);
     }
     GiveBack(spareComponentLists_, comps);
+    return listed;
 }
 
 static void VisitAll(Node* n, std::vector<Component*>& out, bool includeInactive) {
@@ -512,14 +517,14 @@ static void CollectUpdates(Node* n, std::vector<Component*>& out) {
 
 void Engine::RunUpdates() {
     // The list is a snapshot in tree order, collected again only after the tree changed.
-    if (updateListVersion_ != treeVersion_ || updateListShrinks_) {
+    if (updateListVersion_ != listVersion_ || updateListShrinks_) {
         updateListShrinks_ = false;
         updateList_.clear();
         for (auto& r : main_->roots) CollectUpdates(r.get(), updateList_);
         for (auto& s : additive_)
             for (auto& r : s->roots) CollectUpdates(r.get(), updateList_);
         for (auto& r : persistent_->roots) CollectUpdates(r.get(), updateList_);
-        updateListVersion_ = treeVersion_;
+        updateListVersion_ = listVersion_;
     }
     const float dt = Time::deltaTime();
     // Entries stay valid until the end of the frame even if destroyed meanwhile (freed in EndOfFrame).
@@ -528,7 +533,7 @@ void Engine::RunUpdates() {
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
         if (c->sleeping()) continue;
-        if (updateListVersion_ == treeVersion_ || (!c->destroyed_ && c->isActiveAndEnabled())) {
+        if (updateListVersion_ == listVersion_ || (!c->destroyed_ && c->isActiveAndEnabled())) {
             c->Update(dt);
             updateListShrinks_ |= c->noUpdate_;
         }
@@ -739,16 +744,16 @@ void Engine::RunLayout() {
     // roots' drawing order changed; a change made by a layout itself is picked up by a second pass.
     for (int pass = 0; pass < 2; ++pass) {
         const std::vector<Node*>& roots = DrawOrderRoots();
-        if (layoutListVersion_ != treeVersion_) {
+        if (layoutListVersion_ != listVersion_) {
             layoutList_.clear();
             for (Node* r : roots) CollectLayout(r);
-            layoutListVersion_ = treeVersion_;
+            layoutListVersion_ = listVersion_;
         }
         for (size_t i = 0; i < layoutList_.size(); ++i) {
             Component* c = layoutList_[i];
             if (!c->destroyed_ && c->enabledState_) c->OnLayout();
         }
-        if (layoutListVersion_ == treeVersion_) break;
+        if (layoutListVersion_ == listVersion_) break;
     }
 }
 

@@ -164,12 +164,20 @@ public:
     // Used by Node and Component.
     // Anything that can change which components update, or their order, calls this: the update list is
     // collected again at the next frame instead of walking the whole tree every frame.
-    void TreeChanged() { ++treeVersion_; }
+    void TreeChanged() {
+        ++treeVersion_;
+        ++listVersion_;
+    }
+    // A node shown or hidden changes the tree; the update and layout lists change only when its subtree
+    // holds one of their members (a started, enabled component with an Update of its own, or a layout).
+    void ShownChanged() { ++treeVersion_; }
+    void ListsChanged() { ++listVersion_; }
     // Moves on at every such change: what depends only on which nodes exist and which are shown can be
     // worked out again only when it moved.
     uint64_t treeVersion() const { return treeVersion_; }
     void RefreshComponent(Component* c);
-    void RefreshSubtree(Node* n, bool stopRoutinesIfInactive);
+    // True when the subtree holds a member of the update or layout lists.
+    bool RefreshSubtree(Node* n, bool stopRoutinesIfInactive);
     void ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive);
 
 private:
@@ -216,7 +224,8 @@ private:
     std::vector<Component*> pendingEnables_;
     std::vector<Component*> updateList_;
     uint64_t treeVersion_ = 1;
-    uint64_t updateListVersion_ = 0;  // the tree version updateList_ was collected at
+    uint64_t listVersion_ = 1;        // moves with the tree version but for a show or hide that leaves the lists
+    uint64_t updateListVersion_ = 0;  // the list version updateList_ was collected at
     std::vector<Component*> layoutList_;  // layout components in layout order (draw-order roots, depth first)
     uint64_t layoutListVersion_ = 0;
     std::vector<std::function<void()>> endOfFrame_;

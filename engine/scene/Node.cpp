@@ -20,8 +20,9 @@ void Node::SetActive(bool active) {
     if (active_ == active || destroyed_) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = active;
-    engine_->TreeChanged();
-    if (parentActive && scene_) engine_->RefreshSubtree(this, !active);
+    engine_->ShownChanged();
+    // Under a hidden parent (or out of every scene) the subtree is in no list either way.
+    if (parentActive && scene_ && engine_->RefreshSubtree(this, !active)) engine_->ListsChanged();
 }
 
 Node* Node::CreateChild(std::string childName) { return engine_->CreateNode(std::move(childName), this); }
