@@ -8,7 +8,8 @@
 //                                records a usage event (the idle hint starting, a gift offered), counted
 //                                apart. One-off shows (a picture made, new glyphs, a feature guide coming
 //                                or going) are counted apart as well: they allocate as a new screen does.
-//   BM_HeadlessHourOfPlay        an hour of play on the board, with and without the draw list.
+//   BM_HeadlessHourOfPlay        an hour of play on the board, with and without the draw list; `frame` is
+//                                the time of one frame.
 //   BM_ColdStartToFirstFrame     engine, main scene build and first frame, headless.
 // Payouts and rolls should not allocate either once the board has run for a while: sounds, bounces, labels
 // and the coin counter reuse what their first play made.
@@ -181,6 +182,9 @@ void BM_HeadlessHourOfPlay(benchmark::State& state) {
         scene.reset();
         state.ResumeTiming();
     }
+    // The time of one frame (the headless runner's frame with the draw list on demand).
+    state.counters["frame"] = benchmark::Counter(3600.0 * 60, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
     state.SetLabel(drawList ? "draw list every frame" : "draw list on demand");
 }
 BENCHMARK(BM_HeadlessHourOfPlay)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
