@@ -615,7 +615,7 @@ bool UsageEventStore::ForEach(const UsageEventFilter& filter, const std::functio
         const int64_t after = std::max(IntOf(db_, "SELECT COALESCE(MAX(id), 0) FROM events"), MovedThrough(db_));
         eng::SqliteSideLog::Contents file;
         int64_t lastId = 0;
-        ReadPending(PendingPath(), after, &file, &lastId, [&](const PendingRecord& r) {
+        const std::optional<std::string> damage = ReadPending(PendingPath(), after, &file, &lastId, [&](const PendingRecord& r) {
             if ((filter.limit >= 0 && sent >= filter.limit) || (filter.event && r.path != *filter.event) ||
                 (filter.sinceMs && r.timeMs < *filter.sinceMs))
                 return;
@@ -628,6 +628,10 @@ bool UsageEventStore::ForEach(const UsageEventFilter& filter, const std::functio
             each(row);
             ++sent;
         });
+        // The game sets a damaged file aside when it next starts; until then a reader says what it left out.
+        if (damage)
+            eng::Log::Warn(kTag, PendingPath() + " is damaged (" + *damage +
+                                     "): the records in it from there on are not shown");
     }
     return true;
 }

@@ -383,17 +383,20 @@ TEST(UsageEventStoreTest, ADamagedPendingFileIsKeptAsideWithTheRecordsBeforeTheD
         std::string bytes = ReadFile(path + "-pending");
         c.damage(bytes);
         std::ofstream(path + "-pending", std::ios::binary | std::ios::trunc) << bytes;
+        std::string log;
+        const int sink = eng::Log::AddSink([&](eng::LogLevel, std::string_view, std::string_view m) { log += std::string(m) + "\n"; });
         {
-            // A reader (the analytics command) reads what the pending file holds, and leaves it there.
+            // A reader (the analytics command) reads what the pending file holds, leaves it there, and says
+            // when it could not read all of it.
             UsageEventStore reader;
             ASSERT_TRUE(reader.Open(path, true));
             UsageEventFilter since;
             since.sinceMs = now + 1;
             EXPECT_EQ(reader.Query(since).size(), c.kept > 0 ? c.kept - 1 : 0);
             EXPECT_EQ(ReadFile(path + "-pending"), bytes);
+            EXPECT_EQ(log.find(path + "-pending is damaged") != std::string::npos, c.aside) << log;
+            log.clear();
         }
-        std::string log;
-        const int sink = eng::Log::AddSink([&](eng::LogLevel, std::string_view, std::string_view m) { log += std::string(m) + "\n"; });
         {
             UsageEventStore store;
             ASSERT_TRUE(store.Open(path));
