@@ -36,6 +36,7 @@ bool ParticleEmitter::AttractorPosition(Vec2& out) const {
 }
 
 void ParticleEmitter::Burst(int count) {
+    if (count > 0) Wake();
     const Vec2 origin = node()->position();
     const float pi = 3.14159265358979f;
     for (int i = 0; i < count; ++i) {
@@ -69,6 +70,7 @@ void ParticleEmitter::Update(float dt) {
     if (dt <= 0) return;
     Vec2 target;
     const bool attract = AttractorPosition(target);
+    bool anyAlive = false;
     for (size_t i = 0; i < particles_.size(); ++i) {
         Particle& p = particles_[i];
         if (!p.alive) continue;
@@ -93,6 +95,7 @@ void ParticleEmitter::Update(float dt) {
             Vec2 step = p.vel * dt;
             if (step.Length() > dist) step = d;
             p.pos = p.pos + step;
+            anyAlive = true;
             continue;
         }
         if (!attract && p.age >= p.life) {
@@ -102,7 +105,9 @@ void ParticleEmitter::Update(float dt) {
         p.vel.y += settings.gravity * dt;
         p.vel = p.vel * std::max(0.0f, 1.0f - settings.damping * dt);
         p.pos = p.pos + p.vel * dt;
+        anyAlive = true;
     }
+    if (!anyAlive) Sleep();  // until the next burst
 }
 
 void ParticleEmitter::OnDraw(DrawContext& ctx) {

@@ -50,6 +50,7 @@ void LevelProgress::Start() { Init(); }
 
 void LevelProgress::Update(float /*dt*/) {
     if (language_ != LanguageSData::Changes()) ShowLevel();
+    Sleep();  // until the language changes (level ups show the level themselves)
 }
 
 void LevelProgress::ShowLevel() {

@@ -120,7 +120,7 @@ eng::Routine TutorialNewManager::Begin() {
 }
 
 void TutorialNewManager::Update(float) {
-    if (duplicate_ || finished_) return;
+    if (duplicate_ || finished_) return Sleep();  // for good: a finished tutorial never starts again
     if (!giveWay_.empty()) {
         eng::Log::Info(kTag, "step " + std::to_string(index) + " gives way: " + giveWay_);
         giveWay_.clear();
