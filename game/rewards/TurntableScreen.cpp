@@ -99,11 +99,12 @@ void TurntableScreen::BuildTemplate(eng::Node& root) {
 }
 
 eng::Node* TurntableScreen::BuildEntry(eng::Node* canvas) {
-    // In the row of buttons under the top bar, at its left end; the goal buttons fill it from the right.
+    // In the row of buttons under the top bar, at its left end; the goal buttons fill it from the right. Its
+    // name's plate, wider than the button, ends left of the city buttons (they start at 198).
     eng::Button* b = ShellUi::Button(canvas, kEntry, "Sprites/UI/turntable", {80, 80}, {});
     eng::Node* n = b->node();
     n->anchorMin = n->anchorMax = {0, 0};
-    n->anchoredPosition = {150, 214};
+    n->anchoredPosition = {136, 214};
     // Two lines fit for the longer names ("Sorteo de la suerte"), and the plate ends above the tanks' lids.
     eng::Node* plate = ShellUi::Image(n, "Plate", "Sprites/UI/tip_bg", {120, 32}, {0, 35})->node();
     plate->blocksInput = false;

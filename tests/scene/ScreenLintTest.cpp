@@ -636,9 +636,9 @@ TEST_P(TextFitLintTest, EveryShownTextFitsItsBox) {
     }
 }
 
-// The names under the buttons above the board (the lucky draw, the goals) stay off the tanks: neither
-// their plates nor their texts reach a tank's picture.
-TEST_P(TextFitLintTest, ButtonNamesAboveTheBoardStayOffTheTanks) {
+// The names under the buttons above the board (the lucky draw, the goals) stay off the tanks and the city
+// buttons beside them: neither their plates nor their texts reach a tank's or a city button's picture.
+TEST_P(TextFitLintTest, ButtonNamesAboveTheBoardStayOffTheTanksAndTheCityButtons) {
     engine->BuildDrawList();
     std::vector<std::pair<std::string, eng::Rect>> names;
     auto add = [&](const std::string& path) {
@@ -657,6 +657,15 @@ TEST_P(TextFitLintTest, ButtonNamesAboveTheBoardStayOffTheTanks) {
         names.emplace_back(std::string("/Canvas/RightBar/") + button + "/Label",
                            DrawnBox(*label, *label->GetComponent<eng::Text>()));
     }
+    auto expectClear = [&](const std::string& what, const eng::Rect& r) {
+        for (const auto& [path, box] : names) {
+            const bool overlap = box.x + box.w > r.x + 1 && r.x + r.w > box.x + 1 && box.y + box.h > r.y + 1 &&
+                                 r.y + r.h > box.y + 1;
+            EXPECT_FALSE(overlap) << GetParam() << " " << path << " reaches " << what << " (" << box.x << ".."
+                                  << box.x + box.w << " x " << box.y << ".." << box.y + box.h << " against " << r.x
+                                  << ".." << r.x + r.w << " x " << r.y << ".." << r.y + r.h << ")";
+        }
+    };
     eng::Node* board = Find("/Canvas/Board");
     ASSERT_NE(board, nullptr);
     int tanks = 0;
@@ -665,15 +674,19 @@ TEST_P(TextFitLintTest, ButtonNamesAboveTheBoardStayOffTheTanks) {
         const auto* img = slot->GetComponentInChildren<eng::UiImage>();
         if (!img || !img->sprite) continue;
         ++tanks;
-        const eng::Rect tank = VisibleBox(*img->node());
-        for (const auto& [path, box] : names) {
-            const bool overlap = box.x + box.w > tank.x + 1 && tank.x + tank.w > box.x + 1 && box.y + box.h > tank.y + 1 &&
-                                 tank.y + tank.h > box.y + 1;
-            EXPECT_FALSE(overlap) << GetParam() << " " << path << " reaches " << slot->name << " (" << box.y + box.h
-                                  << " below " << tank.y << ")";
-        }
+        expectClear(slot->name, VisibleBox(*img->node()));
     }
     EXPECT_GT(tanks, 0);
+    // A city button shows one of its pictures: plain, picked, or locked.
+    int cityPictures = 0;
+    for (const char* city : {"ShanghaiBtn", "GuangzhouBtn"})
+        for (const char* picture : {"Img", "SelectedImg", "Lock"}) {
+            eng::Node* n = Find(std::string("/Canvas/RightBar/CitySelector/") + city + "/" + picture);
+            if (!n || !n->activeInHierarchy()) continue;
+            ++cityPictures;
+            expectClear(std::string(city) + "/" + picture, VisibleBox(*n));
+        }
+    EXPECT_EQ(cityPictures, 2);
 }
 
 // Every tutorial tip in its bubble and in the tip over a target, with the bubble's own line.
