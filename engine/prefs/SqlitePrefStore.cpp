@@ -363,7 +363,11 @@ void SqlitePrefStore::ReplayPending(bool readOnly) {
     }
     flushes_ = last;
     if (damage.empty() && pending.state == SqliteSideLog::State::Damaged) damage = pending.why;
-    if (pending.state == SqliteSideLog::State::TornTail) {
+    // A save is marked only once its entry was written whole, so a cut-short entry the mark counts is
+    // damage to keep, not a write the game was stopped in.
+    if (damage.empty() && pending.state == SqliteSideLog::State::TornTail && MarkedFlush() > last)
+        damage = pending.why + ", though save " + std::to_string(MarkedFlush()) + " had been written whole";
+    if (damage.empty() && pending.state == SqliteSideLog::State::TornTail) {
         // The next flush goes after the last whole one, not after the torn bytes.
         if (!readOnly && ::truncate(PendingPath().c_str(), off_t(pending.goodBytes)) != 0) damage = "its torn end cannot be cut off";
         Log::Warn(kTag, "the last save in " + PendingPath() + " was cut short (" + pending.why +
@@ -401,10 +405,8 @@ void SqlitePrefStore::CheckFlushMark() {
     // Each flush leaves its number beside the file. A file that opens with an older number lost the
     // flushes after it (a write-ahead log that was damaged or cut short is dropped by SQLite without a
     // word), and the player's last saves with them: say so.
-    std::ifstream in(FlushMarkPath());
-    std::string id;
-    int64_t marked = 0;
-    if (in >> id >> marked && id == fileId_ && marked > flushes_) {
+    const int64_t marked = MarkedFlush();
+    if (marked > flushes_) {
         const int64_t lost = marked - flushes_;
         Log::Error(kTag, path_ + " opened as of its save " + std::to_string(flushes_) + " but save " +
                              std::to_string(marked) + " had been written: " +
@@ -412,6 +414,13 @@ void SqlitePrefStore::CheckFlushMark() {
                               " lost (its write-ahead log or pending file was damaged or missing)");
         flushes_ = marked;
     }
+}
+
+int64_t SqlitePrefStore::MarkedFlush() const {
+    std::ifstream in(FlushMarkPath());
+    std::string id;
+    int64_t marked = 0;
+    return in >> id >> marked && id == fileId_ && marked > 0 ? marked : 0;
 }
 
 void SqlitePrefStore::WriteFlushMark() {

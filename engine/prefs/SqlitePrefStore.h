@@ -106,6 +106,8 @@ private:
     void CheckFlushMark();
     void WriteFlushMark();
     std::string FlushMarkPath() const;
+    // The number of the last save the mark beside the file says was written, or 0 (no mark, another file's).
+    int64_t MarkedFlush() const;
     bool OpenForReading();
     OpenResult LoadAll();
     void Close();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -454,18 +455,20 @@ TEST_F(SqlitePrefStoreTest, PendingSavesTheFileHoldsAlreadyAreNotAppliedAgain) {
 }
 
 // A pending file that does not read past a point keeps the saves before it: the file is renamed aside,
-// said in the log, and the next saves go to a fresh one. A torn last save (a write cut short by a kill)
-// is only dropped.
+// said in the log, and the next saves go to a fresh one. A torn last save (a write cut short by a kill,
+// so never marked as written) is only dropped; a last save cut short after it was written is damage.
 TEST_F(SqlitePrefStoreTest, ADamagedPendingFileIsKeptAsideWithTheSavesBeforeTheDamage) {
     const struct {
         const char* what;
         std::function<void(std::string&)> damage;
         std::optional<int> coins;  // what reopening reads
         bool aside;
+        bool markBehind = false;  // the kill came during the last save's write, before its mark
     } cases[] = {
         {"a flipped byte in the second save", [](std::string& b) { b[b.size() - 110] ^= 0x20; }, 1, true},
         {"not a pending file", [](std::string& b) { b = "garbage, not the game's" + std::string(64, '\1'); }, 0, true},
-        {"half the last save", [](std::string& b) { b.resize(b.size() - 12); }, 2, false},
+        {"half the last save, torn by a kill", [](std::string& b) { b.resize(b.size() - 12); }, 2, false, true},
+        {"half the last save, after it was written", [](std::string& b) { b.resize(b.size() - 12); }, 2, true},
         {"zeros after the last save", [](std::string& b) { b.append(700, '\0'); }, 3, false},
     };
     for (const auto& c : cases) {
@@ -492,6 +495,14 @@ TEST_F(SqlitePrefStoreTest, ADamagedPendingFileIsKeptAsideWithTheSavesBeforeTheD
         }
         c.damage(bytes);
         std::ofstream(path + "-pending", std::ios::binary | std::ios::trunc) << bytes;
+        if (c.markBehind) {
+            std::string id;
+            long long marked = 0;
+            ASSERT_TRUE(std::ifstream(path + "-flushed") >> id >> marked);
+            char line[64];
+            std::snprintf(line, sizeof line, "%s %020lld\n", id.c_str(), marked - 1);
+            std::ofstream(path + "-flushed", std::ios::trunc) << line;
+        }
         {
             SqlitePrefStore store(path);
             EXPECT_EQ(store.GetInt("coins"), c.coins) << log;
