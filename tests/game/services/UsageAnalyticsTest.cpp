@@ -31,6 +31,9 @@ protected:
     void SetUp() override {
         UsageAnalytics::ResetForTests();
         NEXO::Instance().Usage().OpenStore(":memory:");
+        // The opening's prune counts 30 days back from today's clock; a test that then records in 2024 must
+        // not have its rows dropped by it halfway through.
+        NEXO::Instance().Usage().Store().JoinPrune();
     }
     void TearDown() override {
         UsageAnalytics::ResetForTests();
