@@ -54,7 +54,6 @@ int64_t PerSecond(const BuildingSData& row) {
 }  // namespace
 
 CityManager::CityManager() {
-    nameWrites_.fetch_add(1, std::memory_order_relaxed);
     spawnIdChange_ = true;
     EventManager::Instance().AddEventListener(EventDefine::ADVideoComplete, this, &CityManager::OnADVideoComplete);
     subscribed_ = true;
@@ -110,7 +109,6 @@ std::string CityManager::LastStopTimeKey(const std::string& cityName) { return s
 void CityManager::Init() {
     if (inited_) return;
     defaultCityName_ = "Shanghai";
-    nameWrites_.fetch_add(1, std::memory_order_relaxed);
     currentCityName_ = PersistenDataHelper::ReadString(PrefsDefine::CURRENT_CITY, defaultCityName_);
     if (currentCityName_.empty()) {
         eng::Log::Warn(kTag, "CURRENT_CITY is empty, using " + defaultCityName_);
@@ -271,7 +269,6 @@ void CityManager::ChangeCity(const std::string& cityName) {
     PersistenDataHelper::SetString(PrefsDefine::CURRENT_CITY, cityName);
     // The new city may stay unchanged (and so unsaved) for a while; make the switch itself durable.
     PersistenDataHelper::Save();
-    nameWrites_.fetch_add(1, std::memory_order_relaxed);
     currentCityName_ = cityName;
     GetCurrentCity();
 

@@ -9,7 +9,6 @@
 //     each; Rebuild() runs them in that fixed order whatever order they registered in;
 //   - the board reports its free-slot count, the spawner its chest interval, the debug settings the
 //     mystery-level limits. Until they are registered sane defaults stand in.
-#include <atomic>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -112,9 +111,6 @@ public:
     // Counts the CityChange events published (city change and rebuild); it moves just before each is
     // published, so a handler can tell what was done since the current one began.
     uint64_t cityChangeSerial() const { return cityChangeSerial_; }
-    // Goes up whenever any city manager is made or sets its current city's name: while it stands still,
-    // currentCityName() reads what it read before.
-    static uint64_t NameWrites() { return nameWrites_.load(std::memory_order_relaxed); }
 
     // --- hooks for later features --------------------------------------------------------------------
     // One callback per step; registering a step again replaces it. An empty function removes it.
@@ -167,7 +163,6 @@ private:
     std::map<std::string, std::shared_ptr<City>> cityDict_;
     bool shouldSave_ = false;
     uint64_t cityChangeSerial_ = 0;
-    static inline std::atomic<uint64_t> nameWrites_{0};
     int32_t defaultId_ = 0;
     std::string defaultCityName_ = "Shanghai";
 

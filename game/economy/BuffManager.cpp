@@ -74,21 +74,13 @@ void BuffManager::LoadCity() {
     loaded_ = true;
 }
 
-bool BuffManager::CityMoved() {
-    // The names are compared only after the city manager may have changed its name (or was made again).
-    const uint64_t writes = CityManager::NameWrites();
-    if (writes == seenNameWrites_ && CityManager::HasInstance()) return false;
-    seenNameWrites_ = writes;
-    return currentCityName_ != CityNow();
-}
-
 int64_t BuffManager::End(Buff b) {
-    if (!loaded_ || CityMoved()) LoadCity();
+    if (!loaded_ || currentCityName_ != CityNow()) LoadCity();
     return ends_[static_cast<size_t>(b)];
 }
 
 void BuffManager::SetEnd(Buff b, int64_t endMs) {
-    if (!loaded_ || CityMoved()) LoadCity();
+    if (!loaded_ || currentCityName_ != CityNow()) LoadCity();
     ends_[static_cast<size_t>(b)] = endMs;
     EconomyStore::WriteDateTime(Key(b, currentCityName_), endMs);
 }

@@ -111,8 +111,6 @@ private:
     std::string currentCityName_;
     std::array<int64_t, kBuffCount> ends_{};
     bool loaded_ = false;
-    uint64_t seenNameWrites_ = ~uint64_t{0};  // CityManager::NameWrites() at the last comparison of the names
-    bool CityMoved();
     bool adPaused_ = false;
     bool subscribed_ = false;
     // Whole seconds last written to each timer label (-1: cleared).
