@@ -124,8 +124,11 @@ std::vector<SetOnDisk> SetsOnDisk(const std::string& dir) {
         set.used = std::filesystem::last_write_time(it->path() / kStamp, e);
         if (e) set.used = std::filesystem::last_write_time(it->path(), e);
         for (std::filesystem::directory_iterator f(it->path(), e), fend; !e && f != fend; f.increment(e)) {
+            // A file gone since the listing (the worker's temporary one) answers -1 as its size: not counted.
             std::error_code fe;
-            if (f->is_regular_file(fe)) set.bytes += f->file_size(fe);
+            if (!f->is_regular_file(fe)) continue;
+            const std::uintmax_t size = f->file_size(fe);
+            if (!fe) set.bytes += size;
         }
         sets.push_back(std::move(set));
     }
